@@ -197,6 +197,7 @@ void StartLoginFollowUps(ClientLogin& login, Global& root) {
         parts.transactions = login.transactions.get();
         parts.verification = login.verification.get();
     }
+    parts.onCredited = CountRetryCreditedPurchase;
     parts.events = [&login] { return login.events.get(); };
     login.postLogin = std::make_unique<PostLoginCalls>(std::move(parts));
     login.shop = std::make_unique<ClientShop>(login);

@@ -1,5 +1,6 @@
 #include "client/PendingHooks.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace tavor {
@@ -12,7 +13,8 @@ struct HookGap {
     const char* feature;
 };
 
-constexpr HookGap kHookGaps[] = {
+// A list, not an array: the file may hold no entry.
+constexpr std::initializer_list<HookGap> kHookGaps = {
 #include "client/HookGaps.inc"
 };
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/Debug.h"
+#include "engine/Engine.h"
 #include "platform/PreferenceStore.h"
 
 namespace tavor::platform {
@@ -323,9 +324,14 @@ std::optional<Json> KestraNativeStandIn::Run(const std::string& method, const Js
         if (!platformAccount) return ErrorOnly(2, ErrorJson("USER_CANCEL", 0, "sign-in cancelled"));
         return Json::array({PlatformAccountJson(*platformAccount), none});
     }
-    if (method == "HalvernAccountOpenAvvoStudio" || method == "PushNotificationChannelRegisterDeviceToken") {
+    if (method == "HalvernAccountOpenAvvoStudio") {
+        if (platformAccount && avvoStudioEdit) avvoStudioEdit(platformAccount->avvo);
+        auto& app = engine::Engine::Instance().application();
+        app.NotifyPause(true);
+        app.NotifyPause(false);
         return Json::array({none});
     }
+    if (method == "PushNotificationChannelRegisterDeviceToken") return Json::array({none});
     if (method == "VirtualCurrencyBundleGetAll") return Json::array({BundlesJson(), none});
     if (method == "VirtualCurrencyBundlePurchase") return Purchase(params);
     if (method == "VirtualCurrencyBundleRecoverPurchased") return Recover();

@@ -21,6 +21,7 @@
 //
 // Threading: main thread only (it is native code called by the main thread).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -137,6 +138,10 @@ public:
     std::optional<PlatformAccount> platformAccount = PlatformAccount{};
     // Other BaaS users, by user id (switch targets).
     std::map<std::string, Account> otherUsers;
+    // The avatar editor: the player's edit of the platform account's avatar
+    // (unset: the avatar stays as it was). Its screen sends the app to the
+    // background and its close brings it back, as on a phone.
+    std::function<void(std::optional<nlohmann::ordered_json>& avvo)> avvoStudioEdit;
     Store store;
     Facts facts;
     ActivityStandIn activity;

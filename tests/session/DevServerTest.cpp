@@ -1145,11 +1145,14 @@ TEST(DevServerSample, TheSampleEventsLoadWithInstantsFromThePushAndBadFilesNameT
                                     [](const auto& e) { return e.eventtype() == "HeartTimeInterval"; });
     EXPECT_EQ(heart->endtime(), 5000) << "five seconds after the push";
     EXPECT_EQ(nlohmann::json::parse(heart->details())["heartTimeInterval"], 600) << "details written as text";
-    EXPECT_EQ(script.eventProgress.size(), 5u);
+    EXPECT_EQ(script.eventProgress.size(), 6u);
     ASSERT_TRUE(script.eventStageProgress);
     EXPECT_EQ(script.eventStageProgress->stagemap().size(), 4u);
     ASSERT_EQ(script.eventItemDiscounts.size(), 1u);
     EXPECT_EQ(script.eventItemDiscounts[0].second.itemid(), 11010);
+    ASSERT_EQ(script.scoutDiscounts.size(), 2u) << "the scout's sale prices";
+    EXPECT_EQ(script.scoutDiscounts[0].paymenttype(), devgame::ITEM_TYPE_DIAMOND);
+    EXPECT_EQ(script.scoutDiscounts[0].paymentcount(), 20);
 
     const fs::path bad = fs::temp_directory_path() / "tavor-devserver-bad-events.json";
     { std::ofstream(bad) << R"({"events": [{"eventId": 1, "eventType": "HeartBonus", "startSeconds": 0}]})"; }
@@ -1158,6 +1161,11 @@ TEST(DevServerSample, TheSampleEventsLoadWithInstantsFromThePushAndBadFilesNameT
     ASSERT_FALSE(refused);
     EXPECT_NE(refused.Error().Describe().find("endSeconds"), std::string::npos) << refused.Error().Describe();
     EXPECT_FALSE(untouched.runningEvents) << "nothing taken from a bad file";
+    { std::ofstream(bad) << R"({"scoutDiscounts": [{"paymentType": "ITEM_TYPE_DIAMOND", "paymentCount": "many"}]})"; }
+    const auto badPrice = LoadDevEvents(bad, untouched);
+    ASSERT_FALSE(badPrice);
+    EXPECT_NE(badPrice.Error().Describe().find("scoutDiscounts[0]"), std::string::npos) << badPrice.Error().Describe();
+    EXPECT_TRUE(untouched.scoutDiscounts.empty());
     fs::remove(bad);
 }
 

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,7 @@ PopupShop* MakeShop() {
         *slot = r;
     }
     heart->btnClose = ButtonOf(*heartTab, "Close");
+    heart->btnGiveMeHeart = ButtonOf(*heartTab, "GiveMeHeart");
     shop->popupDiamond = diamond;
     shop->popupHeart = heart;
     root->SetActive(true);
@@ -177,6 +179,13 @@ protected:
         s.localizedNumber = [](std::int32_t v) { return std::to_string(v); };
         s.isVisibleCommercialLaw = [](const std::string& c) { return c == "JPY" || c == "TWD"; };
         s.isHeartIntervalEventOpen = [this] { return heartEvent; };
+        s.openHeartRequest = [this] { log.push_back("heart request"); };
+        s.openLoginSns = [this](ShopScreenServices::Closed onClose) {
+            log.push_back("link step");
+            lastClose = std::move(onClose);
+        };
+        s.mainSns = [this] { return mainSns; };
+        s.isSnsLoggedIn = [this](SnsType type) { return loggedIn.contains(type); };
         return s;
     }
 
@@ -229,6 +238,8 @@ protected:
     bool indicator = false;
     bool unprocessed = false;
     int phaseResets = 0;
+    SnsType mainSns = SnsType::ZINNET;
+    std::set<SnsType> loggedIn;
 };
 
 TEST_F(ShopScreensTest, EightKnownPacksMakeEightRowsAndTheHeightsAddUpPerStore) {
@@ -370,6 +381,50 @@ TEST_F(ShopScreensTest, LandingNoneShowsTheHeartTabAndTooFewDiamondsLeadToTheDia
     EXPECT_EQ(shop->prevShopType, ShopType::Diamond);
     EXPECT_TRUE(shop->popupDiamond->gameObject().activeSelf());
     EXPECT_FALSE(shop->popupHeart->gameObject().activeSelf());
+}
+
+// Only the main social account's link counts; without it the link step
+// comes first, and the list follows only a step that closed with a result
+// and left the main account linked.
+TEST_F(ShopScreensTest, AskingForHeartsNeedsTheMainSocialAccountLinkedElseTheLinkStepComesFirst) {
+    struct Case {
+        const char* name;
+        SnsType main;
+        std::set<SnsType> loggedIn;
+        // The step's close, and the links then; none: no step.
+        std::optional<POPUP_RESULT_ID> stepResult;
+        std::set<SnsType> loggedInAfter;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"messenger linked", SnsType::ZINNET, {SnsType::ZINNET}, std::nullopt, {}, {"heart request"}},
+        {"facebook linked", SnsType::FACEBOOK, {SnsType::FACEBOOK}, std::nullopt, {}, {"heart request"}},
+        {"only the other account linked", SnsType::FACEBOOK, {SnsType::ZINNET}, POPUP_RESULT_ID::OK,
+         {SnsType::ZINNET, SnsType::FACEBOOK}, {"link step", "heart request"}},
+        {"linked in the step", SnsType::ZINNET, {}, POPUP_RESULT_ID::OK, {SnsType::ZINNET},
+         {"link step", "heart request"}},
+        {"the step left unlinked", SnsType::ZINNET, {}, POPUP_RESULT_ID::CANCEL, {}, {"link step"}},
+        {"the step closed with no result", SnsType::ZINNET, {}, POPUP_RESULT_ID::NONE, {SnsType::ZINNET},
+         {"link step"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        lastClose = {};
+        mainSns = c.main;
+        loggedIn = c.loggedIn;
+        server.ScriptReply(Reply::Of(HeartList(Product("heart.5", 600, 600, 5, 0), Product("heart.unl", 300, 300, 0, 0))));
+        PopupShop* shop = OpenShop(ShopType::Heart);
+        ASSERT_TRUE(server.AnswerNext());
+        ASSERT_TRUE(shop->popupHeart->btnGiveMeHeart->Click());
+        if (c.stepResult) {
+            ASSERT_TRUE(lastClose);
+            loggedIn = c.loggedInAfter;
+            lastClose(*c.stepResult);
+        }
+        EXPECT_EQ(log, c.log);
+        engine::Engine::Instance().DestroyImmediate(&shop->gameObject());
+    }
 }
 
 TEST_F(ShopScreensTest, SingleHeartsAreRefusedAboveTheLimitAndWhileUnlimitedHeartsRun) {

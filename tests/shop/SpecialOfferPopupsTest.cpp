@@ -71,7 +71,7 @@ protected:
         };
         BaseSpecialOfferView::SetServices(std::move(view));
         PopupEventSpecialOffers::Services s;
-        s.deleteSpecialOffers = [this](SpecialOfferSlot slot) {
+        s.deleteSpecialOffers = [this](ESpecialOfferType slot) {
             log.push_back("slot emptied " + std::to_string(static_cast<int>(slot)));
         };
         s.openDiamondShop = [this](std::function<void(POPUP_RESULT_ID)> onClosed) {
@@ -120,7 +120,7 @@ protected:
         ShopScreenServices::Set({});
         PopupFixture::TearDown();
     }
-    PopupEventSpecialOffers* OpenOffer(const std::string& image, SpecialOfferSlot slot) {
+    PopupEventSpecialOffers* OpenOffer(const std::string& image, ESpecialOfferType slot) {
         stack->Open<PopupEventSpecialOffers>(
             PopupEventSpecialOffers::Args{SpeicalOfferProductData(PopupOffer(image)), slot},
             [this](PopupHandle& h) { closed = h.ResultId(); });
@@ -138,7 +138,7 @@ TEST_F(SpecialOfferPopupsTest, TheOfferIsDrawnByItsTemplateOrTheSecondLeagueOne)
              {"SpecialOffer_League7", "SpecialOffer_League7"},
              {"SpecialOffer_Unknown", "SpecialOffer_League2"}}) {
         SCOPED_TRACE(image);
-        PopupEventSpecialOffers* popup = OpenOffer(image, SpecialOfferSlot::WorldMap);
+        PopupEventSpecialOffers* popup = OpenOffer(image, ESpecialOfferType::WorldMap);
         ASSERT_NE(popup, nullptr);
         ASSERT_NE(popup->TargetOffer(), nullptr);
         EXPECT_EQ(popup->TargetOffer()->gameObject().name(), drawnBy + "(Clone)");
@@ -149,8 +149,8 @@ TEST_F(SpecialOfferPopupsTest, TheOfferIsDrawnByItsTemplateOrTheSecondLeagueOne)
 }
 
 TEST_F(SpecialOfferPopupsTest, LeavingEmptiesTheSlotUnlessItIsTheIcons) {
-    for (const auto& [slot, emptied] : std::vector<std::pair<SpecialOfferSlot, bool>>{
-             {SpecialOfferSlot::WorldMap, true}, {SpecialOfferSlot::VersusLobby, true}, {SpecialOfferSlot::MenuIcon, false}}) {
+    for (const auto& [slot, emptied] : std::vector<std::pair<ESpecialOfferType, bool>>{
+             {ESpecialOfferType::WorldMap, true}, {ESpecialOfferType::MultiLobby, true}, {ESpecialOfferType::Icon, false}}) {
         SCOPED_TRACE(static_cast<int>(slot));
         log.clear();
         closed.reset();
@@ -168,7 +168,7 @@ TEST_F(SpecialOfferPopupsTest, LeavingEmptiesTheSlotUnlessItIsTheIcons) {
 }
 
 TEST_F(SpecialOfferPopupsTest, GoingToTheShopKeepsTheSlotAndRefreshesTheDotsAfterAPurchase) {
-    PopupEventSpecialOffers* popup = OpenOffer("SpecialOffer_League2", SpecialOfferSlot::WorldMap);
+    PopupEventSpecialOffers* popup = OpenOffer("SpecialOffer_League2", ESpecialOfferType::WorldMap);
     ASSERT_NE(popup, nullptr);
     popup->TargetOffer()->btnGotoShop->Click();
     Frame(2);

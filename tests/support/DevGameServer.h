@@ -92,7 +92,9 @@
 //   stage-event refresh (and the login's progress) name the script's
 //   question-box stage. Both counted.
 // - the scout (DevGameServerScout.cpp): the sample price record, the wallet
-//   and items, no price-down, a draw paid from the player's record (short:
+//   and items, the script's `scoutDiscounts` as the price-down's sale
+//   prices, a draw paid from the player's record at the sale price while a
+//   "ScoutPriceDown" event runs (short:
 //   3006 coins, 3005 diamonds, 3012 tickets, 3022 medals) whose prize goes
 //   round `SampleScoutPrizes` (items with a scout ticket, a ranked-up
 //   character, items with a costume ticket 12001, a new assistant) and is
@@ -103,8 +105,10 @@
 //   of `SampleMail`, expiries from the server clock). Receiving one mail or
 //   all the asked ones grants their items (coins, diamonds as free ones,
 //   count hearts, doctor medals, game items) to the player's record and
-//   removes them; a notice, an expired mail, unlimited-heart time or a
-//   character is refused (by one) or skipped (by all). Deleting removes the
+//   removes them; a character mail received by one adds the character at
+//   rank 1, or raises a held one's rank-up gauge, and answers with its
+//   record; a notice, an expired mail or unlimited-heart time is refused (by
+//   one) or skipped (by all), and so is a character by all. Deleting removes the
 //   mail. The friend mailbox (made like the game mail from
 //   `DevGameServerScript::friendMail`, else `SampleFriendMail`) gives a gift
 //   heart's heart once (to at most 30 a day: 7007) and deletes mail. All
@@ -443,6 +447,10 @@ struct DevGameServerScript {
     // The discounted item rows `EventItemDiscountInfoReq` is answered with
     // (keys in this order, duplicates kept on the wire).
     std::vector<std::pair<std::int32_t, devgame::InReadyGameItemBaseData>> eventItemDiscounts;
+    // The scout's sale prices `EventScoutDiscountInfoReq` is answered with
+    // (in this order); while a "ScoutPriceDown" event runs, a draw paid in a
+    // listed currency costs its sale price.
+    std::vector<devgame::PaymentInfo> scoutDiscounts;
     // The login-bonus claim's seconds to the next stamp; unset: to the next
     // daily reset of the master data.
     std::optional<std::int32_t> loginBonusRemainSeconds;
@@ -570,6 +578,8 @@ struct DevGameServerScript {
     // of `MakeSampleFriends`); empty: she has no picture, as a friend without
     // one.
     std::string friendPictureUrl;
+    // The messenger friend Sora's id on the messenger; empty: "sns-9003".
+    std::string messengerFriendSnsUserId;
     // The answer to every costume-ticket pick; NONE grants doctors (codes 1
     // to 35), any other code answers INVALID_CHARACTER_CODE.
     devgame::ErrorCode costumePickError = devgame::NONE;
@@ -647,6 +657,7 @@ struct DevGameServerStats {
     std::vector<std::string> halvernAccountInfos;
     int specialOfferPushes = 0;    // SpecialOfferListSigS pushed at login
     std::vector<std::string> offerPopupCloses;  // SpecialOfferPopupCloseSigC: "productId/saleRound"
+    std::map<std::string, std::int32_t> offerPurchases;  // verified purchases by "productId/saleRound"
     devgame::VerifyVCPurchaseReq lastVerification;
     int transactionConfirmations = 0;
     std::vector<std::string> confirmedTransactions;  // every id asked, in arrival order
@@ -698,6 +709,7 @@ struct DevGameServerStats {
     std::vector<std::int32_t> badgeViews;      // BadgeViewSig types, in order
     // The scout (DevGameServerScout.cpp).
     int scoutDataRequests = 0;    // ScoutDataReq answered
+    int scoutDiscountRequests = 0;  // EventScoutDiscountInfoReq answered
     int scoutDraws = 0;           // ScoutReq drawn (answered or cut)
     int scoutRetries = 0;         // ScoutReqResult answered
     std::vector<std::int32_t> scoutPayTypes;  // payItemType of each ScoutReq, in order
@@ -835,7 +847,8 @@ struct DevGameServerStats {
 // `script`: {"events": [EventInfo with "startSeconds", "endSeconds",
 // "closeSeconds" from the push and "details" as an object], "progress":
 // [EventProgressInfo], "eventStageProgress": EventStageProgressStateInfo,
-// "itemDiscounts": {"key": InReadyGameItemBaseData}}, messages in their
+// "itemDiscounts": {"key": InReadyGameItemBaseData}, "scoutDiscounts":
+// [PaymentInfo]}, messages in their
 // protobuf JSON form. Errors name the file and the member.
 Result<void> LoadDevEvents(const std::filesystem::path& file, DevGameServerScript& script);
 // The store's sample products (a JSON object: "packs", each with "sku",
@@ -1012,6 +1025,12 @@ private:
     // Pushes the script's running events, if any, to a user just logged in.
     void PushRunningEvents(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId);
     void PushLoginSpecialOffers(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const std::string& subId);
+    // A verified purchase of a sale (a sale round above 0) counted for the
+    // account (under mutex).
+    void CountOfferPurchase(const std::string& accountId, const devgame::VerifyVCPurchaseReq& request);
+    // The account's purchases of each offer written into it; an offer whose
+    // limit the account reached is left out (under mutex).
+    void ApplyOfferPurchases(const std::string& accountId, devgame::SpecialOfferShopData& shop) const;
     // The mailbox's requests; true when the frame was one of them.
     bool HandleMail(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
     bool HandleScout(LoopbackFramePeer& p, LoopbackFramePeer::ConnectionId id, const Frame& frame);
@@ -1271,6 +1290,8 @@ private:
     std::map<std::string, devgame::GameLoginRes> players;  // under mutex, by account id
     std::map<std::string, std::shared_ptr<FriendsState>> friendStates;  // under mutex, by account id
     std::map<LoopbackFramePeer::ConnectionId, std::string> accounts;  // under mutex
+    // Verified purchases of each sale ("productId/saleRound"), by account id.
+    std::map<std::string, std::map<std::string, std::int32_t>> offerPurchases;  // under mutex
     std::set<LoopbackFramePeer::ConnectionId> refusedConnections;     // under mutex
     // The sub id of each connection's game login, for pushes to its user.
     std::map<LoopbackFramePeer::ConnectionId, std::string> loginSubIds;  // under mutex

@@ -46,6 +46,18 @@ Result<void> ReadMessage(const nlohmann::json& value, google::protobuf::Message&
     return {};
 }
 
+// The scout's sale prices of the file ("scoutDiscounts", none when absent).
+Result<std::vector<devgame::PaymentInfo>> ReadScoutSalePrices(const nlohmann::json& json, const std::string& name) {
+    std::vector<devgame::PaymentInfo> prices;
+    const nlohmann::json list = json.value("scoutDiscounts", nlohmann::json::array());
+    if (!list.is_array()) return MakeError(ResultCode::WrongType, "not an array", name + ": scoutDiscounts");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string where = name + ": scoutDiscounts[" + std::to_string(i) + "]";
+        if (auto read = ReadMessage(list[i], prices.emplace_back(), where); !read) return read.Error();
+    }
+    return prices;
+}
+
 }  // namespace
 
 Result<void> LoadDevEvents(const std::filesystem::path& file, DevGameServerScript& script) {
@@ -110,7 +122,10 @@ Result<void> LoadDevEvents(const std::filesystem::path& file, DevGameServerScrip
         auto& slot = discounts.emplace_back(number, devgame::InReadyGameItemBaseData());
         if (auto read = ReadMessage(row, slot.second, where); !read) return read;
     }
+    auto scoutPrices = ReadScoutSalePrices(json, name);
+    if (!scoutPrices) return scoutPrices.Error();
     script.runningEvents = std::move(events);
+    script.scoutDiscounts = std::move(*scoutPrices);
     script.eventTimesFromPush = true;
     script.eventProgress = std::move(progress);
     script.eventStageProgress = std::move(stages);

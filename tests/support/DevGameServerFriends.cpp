@@ -122,6 +122,11 @@ DevGameServer::FriendsState* DevGameServer::FriendsOf(LoopbackFramePeer::Connect
     auto [state, made] = friendStates.try_emplace(account->second);
     if (made) {
         SampleFriends sample = MakeSampleFriends(script.friendPictureUrl);
+        for (auto& known : sample.friends) {
+            if (known.userno() == 9003 && !script.messengerFriendSnsUserId.empty()) {
+                known.set_snsuserid(script.messengerFriendSnsUserId);
+            }
+        }
         state->second = std::make_shared<FriendsState>();
         state->second->friends = std::move(sample.friends);
         state->second->requests = std::move(sample.requests);

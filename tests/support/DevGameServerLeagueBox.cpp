@@ -1,6 +1,7 @@
 // The development server's league box: the state push, the opening, the
 // picks and the paid end of the cool-down.
 #include <algorithm>
+#include <map>
 #include <random>
 
 #include "User.pb.h"
@@ -81,7 +82,11 @@ devgame::OpenLeagueBoxRes1_2 DevGameServer::OpenLeagueBox(LoopbackFramePeer::Con
     box.candidates.clear();
     box.won.clear();
     const devgame::MasterDataRes rewards = options.master.Part(devgame::REWARD_DATA);
-    for (const auto& [key, reward] : rewards.rewardbasedata()) {
+    // By key: a protobuf map's order differs from run to run, and the picks
+    // draw from the candidates' order.
+    const std::map<std::int32_t, devgame::RewardBaseData> ordered(rewards.rewardbasedata().begin(),
+                                                                  rewards.rewardbasedata().end());
+    for (const auto& [key, reward] : ordered) {
         if (reward.rewardgroup() != row->rewardgroupid()) continue;
         devgame::RewardData candidate;
         candidate.set_idx(reward.idx());

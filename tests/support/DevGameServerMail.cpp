@@ -34,9 +34,37 @@ devgame::MailData1_2 Mail(std::int64_t id, devgame::MailType type, const char* t
     return mail;
 }
 
+// The character mailed: a new one at rank 1 (without costume), a held one
+// with its rank-up gauge raised by the mail's quantity.
+void GrantMailCharacter(devgame::GameLoginRes& player, std::int32_t code, std::int32_t gauge);
+
 std::int32_t Add(std::int32_t have, std::int32_t more) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{have} + more, 0,
                                                                std::numeric_limits<std::int32_t>::max()));
+}
+
+void GrantMailCharacter(devgame::GameLoginRes& player, std::int32_t code, std::int32_t gauge) {
+    auto& owned = *player.mutable_ownedcharacters();
+    auto& list = *owned.mutable_characterlist();
+    auto at = std::find_if(list.begin(), list.end(), [code](const auto& c) { return c.charactercode() == code; });
+    if (at != list.end() && at->rank() > 0) {
+        at->set_rankupgauge(Add(at->rankupgauge(), gauge));
+        return;
+    }
+    devgame::CharacterData* added = at == list.end() ? list.Add() : &*at;
+    added->set_charactercode(static_cast<devgame::CharacterCode>(code));
+    added->set_rank(1);
+    added->set_rankupgauge(0);
+    auto& costumes = (*owned.mutable_charactercostumemap())[code];
+    if (costumes.costumlist_size() == 0) costumes.add_costumlist(devgame::COSTUME_TYPE_NONE);
+}
+
+// The player's record of character `code`, or none.
+const devgame::CharacterData* MailHeldCharacter(const devgame::GameLoginRes& player, std::int32_t code) {
+    for (const auto& c : player.ownedcharacters().characterlist()) {
+        if (c.charactercode() == code) return &c;
+    }
+    return nullptr;
 }
 
 bool Expired(const std::string& expiredAt, std::int64_t nowMs) {
@@ -129,6 +157,7 @@ devgame::ErrorCode DevGameServer::GrantMail(devgame::GameLoginRes& player, const
             owned.set_quantity(Add(owned.quantity(), item.quantity()));
             break;
         }
+        case devgame::ITEM_TYPE_CHARACTER: GrantMailCharacter(player, item.itemid(), item.quantity()); break;
         default: return devgame::MAIL_UNDEFINED_ITEM;
     }
     stats.mailReceived.push_back(mail.mailid());
@@ -199,6 +228,10 @@ bool DevGameServer::HandleMail(LoopbackFramePeer& p, LoopbackFramePeer::Connecti
                     devgame::RewardData& held = *res.add_itemlist();
                     held = at->item();
                     held.set_quantity(player->gameitemdatamap().at(at->item().itemid()).quantity());
+                }
+                if (at->item().itemtype() == devgame::ITEM_TYPE_CHARACTER) {
+                    const auto* held = MailHeldCharacter(*player, at->item().itemid());
+                    if (held != nullptr) *res.mutable_newcharacter() = *held;
                 }
                 res.add_processedmailidlist(at->mailid());
                 *res.mutable_propertydata() = player->propertydata();

@@ -1,6 +1,7 @@
 // The development server's scout: the price record, the wallet and items,
-// a draw paid from the player's record with a prize from the sample table,
-// the last draw's answer asked again and the banner.
+// the sale prices of a price-down event, a draw paid from the player's
+// record (at the sale price while the event runs) with a prize from the
+// sample table, the last draw's answer asked again and the banner.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -60,6 +61,25 @@ devgame::ItemData& HeldEntry(devgame::GameLoginRes& player, std::int32_t code) {
     item.set_itemid(static_cast<devgame::ItemCode>(code));
     item.set_itemtype(devgame::ITEM_TYPE_GAME_ITEM);
     return item;
+}
+
+// The price record a draw is charged by: the sale prices of the script
+// while its price-down event runs.
+devgame::ScoutGroup ChargedGroup(const DevGameServerScript& script) {
+    devgame::ScoutGroup group = SampleGroup();
+    if (!script.runningEvents) return group;
+    const bool onSale = std::any_of(script.runningEvents->begin(), script.runningEvents->end(),
+                                    [](const devgame::EventInfo& e) { return e.eventtype() == "ScoutPriceDown"; });
+    if (!onSale) return group;
+    for (const devgame::PaymentInfo& sale : script.scoutDiscounts) {
+        switch (sale.paymenttype()) {
+            case devgame::ITEM_TYPE_COIN: group.set_paycountcoin(sale.paymentcount()); break;
+            case devgame::ITEM_TYPE_DIAMOND: group.set_paycountdia(sale.paymentcount()); break;
+            case devgame::ITEM_TYPE_DOCTOR_MEDAL: group.set_paycountdoctormedal(sale.paymentcount()); break;
+            default: break;
+        }
+    }
+    return group;
 }
 
 // Takes the price from the player's record; the refusal when short.
@@ -206,6 +226,11 @@ bool DevGameServer::HandleScout(LoopbackFramePeer& p, LoopbackFramePeer::Connect
     if (Is<devgame::EventScoutDiscountInfoReq>(frame)) {
         devgame::EventScoutDiscountInfoRes1_3_5 res;
         *res.mutable_scoutbasedata() = SampleGroup();
+        {
+            std::lock_guard lock(mutex);
+            ++stats.scoutDiscountRequests;
+            for (const devgame::PaymentInfo& sale : script.scoutDiscounts) *res.add_discountinfo() = sale;
+        }
         p.Reply(id, frame, res);
         return true;
     }
@@ -225,7 +250,7 @@ bool DevGameServer::HandleScout(LoopbackFramePeer& p, LoopbackFramePeer::Connect
             } else {
                 ScoutRecord& record = scouts[account->second];
                 const devgame::ScoutGroup group = SampleGroup();
-                res.set_error(Pay(*player, request->payitemtype(), group));
+                res.set_error(Pay(*player, request->payitemtype(), ChargedGroup(script)));
                 if (res.error() == devgame::NONE) {
                     ++stats.scoutDraws;
                     const auto& prizes = SamplePrizes();

@@ -52,7 +52,10 @@ bool DevGameServer::HandleShop(LoopbackFramePeer& p, LoopbackFramePeer::Connecti
             } else {
                 ++stats.diamondShopLists;
                 for (const std::string& sku : script.diamondShopList) res.mutable_diamondshop()->add_productidlist(sku);
-                if (script.loginSpecialOffers) *res.mutable_offershop() = script.loginSpecialOffers->offershop();
+                if (script.loginSpecialOffers) {
+                    *res.mutable_offershop() = script.loginSpecialOffers->offershop();
+                    ApplyOfferPurchases(accounts[id], *res.mutable_offershop());
+                }
                 if (script.spotDiamond) *res.mutable_spotdiamonddata() = *script.spotDiamond;
                 res.set_halvernstoreurl(script.halvernStoreUrl);
                 res.set_enablehalvernstore(script.enableHalvernStore);
@@ -140,6 +143,7 @@ bool DevGameServer::HandleShop(LoopbackFramePeer& p, LoopbackFramePeer::Connecti
                 auto& wallet = *player->mutable_propertydata();
                 wallet.set_diamonds(wallet.diamonds() + pack->second);
                 *res.mutable_propertydata() = wallet;
+                CountOfferPurchase(accounts[id], *request);
             }
         }
         p.Reply(id, frame, res);
@@ -210,9 +214,39 @@ void DevGameServer::PushLoginSpecialOffers(LoopbackFramePeer& p, LoopbackFramePe
         for (auto& offer : *sig.mutable_offershop()->mutable_products()) {
             if (offer.expiredat().empty()) offer.set_expiredat(text);
         }
+        const auto account = accounts.find(id);
+        if (account != accounts.end()) ApplyOfferPurchases(account->second, *sig.mutable_offershop());
         ++stats.specialOfferPushes;
     }
     p.Push(id, sig, GameServiceId, subId);
+}
+
+namespace {
+
+std::string SaleKey(const std::string& productId, std::int32_t saleRound) {
+    return productId + "/" + std::to_string(saleRound);
+}
+
+}  // namespace
+
+void DevGameServer::CountOfferPurchase(const std::string& accountId, const devgame::VerifyVCPurchaseReq& request) {
+    if (request.saleround() <= 0) return;
+    const std::string key = SaleKey(request.productid(), request.saleround());
+    ++offerPurchases[accountId][key];
+    ++stats.offerPurchases[key];
+}
+
+void DevGameServer::ApplyOfferPurchases(const std::string& accountId, devgame::SpecialOfferShopData& shop) const {
+    const auto held = offerPurchases.find(accountId);
+    if (held == offerPurchases.end()) return;
+    auto& products = *shop.mutable_products();
+    for (int i = products.size(); i-- > 0;) {
+        auto& offer = products[i];
+        const auto count = held->second.find(SaleKey(offer.productid(), offer.saleround()));
+        if (count == held->second.end()) continue;
+        offer.set_purchasedcount(offer.purchasedcount() + count->second);
+        if (offer.availablecount() > 0 && offer.purchasedcount() >= offer.availablecount()) products.DeleteSubrange(i, 1);
+    }
 }
 
 Result<void> LoadDevStore(const std::filesystem::path& file, DevGameServerScript& script) {

@@ -2,8 +2,9 @@
 // client, over the development server: from the stage-ready popup the player
 // taps the doctor, sees its information (name, type, rank), puts the rare
 // costume on (the server keeps it) and leaves with the exit button back to
-// the stage-ready popup; a badge's detail wears it and the server keeps the
-// worn badge; a first look at a new badge tells the server.
+// the stage-ready popup; its versus panel opens and closes inside it; a
+// badge's detail wears it and the server keeps the worn badge; a first look
+// at a new badge tells the server.
 #include <gtest/gtest.h>
 
 #include "DevServer.h"
@@ -15,7 +16,9 @@
 #include "client/wiring/ClientLooks.h"
 #include "support/DevGameServer.h"
 #include "ui/navigation/PropertyInfoBar.h"
+#include "assets/sound/SoundManager.h"
 #include "characters/info/PopupCharInfo.h"
+#include "characters/info/PopupMultiChaInfo.h"
 #include "engine/Engine.h"
 #include "popups/stage/ready/PopupStageReady.h"
 #include "ui/popup/PopupManager.h"
@@ -25,6 +28,12 @@ namespace {
 
 class CharacterInfoRoadTest : public DevServerRoadFixture {
 protected:
+    // `key` played at or after game time `since`.
+    static bool PlayedSince(const std::string& key, double since) {
+        const auto& played = SoundManager::Inst()->soundPanel()->lastPlayedTime();
+        const auto at = played.find(key);
+        return at != played.end() && at->second >= since;
+    }
     // In the lobby with the host's own player gone: from here on the test
     // is the player.
     void EnterTheLobby() {
@@ -73,6 +82,49 @@ TEST_F(CharacterInfoRoadTest, TheDoctorOfTheStageReadyPopupShowsItsInformationAn
     ASSERT_TRUE(info->exitButton && info->exitButton->Click());
     ASSERT_TRUE(RunUntil([] { return Top<PopupStageReady>() != nullptr; }, 600)) << All();
     EXPECT_EQ(Top<PopupCharInfo>(), nullptr);
+}
+
+// The versus panel inside the popup: its info button shows it above the
+// popup, its exit hides it with the button sound and leaves the popup open;
+// the back key while it shows closes the popup as the popup's exit does.
+TEST_F(CharacterInfoRoadTest, TheVersusPanelOpensAndClosesByItsExitAndTheBackKeyLeavesThePopup) {
+    EnterTheLobby();
+    std::shared_ptr<const MapInfo> map = Global::Inst().Master().GetMapInfo("1-1-0");
+    ASSERT_NE(map, nullptr);
+    PopupManager::GetInstance()->Open(PopupNameOf<PopupStageReady>(), PopupStageReady::Args{nullptr, nullptr, *map});
+    ASSERT_TRUE(RunUntil([] { return Top<PopupStageReady>() != nullptr; }, 600)) << All();
+    ASSERT_TRUE(Top<PopupStageReady>()->btnMainCharacter->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupCharInfo>() != nullptr; }, 600)) << All();
+    PopupCharInfo* info = Top<PopupCharInfo>();
+    ASSERT_NE(info->multiInfoPopup, nullptr);
+    auto* panel = info->multiInfoPopup->GetComponent<PopupMultiChaInfo>();
+    ASSERT_TRUE(panel != nullptr && panel->canvas && panel->exitButton) << "the panel is built with its parts";
+    EXPECT_FALSE(info->multiInfoPopup->activeSelf()) << "hidden at every opening";
+    const int order = panel->canvas->sortingOrder;
+
+    ASSERT_TRUE(info->infoBtn->Click());
+    EXPECT_TRUE(info->multiInfoPopup->activeInHierarchy());
+    EXPECT_EQ(panel->canvas->sortingOrder, order + 1);
+    RunUntil([] { return false; }, 2);
+    const double tapped = engine::Engine::Instance().time().time();
+    ASSERT_TRUE(panel->exitButton->Click());
+    EXPECT_FALSE(info->multiInfoPopup->activeSelf());
+    EXPECT_TRUE(PlayedSince("SOUND_COMMON.SFX_Button_Out01", tapped));
+    RunUntil([] { return false; }, 5);
+    EXPECT_EQ(Top<PopupCharInfo>(), info) << "the panel's exit leaves the popup open";
+
+    // Shown again it rises once more; the back key then closes the popup.
+    ASSERT_TRUE(info->infoBtn->Click());
+    EXPECT_EQ(panel->canvas->sortingOrder, order + 2);
+    RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
+    engine::Engine::Instance().input().InjectBackKey();
+    ASSERT_TRUE(RunUntil([] { return Top<PopupStageReady>() != nullptr && Top<PopupCharInfo>() == nullptr; }, 600))
+        << All();
+
+    // Opened again, the panel starts hidden.
+    ASSERT_TRUE(Top<PopupStageReady>()->btnMainCharacter->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupCharInfo>() != nullptr; }, 600)) << All();
+    EXPECT_FALSE(Top<PopupCharInfo>()->multiInfoPopup->activeSelf());
 }
 
 TEST_F(CharacterInfoRoadTest, ABadgesDetailWearsItAndAFirstLookTellsTheServer) {

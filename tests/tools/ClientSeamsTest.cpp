@@ -232,8 +232,8 @@ TEST_F(ClientSeamsTest, TheOffersPushedAfterAReloginReachTheRootsStore) {
     const auto frames = server.Game()->Peer().Frames();
     ASSERT_FALSE(frames.empty());
     server.Game()->Peer().Push(frames.back().connection, sig, test::DevGameServer::GameServiceId);
-    ASSERT_TRUE(RunUntil([&] { return offers->Get(SpecialOfferSlot::MenuIcon).has_value(); }, 200)) << All();
-    EXPECT_EQ(offers->Get(SpecialOfferSlot::MenuIcon)->productid(), "offer-icon-1");
+    ASSERT_TRUE(RunUntil([&] { return offers->Get(ESpecialOfferType::Icon).has_value(); }, 200)) << All();
+    EXPECT_EQ(offers->Get(ESpecialOfferType::Icon)->productid(), "offer-icon-1");
 }
 
 // With the game server gone the re-login fails; the failure goes to the

@@ -180,7 +180,7 @@ TEST_F(EventRoadTest, TheSampleEventsReachTheLobbyAndTheirDoorsAndOneEndsAfterFi
     ASSERT_TRUE(server.Start());
     StartHost();
     ASSERT_TRUE(ReachTheLobby());
-    ASSERT_TRUE(RunUntil([&] { return Logged("events: 7 listed, 6 with progress"); }, 400)) << All();
+    ASSERT_TRUE(RunUntil([&] { return Logged("events: 7 listed, 7 with progress"); }, 400)) << All();
     const auto* myInfo = dynamic_cast<const GlobalMyInfo*>(Global::Inst().MyInfo());
     ASSERT_NE(myInfo, nullptr);
 
@@ -201,7 +201,7 @@ TEST_F(EventRoadTest, TheSampleEventsReachTheLobbyAndTheirDoorsAndOneEndsAfterFi
 
     // Five seconds in: the timer's message, one event fewer running and open.
     ASSERT_TRUE(RunUntil([&] { return Logged("events: 6 running, 6 open"); }, 400, 0.05)) << All();
-    EXPECT_LT(LineOf("events: 7 listed, 6 with progress"), LineOf("events: 6 running, 6 open")) << All();
+    EXPECT_LT(LineOf("events: 7 listed, 7 with progress"), LineOf("events: 6 running, 6 open")) << All();
     EXPECT_EQ(myInfo->HeartTimeInterval(), 1800) << "the master data's interval again";
     EXPECT_EQ(server.Game()->Stats().eventProgressRequests, 1);
     EXPECT_EQ(server.Game()->Stats().eventStageProgressRequests, 1);

@@ -5,7 +5,9 @@
 // box and leaves the tab to be asked again, a friend's picture opens the
 // profile, and the back key closes the popup and gives the location back;
 // the social bar's received requests accept one of the server's two, and the
-// friends popup fetches its board again once that list closes.
+// friends popup fetches its board again once that list closes. Without a
+// linked platform account the suggestion list offers its link button, whose
+// tap links the account and lists the server's candidates.
 #include <gtest/gtest.h>
 
 #include "DevServer.h"
@@ -16,6 +18,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "sdk/halvern/PopupLinkHalvern.h"
+#include "sdk/halvern/SocialHalvern.h"
+#include "sdk/login/LoginPopups.h"
 #include "social/popups/friends/PopupFriend.h"
 #include "social/popups/profile/PopupUserProfile.h"
 #include "social/popups/ranking/PopupFriendRankingList.h"
@@ -209,6 +214,47 @@ TEST_F(FriendsRoadTest, TheReceivedRequestsAcceptOneAndTheFriendsPopupFetchesAga
         return server->Game()->Stats().singleLeaderboardPages.size() > pagesBefore && popup->bReceivedSingleRanking();
     }, 400)) << All();
     EXPECT_EQ(Top<PopupFriend>(), popup);
+}
+
+// The suggestion list of a player with no linked platform account shows its
+// link button only; the tap opens the account link with its HalvernLink
+// message; once linked (the account's terms agreed to, the thanks box
+// closed) the button goes and the server's candidates are listed.
+TEST_F(FriendsRoadTest, TheSuggestedListsLinkButtonLinksThePlatformAccountAndListsTheCandidates) {
+    PopupFriend* popup = OpenFriends();
+    ASSERT_NE(popup, nullptr) << All();
+    ASSERT_FALSE(SocialHalvern::Inst().IsLinkedHalvern());
+    Guard();
+    ASSERT_TRUE(popup->friendControlSns->btnSendInvitation->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupFriendSuggestedList>() != nullptr; }, 400)) << All();
+    PopupFriendSuggestedList* list = Top<PopupFriendSuggestedList>();
+    ASSERT_TRUE(list->btnLoginHalvern->gameObject().activeSelf());
+    EXPECT_TRUE(list->friendList().empty());
+
+    Guard();
+    ASSERT_TRUE(list->btnLoginHalvern->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupLinkHalvern>() != nullptr; }, 200)) << All();
+    EXPECT_EQ(Top<PopupLinkHalvern>()->messageText->text, "Link a platform account to keep your game data safe.");
+    Guard();
+    ASSERT_TRUE(Top<PopupLinkHalvern>()->btnLinkHalvern->Click());
+    // The platform account's country may bring its terms first.
+    ASSERT_TRUE(RunUntil([] { return Top<PopupUserAgreement>() != nullptr || Top<PopupMsgBox>() != nullptr; }, 400))
+        << All();
+    if (Top<PopupUserAgreement>() != nullptr) {
+        ASSERT_TRUE(Top<PopupUserAgreement>()->okButton->Click());
+    }
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgBox>() != nullptr; }, 400)) << All();
+    EXPECT_EQ(Top<PopupMsgBox>()->messageText->text,
+              "Your account is linked. Your player data will now be saved to it.");
+    EXPECT_TRUE(SocialHalvern::Inst().IsLinkedHalvern());
+    // Of the two, the one already asked is not offered.
+    ASSERT_TRUE(RunUntil([&] { return !list->friendList().empty(); }, 400)) << All();
+    ASSERT_EQ(list->friendList().size(), 1u);
+    EXPECT_EQ(list->friendList()[0].appnickname(), "Taro");
+    EXPECT_FALSE(list->btnLoginHalvern->gameObject().activeSelf());
+    Guard();
+    ASSERT_TRUE(Top<PopupMsgBox>()->okButton->Click());
+    ASSERT_TRUE(RunUntil([&] { return Top<PopupFriendSuggestedList>() == list; }, 100)) << All();
 }
 
 }  // namespace

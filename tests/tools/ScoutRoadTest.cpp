@@ -5,20 +5,38 @@
 // the rates, and its character is shown and closed; a link cut after the
 // draw is asked again once after the relogin; a costume ticket drawn
 // dresses the doctor picked; a draw the server refuses leaves the screen
-// usable with its message.
+// usable with its message; the doctor machine's detail panel opens and
+// closes inside the screen. A scout ticket taken from the mail with the
+// scout open replaces its diamond button and pays the next draw; the sample
+// price-down's sale price shows on the diamond button and its confirmation,
+// whose cancel sends nothing, and is what the draw costs; the buddy screen
+// opened from the scout goes back to it with the back key; leaving the
+// scout over an event stage's ready popup plays the event stage's music.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "DevServer.h"
 #include "LoginRoadFixture.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
+#include "assets/sound/SoundManager.h"
+#include "characters/buddy/BuddyPopup.h"
+#include "characters/info/PopupCharInfo.h"
 #include "characters/scout/ScoutPopup.h"
 #include "characters/scout/info/PopupScoutInfo.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Engine.h"
+#include "events/stage/EventStageStageInfoUI.h"
+#include "events/stage/MenuIconEventStage.h"
+#include "events/stage/PopupEventEventStage.h"
+#include "popups/mail/GameMailBoxSlotView.h"
+#include "popups/mail/PopupMailbox.h"
+#include "popups/stage/ready/PopupStageReady.h"
 #include "support/DevGameServer.h"
 #include "support/FrameMessages.h"
+#include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "world/lobby/LobbyBottomMenu.h"
@@ -127,6 +145,48 @@ TEST_F(ScoutRoadTest, ADiamondDrawsTicketPaysASecondDrawWhoseConfirmationShowsTh
     ASSERT_TRUE(RunUntil([] { return Top<ScoutPopup>() == nullptr && OpenPopups() == 0; }, 600)) << All();
 }
 
+// The doctor machine's detail page is a panel of the screen: its info
+// button shows it with its page fitted to the text, its exit hides it with
+// the button sound and the screen stays; the back key leaves the screen as
+// it does without the panel, and the screen opened again starts without it.
+TEST_F(ScoutRoadTest, TheDoctorMachinesDetailPanelOpensAndClosesInsideTheScreen) {
+    EnterTheLobby();
+    ScoutPopup* scout = OpenScout();
+    ASSERT_NE(scout, nullptr);
+    ASSERT_TRUE(scout->btnShiftDoctorScout->Click()) << All();
+    ASSERT_TRUE(RunUntil([&] { return scout->doctorScout->gameObject().activeSelf(); }, 200)) << All();
+    engine::GameObject* panelObject = scout->doctorScoutDetailInfoPopup.Get();
+    ASSERT_NE(panelObject, nullptr);
+    auto* panel = panelObject->GetComponent<PopupDoctorScoutDetailInfo>();
+    ASSERT_TRUE(panel != nullptr && panel->exitButton && panel->contentTr && panel->fitterTr) << "built as a page";
+    EXPECT_FALSE(panelObject->activeSelf());
+
+    ASSERT_FALSE(scout->btnDoctorScoutInfo.empty());
+    ASSERT_TRUE(scout->btnDoctorScoutInfo[0]->Click());
+    EXPECT_TRUE(panelObject->activeInHierarchy());
+    RunUntil([] { return false; }, 2);
+    EXPECT_EQ(panel->contentTr->sizeDelta.y, panel->fitterTr->sizeDelta.y) << "the page takes the text's height";
+    EXPECT_EQ(panel->contentTr->anchoredPosition.y, 0.0f) << "and starts at the top";
+    const double tapped = engine::Engine::Instance().time().time();
+    ASSERT_TRUE(panel->exitButton->Click());
+    EXPECT_FALSE(panelObject->activeSelf());
+    const auto& played = SoundManager::Inst()->soundPanel()->lastPlayedTime();
+    ASSERT_TRUE(played.contains("SOUND_COMMON.SFX_Button_Out01"));
+    EXPECT_GE(played.at("SOUND_COMMON.SFX_Button_Out01"), tapped);
+    RunUntil([] { return false; }, 5);
+    EXPECT_EQ(Top<ScoutPopup>(), scout) << "the panel's exit leaves the screen open";
+
+    // Shown again, the back key leaves the screen with it.
+    ASSERT_TRUE(scout->btnDoctorScoutInfo[0]->Click());
+    ASSERT_TRUE(panelObject->activeInHierarchy());
+    RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
+    engine::Engine::Instance().input().InjectBackKey();
+    ASSERT_TRUE(RunUntil([] { return Top<ScoutPopup>() == nullptr && OpenPopups() == 0; }, 600)) << All();
+    scout = OpenScout();
+    ASSERT_NE(scout, nullptr);
+    EXPECT_FALSE(scout->doctorScoutDetailInfoPopup->activeSelf()) << "the screen starts without the panel";
+}
+
 TEST_F(ScoutRoadTest, ADrawWhoseLinkDropsIsAskedAgainOnceAfterTheRelogin) {
     test::DevGameServerScript script;
     script.cutAfterScoutReq = true;
@@ -226,6 +286,196 @@ TEST_F(ScoutRoadTest, ADrawTheServerRefusesShowsItsMessageAndLeavesTheScreenUsab
     ASSERT_TRUE(scout->btnBack->Click());
     ASSERT_TRUE(RunUntil([] { return Top<ScoutPopup>() == nullptr && OpenPopups() == 0; }, 600)) << All();
     EXPECT_EQ(server->Game()->Stats().scoutDraws, 0);
+}
+
+TEST_F(ScoutRoadTest, ATicketTakenFromTheMailWithTheScoutOpenReplacesTheDiamondButtonAndPaysTheDraw) {
+    test::DevGameServerScript script;
+    test::devgame::MailData1_2 mail;
+    mail.set_mailid(1);
+    mail.set_mailtype(test::devgame::MAIL_TYPE_ADMIN_REWARD);
+    mail.set_title("Mail_Title_Admin_Reward");
+    mail.set_message("Mail_Desc_Admin_Reward");
+    mail.mutable_item()->set_itemtype(test::devgame::ITEM_TYPE_GAME_ITEM);
+    mail.mutable_item()->set_itemid(test::devgame::ITEM_CODE_GACHA_TICKET_NORMAL);
+    mail.mutable_item()->set_quantity(1);
+    script.mail = std::vector<test::devgame::MailData1_2>{mail};
+    EnterTheLobby(script);
+    ScoutPopup* scout = OpenScout();
+    ASSERT_NE(scout, nullptr);
+    ASSERT_TRUE(scout->btnScout[1]->gameObject().activeSelf()) << "no ticket yet: the diamond button";
+    ASSERT_FALSE(scout->btnScout[2]->gameObject().activeSelf());
+
+    // The navigation bar's mail button over the scout; the ticket's mail taken.
+    WaitOutBackKeyGuard();
+    ASSERT_TRUE(NavigationBar()->btnMailBox->Click()) << All();
+    const auto mailbox = [] { return PopupManager::GetInstance()->GetActivePopup<PopupMailbox>(); };
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMailbox>() && Top<PopupMailbox>()->bReceivedRequest(); }, 400))
+        << All();
+    engine::GameObject* row = mailbox()->scrollList->ViewOf(0);
+    ASSERT_NE(row, nullptr);
+    RunUntil([] { return false; }, 2);  // the row's button listens from its start
+    ASSERT_TRUE(row->GetComponent<GameMailBoxSlotView>()->receiveButton->Click()) << All();
+    ASSERT_TRUE(RunUntil([&] {
+        if (auto* box = Top<PopupMsgBox>(); box && box->okButton) box->okButton->Click();
+        return server->Game()->Stats().mailReceived == std::vector<std::int64_t>{1} && Top<PopupMailbox>() &&
+               My().GetItemQuantity(proto::ITEM_CODE_GACHA_TICKET_NORMAL) == 1;
+    }, 400))
+        << All();
+    EXPECT_TRUE(scout->btnScout[1]->gameObject().activeSelf()) << "the scout waits for the mailbox to close";
+
+    WaitOutBackKeyGuard();
+    engine::Engine::Instance().input().InjectBackKey();
+    ASSERT_TRUE(RunUntil([&] { return mailbox() == nullptr && Top<ScoutPopup>() == scout; }, 200)) << All();
+    EXPECT_TRUE(scout->btnScout[2]->gameObject().activeSelf()) << "the ticket's button";
+    EXPECT_FALSE(scout->btnScout[1]->gameObject().activeSelf());
+    EXPECT_EQ(scout->textTicketValue->text, "1");
+
+    WaitOutBackKeyGuard();
+    ASSERT_TRUE(scout->btnScout[2]->Click()) << All();
+    ASSERT_TRUE(RunUntil([] { return Top<PopupConfirmPurchase_Scout>() != nullptr; }, 400)) << All();
+    ASSERT_TRUE(Top<PopupConfirmPurchase_Scout>()->okButton->Click());
+    ASSERT_TRUE(RunUntil([] { return State() == ScoutState::Result; }, 400)) << All();
+    EXPECT_EQ(server->Game()->Stats().scoutPayTypes, std::vector<std::int32_t>{test::devgame::ITEM_TYPE_GAME_ITEM})
+        << "paid with the ticket, which the server held";
+    EXPECT_EQ(server->Game()->Stats().scoutDraws, 1);
+    EXPECT_EQ(My().diamonds.Value(), 100) << "no diamonds spent";
+    // The sample's first prize holds a ticket: one held, one spent, one won.
+    EXPECT_EQ(scout->ScoutTicketCount(), 1) << "the server's count after the draw";
+    ASSERT_TRUE(RunUntil([this] { return Logged("scout: result items 2"); }, 400)) << All();
+}
+
+TEST_F(ScoutRoadTest, TheBuddyScreenOpenedFromTheScoutGoesBackToItWithTheBackKey) {
+    EnterTheLobby();
+    ScoutPopup* scout = OpenScout();
+    ASSERT_NE(scout, nullptr);
+    const auto buddyReady = [] {
+        return Top<BuddyPopup>() && Top<BuddyPopup>()->IsInitialized() &&
+               PopupManager::GetInstance()->GetActivePopup<ScoutPopup>() == nullptr;
+    };
+    WaitOutBackKeyGuard();
+    ASSERT_TRUE(scout->btnBuddy->Click());
+    ASSERT_TRUE(RunUntil(buddyReady, 600)) << "the buddy screen replaces the scout\n" << All();
+    EXPECT_TRUE(ScoutPopup::callByScout);
+    EXPECT_EQ(OpenPopups(), 1u);
+
+    WaitOutBackKeyGuard();
+    engine::Engine::Instance().input().InjectBackKey();
+    ASSERT_TRUE(RunUntil([] { return Top<ScoutPopup>() && Top<ScoutPopup>()->IsInitialised(); }, 600)) << All();
+    EXPECT_EQ(PopupManager::GetInstance()->GetActivePopup<BuddyPopup>(), nullptr);
+    EXPECT_FALSE(ScoutPopup::callByScout) << "cleared when the scout shows again";
+
+    // The buddy screen's own back button leaves for the lobby instead.
+    scout = Top<ScoutPopup>();
+    ASSERT_TRUE(RunUntil([&] { return !scout->touchBlocker->activeSelf(); }, 200)) << All();
+    WaitOutBackKeyGuard();
+    ASSERT_TRUE(scout->btnBuddy->Click());
+    ASSERT_TRUE(RunUntil(buddyReady, 600)) << All();
+    TapWhenAllowed(Top<BuddyPopup>()->_btnBack);
+    ASSERT_TRUE(RunUntil([] { return OpenPopups() == 0; }, 600)) << All();
+    EXPECT_FALSE(ScoutPopup::callByScout);
+    EXPECT_NE(My().Location().Value(), proto::BUDDY);
+}
+
+// Over the sample events, whose scout price-down lists a diamond sale price.
+class ScoutSaleRoadTest : public ScoutRoadTest {
+protected:
+    void SetUp() override {
+        serverOptions.eventsFile = std::filesystem::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver/events.json";
+        ScoutRoadTest::SetUp();
+    }
+};
+
+TEST_F(ScoutSaleRoadTest, TheSalePriceShowsOnTheDiamondButtonAndItsConfirmationAndIsWhatTheDrawCosts) {
+    EnterTheLobby(server->Game()->Script());
+    ScoutPopup* scout = OpenScout();
+    ASSERT_NE(scout, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return scout->DiscountInfos().count(ScoutPopup::PayType::Dia) == 1; }, 200)) << All();
+    EXPECT_GE(server->Game()->Stats().scoutDiscountRequests, 1);
+    EXPECT_TRUE(Logged("scout: sale prices diamond 20 medal 3")) << All();
+    EXPECT_TRUE(scout->HasPriceTimer()) << "the end of the sale is timed";
+    DiscountText* dia = scout->textDiaValue.Get();
+    EXPECT_TRUE(dia->discountObj->activeSelf()) << "the sale form";
+    EXPECT_FALSE(dia->normalObj->activeSelf());
+    EXPECT_EQ(dia->discountOriginText->text, "30") << "the regular price struck through";
+    EXPECT_EQ(dia->discountText->text, "20");
+    ASSERT_TRUE(scout->reddotDia->gameObject().activeSelf());
+    EXPECT_EQ(scout->reddotDia->tag(), ReddotBase::TAG_TYPE::Sale);
+    EXPECT_EQ(scout->GetPay(ScoutPopup::PayType::Coin), 1000) << "no coin sale listed";
+    EXPECT_FALSE(scout->reddotGold->gameObject().activeSelf());
+
+    // The confirmation shows the sale; its cancel sends nothing.
+    WaitOutBackKeyGuard();
+    ASSERT_TRUE(scout->btnScout[1]->Click()) << All();
+    ASSERT_TRUE(RunUntil([] { return Top<PopupConfirmPurchase_Scout>() != nullptr; }, 400)) << All();
+    PopupConfirmPurchase_Scout* confirm = Top<PopupConfirmPurchase_Scout>();
+    EXPECT_TRUE(confirm->OnSale());
+    EXPECT_TRUE(confirm->objDiscountPrice->activeSelf());
+    EXPECT_EQ(confirm->textDiscountPriceValue->text, "20");
+    EXPECT_EQ(confirm->textFixedPriceValue->text, "30");
+    EXPECT_EQ(confirm->textPayAfterPurchase->text, "80");
+    TapWhenAllowed(confirm->exitButton.Get());
+    ASSERT_TRUE(RunUntil([&] { return Top<ScoutPopup>() == scout; }, 200)) << All();
+    EXPECT_EQ(State(), ScoutState::Idle);
+    RunUntil([] { return false; }, 20);
+    EXPECT_TRUE(server->Game()->Stats().scoutPayTypes.empty()) << "nothing sent";
+    EXPECT_EQ(My().diamonds.Value(), 100);
+
+    WaitOutBackKeyGuard();
+    ASSERT_NO_FATAL_FAILURE(DrawWithDiamonds(*scout));
+    ASSERT_TRUE(RunUntil([] { return State() == ScoutState::Result; }, 400)) << All();
+    EXPECT_EQ(My().diamonds.Value(), 80) << "the server took the sale price";
+    EXPECT_EQ(scout->PayCount(), 20);
+}
+
+// From an event stage's ready popup through the doctor's information and the
+// buddy screen to the scout; leaving the scout plays the event stage's music
+// over the ready popup.
+TEST_F(ScoutSaleRoadTest, LeavingTheScoutOverAnEventStagesReadyPopupPlaysTheEventStageMusic) {
+    test::DevGameServerScript script = server->Game()->Script();
+    script.loginTutorials.push_back(21000);  // the event's story seen
+    EnterTheLobby(script);
+    auto* icon = engine::FindObjectOfType<MenuIconEventStage>();
+    ASSERT_TRUE(RunUntil([&] {
+        icon = engine::FindObjectOfType<MenuIconEventStage>();
+        return icon && icon->gameObject().activeInHierarchy();
+    }, 600)) << All();
+    WaitOutBackKeyGuard();
+    ASSERT_TRUE(icon->_menuButton->Click());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupEventEventStage>() && !Top<PopupEventEventStage>()->IsBlocking(); }, 600))
+        << All();
+    engine::Button* stage = nullptr;
+    for (auto* base : engine::Engine::Instance().FindObjectsOfType<EventStageBase>()) {
+        engine::Transform* round = base->transform().parent();
+        if (base->gameObject().name() == "Stage5" && round && round->gameObject().name() == "Round1Stages") {
+            stage = base->_stageReadyButton.Get();
+        }
+    }
+    ASSERT_NE(stage, nullptr);
+    TapWhenAllowed(stage);
+    ASSERT_TRUE(RunUntil([] { return Top<PopupStageReady>() != nullptr; }, 600)) << All();
+    ASSERT_TRUE(Top<PopupStageReady>()->GetMapInfo() && Top<PopupStageReady>()->GetMapInfo()->IsEventStage());
+
+    TapWhenAllowed(Top<PopupStageReady>()->btnMainCharacter.Get());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupCharInfo>() != nullptr; }, 600)) << All();
+    ASSERT_TRUE(Top<PopupCharInfo>()->okButton && Top<PopupCharInfo>()->okButton->gameObject().activeInHierarchy());
+    TapWhenAllowed(Top<PopupCharInfo>()->okButton.Get());
+    ASSERT_TRUE(RunUntil([] { return Top<BuddyPopup>() && Top<BuddyPopup>()->IsInitialized(); }, 600)) << All();
+    TapWhenAllowed(Top<BuddyPopup>()->_btnScout);
+    ASSERT_TRUE(RunUntil([] { return Top<ScoutPopup>() && Top<ScoutPopup>()->IsInitialised(); }, 600)) << All();
+    ScoutPopup* scout = Top<ScoutPopup>();
+    ASSERT_TRUE(RunUntil([&] { return !scout->touchBlocker->activeSelf(); }, 200)) << All();
+    EXPECT_EQ(PopupManager::GetInstance()->GetActivePopup<BuddyPopup>(), nullptr) << "the scout replaced the buddy screen";
+
+    const double left = engine::Engine::Instance().time().time();
+    TapWhenAllowed(scout->btnBack.Get());
+    ASSERT_TRUE(RunUntil([] { return Top<PopupStageReady>() != nullptr; }, 600)) << All();
+    const auto& played = SoundManager::Inst()->soundPanel()->lastPlayedTime();
+    const auto music = played.find("SOUND_EVENT_STAGE.Event_Stage_BGM");
+    ASSERT_NE(music, played.end()) << All();
+    EXPECT_GE(music->second, left);
+    EXPECT_TRUE(RunUntil([this] { return Logged("scout: left for the popup below, music SOUND_EVENT_STAGE.Event_Stage_BGM"); },
+                         100))
+        << All();
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 // after the next login. The sample store's icon offer, pushed at login, is
 // bought twice through the offer panel's row: the second purchase saves its
 // sold-out key, rebuilds the panel without it and empties the lobby icon's
-// slot. A minor in the yen store buys a pack under the guardian limit and is
-// refused one above it.
+// slot; when the last of them is paid while the server is busy, its credit on
+// the retry after the relogin does the same, and the server counts both. A
+// minor in the yen store buys a pack under the guardian limit and is refused
+// one above it. The panel's spot-diamond pack, bought while its event runs,
+// marks the event sold out.
 //
 // The diamond shop's screen is not part of this client yet: the test buys
 // through the purchase item the shop makes, or through an offer panel and its
@@ -40,6 +43,8 @@
 #include "sdk/attribution/AttributionWrapper.h"
 #include "sdk/login/AuthenticationController.h"
 #include "session/BrisaNet.h"
+#include "session/events/PuxEventContext.h"
+#include "session/events/PuxEventManager.h"
 #include "session/shop/GlobalSpecialOffers.h"
 #include "session/shop/PurchaseLedger.h"
 #include "shop/offers/BaseSpecialOfferView.h"
@@ -225,6 +230,37 @@ protected:
         return button && button->Click();
     }
 
+    // The shop reached with the icon slot holding the pushed offer of `sku`,
+    // which the store lists; then the host's player leaves and the lobby
+    // settles.
+    ::testing::AssertionResult ReachTheLobbyWithTheIconOffer(const char* sku) {
+        if (auto reached = ReachTheShop(); !reached) return reached;
+        if (!RunUntil(
+                [sku] {
+                    return Offers() && Offers()->HasSpecialOffers(ESpecialOfferType::Icon) &&
+                           SocialHalvern::Inst().ExistVCMProduct(sku);
+                },
+                200)) {
+            return ::testing::AssertionFailure() << "no icon offer of " << sku << "\n" << All();
+        }
+        DismissHostPlayer();
+        if (!RunUntil(LobbySettled, 2000)) return ::testing::AssertionFailure() << "unsettled\n" << All();
+        return ::testing::AssertionSuccess();
+    }
+    // The offer panel made from the offers and the spot-diamond pack given,
+    // with its one row built, in the settled lobby; null when it did not come.
+    SpecialOfferShop* PanelOf(const proto::SpecialOfferShopData* offers, const proto::SpotDiamondData* spot) {
+        SpecialOfferShop* panel = MakePanel();
+        panel->SetData(offers, spot, true);
+        if (!RunUntil([&] { return !panel->IsBuilding(); }, 200) || panel->Rows().size() != 1) return nullptr;
+        RunUntil([] { return false; }, 2, 0.05);  // the row's buttons listen from its start
+        return panel;
+    }
+    static PuxEventSpotDiamond* SpotEvent() {
+        PuxEventManager* registry = PuxEventManager::GetInstance();
+        return registry ? registry->GetEventOfContext<PuxEventSpotDiamond, PuxEventSpotDiamondContext>() : nullptr;
+    }
+
     std::shared_ptr<platform::KestraNativeStandIn> native;
     std::optional<DevServer> server;
     std::vector<EPurchasePhase> phases;
@@ -340,9 +376,9 @@ TEST_F(ShopRoadTest, AStoredUnconfirmedTransactionIsConfirmedAfterTheLogin) {
 TEST_F(ShopRoadTest, AnOfferBoughtTwiceOverTheServerIsSoldOutAndLeavesItsSlot) {
     StartHost();
     ASSERT_TRUE(ReachTheShop());
-    ASSERT_TRUE(RunUntil([] { return Offers() && Offers()->HasSpecialOffers(SpecialOfferSlot::MenuIcon); }, 200))
+    ASSERT_TRUE(RunUntil([] { return Offers() && Offers()->HasSpecialOffers(ESpecialOfferType::Icon); }, 200))
         << "no offer was pushed at login\n" << All();
-    const auto* icon = Offers()->GetSpeicalOffer(SpecialOfferSlot::MenuIcon);
+    const auto* icon = Offers()->GetSpeicalOffer(ESpecialOfferType::Icon);
     ASSERT_EQ(icon->productid(), kOffer);
     ASSERT_EQ(icon->availablecount(), 2);
     ASSERT_TRUE(Offers()->HasSpecialOfferLobbyIcon(Global::Inst().ServerClock(), std::chrono::seconds(0), {}));
@@ -368,7 +404,7 @@ TEST_F(ShopRoadTest, AnOfferBoughtTwiceOverTheServerIsSoldOutAndLeavesItsSlot) {
     EXPECT_EQ(row->PurchaseCount(), 1);
     EXPECT_FALSE(MyInfo()->CheckSavedPurchaseItem(kOffer, 1));
     EXPECT_EQ(panel->Rows().size(), 1u);
-    EXPECT_TRUE(Offers()->HasSpecialOffers(SpecialOfferSlot::MenuIcon));
+    EXPECT_TRUE(Offers()->HasSpecialOffers(ESpecialOfferType::Icon));
     auto stats = server->Game()->Stats();
     EXPECT_EQ(stats.lastVerification.productid(), kOffer);
     EXPECT_DOUBLE_EQ(stats.lastVerification.usdprice(), kOfferUsd);
@@ -381,9 +417,118 @@ TEST_F(ShopRoadTest, AnOfferBoughtTwiceOverTheServerIsSoldOutAndLeavesItsSlot) {
     ASSERT_TRUE(RunUntil([&] { return panel->Rows().empty() && !panel->IsBuilding(); }, 200)) << All();
     EXPECT_EQ(Diamonds(), diamonds + 2 * kOfferDiamonds);
     EXPECT_TRUE(MyInfo()->CheckSavedPurchaseItem(kOffer, 1));
-    EXPECT_FALSE(Offers()->HasSpecialOffers(SpecialOfferSlot::MenuIcon));
+    EXPECT_FALSE(Offers()->HasSpecialOffers(ESpecialOfferType::Icon));
     EXPECT_FLOAT_EQ(panel->rootTransform->sizeDelta.y, SpecialOfferShop::kEmptyHeight);
     EXPECT_EQ(server->Game()->Stats().purchaseVerifications, 2);
+}
+
+// The last allowed purchase of the icon offer is paid while the game server
+// is busy: the player sees its code and it stays stored. Once the connection
+// is back, the retry after the relogin credits it, and the open panel and the
+// lobby icon's slot drop the used-up offer as a live purchase does.
+TEST_F(ShopRoadTest, AnOfferCreditedOnTheRetryAfterTheReloginLeavesThePanelAndItsSlot) {
+    StartHost();
+    ASSERT_TRUE(ReachTheLobbyWithTheIconOffer(kOffer));
+    proto::SpecialOfferShopData reply;
+    *reply.add_products() = *Offers()->GetSpeicalOffer(ESpecialOfferType::Icon);
+    SpecialOfferShop* panel = PanelOf(&reply, nullptr);
+    ASSERT_NE(panel, nullptr) << All();
+    const int diamonds = Diamonds();
+    ASSERT_TRUE(Buy(*panel->Rows()[0])) << All();
+    ASSERT_TRUE(CloseBox()) << "the thanks box\n" << All();
+
+    test::DevGameServerScript script = server->Game()->Script();
+    script.shopError = devgame::SERVER_TOO_BUSY;
+    server->Game()->SetScript(script);
+    ASSERT_TRUE(Buy(*panel->Rows()[0])) << All();
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgErrorBox>() != nullptr; })) << All();
+    EXPECT_TRUE(Logged("box: error 1005"));
+    ASSERT_TRUE(Top<PopupMsgErrorBox>()->okButton->Click());
+    ASSERT_EQ(PurchaseLedger::Purchases().size(), 1u);
+    ASSERT_EQ(panel->Offers().size(), 1u);
+    EXPECT_EQ(panel->Offers()[0].PurchasedCount, 1);
+    EXPECT_TRUE(Offers()->HasSpecialOffers(ESpecialOfferType::Icon));
+    EXPECT_EQ(server->Game()->Stats().offerPurchases.at("tavor.offer.value/1"), 1);
+
+    script.shopError = devgame::NONE;
+    server->Game()->SetScript(script);
+    ASSERT_EQ(server->Game()->DropConnections(), 1);
+    ASSERT_TRUE(RunUntil([] { return PurchaseLedger::Purchases().empty(); }, 20000, 0.002)) << All();
+    EXPECT_TRUE(Logged("recovery: logged in again"));
+    EXPECT_TRUE(Logged("shop: tavor.offer.value round 1 credited on the retry")) << All();
+    ASSERT_TRUE(RunUntil([&] { return panel->Rows().empty() && !panel->IsBuilding(); }, 200)) << All();
+    EXPECT_TRUE(panel->Offers().empty());
+    EXPECT_FLOAT_EQ(panel->rootTransform->sizeDelta.y, SpecialOfferShop::kEmptyHeight);
+    EXPECT_FALSE(Offers()->HasSpecialOffers(ESpecialOfferType::Icon)) << "the relogin's push held it once more";
+    EXPECT_EQ(Diamonds(), diamonds + 2 * kOfferDiamonds);
+    const auto stats = server->Game()->Stats();
+    EXPECT_EQ(stats.offerPurchases.at("tavor.offer.value/1"), 2);
+    EXPECT_EQ(stats.specialOfferPushes, 2);
+}
+
+// The same credit with no panel open: the first purchase is credited live;
+// the second, paid while the server is busy, goes out after the relogin,
+// whose push holds the offer again with the server's one purchase; the
+// credit makes it two of two and empties the slot.
+TEST_F(ShopRoadTest, AnOfferCreditedOnTheRetryWithNoPanelOpenLeavesItsSlot) {
+    StartHost();
+    ASSERT_TRUE(ReachTheShop());
+    ASSERT_TRUE(RunUntil([] { return Offers() && Offers()->HasSpecialOffers(ESpecialOfferType::Icon); }, 200))
+        << All();
+    DismissHostPlayer();
+    const auto first = ClientShop::GetInstance()->MakePurchaseItem(kOffer, 1);
+    ASSERT_TRUE(first->Purchase([&](const VCPurchase& p) { bought.push_back(p.productId); }, {}));
+    ASSERT_TRUE(RunUntil([&] { return !bought.empty() && Phase() == EPurchasePhase::None; }, 400)) << All();
+    EXPECT_EQ(server->Game()->Stats().offerPurchases.at("tavor.offer.value/1"), 1);
+
+    test::DevGameServerScript script = server->Game()->Script();
+    script.shopError = devgame::SERVER_TOO_BUSY;
+    server->Game()->SetScript(script);
+    const auto second = ClientShop::GetInstance()->MakePurchaseItem(kOffer, 1);
+    ASSERT_TRUE(second->Purchase({}, {}));
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMsgErrorBox>() != nullptr; })) << All();
+    ASSERT_TRUE(Top<PopupMsgErrorBox>()->okButton->Click());
+    ASSERT_EQ(PurchaseLedger::Purchases().size(), 1u);
+    EXPECT_TRUE(Offers()->HasSpecialOffers(ESpecialOfferType::Icon));
+
+    script.shopError = devgame::NONE;
+    server->Game()->SetScript(script);
+    ASSERT_EQ(server->Game()->DropConnections(), 1);
+    ASSERT_TRUE(RunUntil([] { return PurchaseLedger::Purchases().empty(); }, 20000, 0.002)) << All();
+    EXPECT_EQ(server->Game()->Stats().specialOfferPushes, 2);
+    EXPECT_EQ(server->Game()->Stats().offerPurchases.at("tavor.offer.value/1"), 2);
+    EXPECT_FALSE(Offers()->HasSpecialOffers(ESpecialOfferType::Icon));
+}
+
+// The diamond shop's spot-diamond pack while the spot-diamond event runs:
+// bought from the panel, its one allowed unit is used up, the row goes and
+// the event is marked sold out.
+TEST_F(ShopRoadTest, TheSpotDiamondPackBoughtInThePanelMarksItsEventSoldOut) {
+    test::DevGameServerScript script = server->Game()->Script();
+    ASSERT_TRUE(test::LoadDevEvents(std::filesystem::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver" / "events.json",
+                                    script));
+    server->Game()->SetScript(script);
+    StartHost();
+    ASSERT_TRUE(ReachTheShop());
+    ASSERT_TRUE(RunUntil([] { return SpotEvent() != nullptr && SocialHalvern::Inst().ExistVCMProduct(kSpot); }, 400))
+        << All();
+    ASSERT_FALSE(SpotEvent()->SoldOut);
+    DismissHostPlayer();
+    ASSERT_TRUE(RunUntil(LobbySettled, 2000)) << All();
+    proto::SpotDiamondData spot;
+    spot.set_productid(kSpot);
+    spot.set_eventid(SpotEvent()->EventId);
+    spot.set_totalavailablecount(1);
+    SpecialOfferShop* panel = PanelOf(nullptr, &spot);
+    ASSERT_NE(panel, nullptr) << All();
+    const int diamonds = Diamonds();
+
+    ASSERT_TRUE(Buy(*panel->Rows()[0])) << All();
+    ASSERT_TRUE(CloseBox()) << "the thanks box\n" << All();
+    ASSERT_TRUE(RunUntil([&] { return panel->Rows().empty() && !panel->IsBuilding(); }, 200)) << All();
+    EXPECT_TRUE(SpotEvent()->SoldOut);
+    EXPECT_EQ(Diamonds(), diamonds + kSpotDiamonds);
+    EXPECT_EQ(server->Game()->Stats().lastVerification.productid(), kSpot);
 }
 
 // A world-map offer pushed while the lobby shows opens drawn by its league
@@ -414,7 +559,7 @@ TEST_F(ShopRoadTest, TheWorldMapOfferOpensInTheLobbySellsInsideAndLeavesItsSlotO
     DismissHostPlayer();
     ASSERT_TRUE(RunUntil(LobbySettled, 2000)) << All();
     ASSERT_EQ(server->Game()->PushSpecialOffers(push), 1);
-    ASSERT_TRUE(RunUntil([] { return Offers()->HasSpecialOffers(SpecialOfferSlot::WorldMap); }, 200))
+    ASSERT_TRUE(RunUntil([] { return Offers()->HasSpecialOffers(ESpecialOfferType::WorldMap); }, 200))
         << "the pushed offer did not reach its slot\n" << All();
     ASSERT_TRUE(RunUntil([] { return Top<PopupEventSpecialOffers>() != nullptr; }, 200))
         << "the world-map offer did not open\n" << All();
@@ -431,12 +576,12 @@ TEST_F(ShopRoadTest, TheWorldMapOfferOpensInTheLobbySellsInsideAndLeavesItsSlotO
     EXPECT_EQ(server->Game()->Stats().purchaseVerifications, verified + 1);
     EXPECT_EQ(Top<PopupEventSpecialOffers>(), popup);
     EXPECT_EQ(server->Game()->Stats().lastVerification.productid(), kMapOffer);
-    EXPECT_TRUE(Offers()->HasSpecialOffers(SpecialOfferSlot::WorldMap));
+    EXPECT_TRUE(Offers()->HasSpecialOffers(ESpecialOfferType::WorldMap));
 
     ASSERT_TRUE(popup->TargetOffer()->btnClose->Click());
     ASSERT_TRUE(RunUntil([] { return Top<PopupEventSpecialOffers>() == nullptr; }, 100)) << All();
-    EXPECT_FALSE(Offers()->HasSpecialOffers(SpecialOfferSlot::WorldMap));
-    EXPECT_TRUE(Offers()->HasSpecialOffers(SpecialOfferSlot::MenuIcon));
+    EXPECT_FALSE(Offers()->HasSpecialOffers(ESpecialOfferType::WorldMap));
+    EXPECT_TRUE(Offers()->HasSpecialOffers(ESpecialOfferType::Icon));
     EXPECT_TRUE(RunUntil([] { return MyInfo()->Location().Value() != proto::SHOP; }, 20)) << All();
 }
 
@@ -486,16 +631,7 @@ TEST_F(ShopRoadTest, TheLobbyIconsSpotDiamondOfferIsBoughtFromItsPopup) {
     script.loginSpecialOffers = sig;
     server->Game()->SetScript(script);
     StartHost();
-    ASSERT_TRUE(ReachTheShop());
-    ASSERT_TRUE(RunUntil(
-        [] {
-            return Offers() && Offers()->HasSpecialOffers(SpecialOfferSlot::MenuIcon) &&
-                   SocialHalvern::Inst().ExistVCMProduct(kSpot);
-        },
-        200))
-        << All();
-    DismissHostPlayer();
-    ASSERT_TRUE(RunUntil(LobbySettled, 2000)) << All();
+    ASSERT_TRUE(ReachTheLobbyWithTheIconOffer(kSpot));
     const proto::UserLocationCode lobbyLocation = MyInfo()->Location().Value();
 
     // The icon shows once the versus tutorial is cleared, which the sample
@@ -507,7 +643,7 @@ TEST_F(ShopRoadTest, TheLobbyIconsSpotDiamondOfferIsBoughtFromItsPopup) {
     auto* popup = Top<PopupEventSpotDiamond>();
     EXPECT_EQ(popup->ProductId(), kSpot);
     EXPECT_EQ(popup->SaleRound(), 3);
-    EXPECT_EQ(popup->Slot(), SpecialOfferSlot::MenuIcon);
+    EXPECT_EQ(popup->Slot(), ESpecialOfferType::Icon);
     EXPECT_EQ(MyInfo()->Location().Value(), proto::SHOP);
     ASSERT_TRUE(popup->diamondItem);
     EXPECT_EQ(popup->diamondItem->txtPrice->text, "JPY 240");
@@ -523,7 +659,7 @@ TEST_F(ShopRoadTest, TheLobbyIconsSpotDiamondOfferIsBoughtFromItsPopup) {
     EXPECT_EQ(Diamonds(), diamonds + kSpotDiamonds);
     EXPECT_EQ(server->Game()->Stats().lastVerification.productid(), kSpot);
     EXPECT_THAT(server->Game()->Stats().offerPopupCloses, ElementsAre("tavor.spot.diamond/3"));
-    EXPECT_TRUE(Offers()->HasSpecialOffers(SpecialOfferSlot::MenuIcon));
+    EXPECT_TRUE(Offers()->HasSpecialOffers(ESpecialOfferType::Icon));
     EXPECT_EQ(MyInfo()->Location().Value(), lobbyLocation);
 }
 
@@ -535,7 +671,7 @@ TEST_F(ShopRoadTest, ASpotDiamondOfferLeftWithTheExitIsReportedClosed) {
     DismissHostPlayer();
     ASSERT_TRUE(RunUntil(LobbySettled, 2000)) << All();
     struct Case {
-        SpecialOfferSlot slot;
+        ESpecialOfferType slot;
         proto::SpecialOfferDisplayType display;
         proto::SpecialOfferLocationType location;
         bool emptied;
@@ -543,11 +679,11 @@ TEST_F(ShopRoadTest, ASpotDiamondOfferLeftWithTheExitIsReportedClosed) {
         bool lobbyOpens;
     };
     const Case cases[] = {
-        {SpecialOfferSlot::MenuIcon, proto::SPECIAL_OFFER_DISPLAY_ICON, proto::SPECIAL_OFFER_LOCATION_WORLD_MAP, false,
+        {ESpecialOfferType::Icon, proto::SPECIAL_OFFER_DISPLAY_ICON, proto::SPECIAL_OFFER_LOCATION_WORLD_MAP, false,
          false},
-        {SpecialOfferSlot::WorldMap, proto::SPECIAL_OFFER_DISPLAY_POPUP, proto::SPECIAL_OFFER_LOCATION_WORLD_MAP, true,
+        {ESpecialOfferType::WorldMap, proto::SPECIAL_OFFER_DISPLAY_POPUP, proto::SPECIAL_OFFER_LOCATION_WORLD_MAP, true,
          true},
-        {SpecialOfferSlot::VersusLobby, proto::SPECIAL_OFFER_DISPLAY_POPUP, proto::SPECIAL_OFFER_LOCATION_MULTI_LOBBY,
+        {ESpecialOfferType::MultiLobby, proto::SPECIAL_OFFER_DISPLAY_POPUP, proto::SPECIAL_OFFER_LOCATION_MULTI_LOBBY,
          true, false},
     };
     std::vector<std::string> reported;

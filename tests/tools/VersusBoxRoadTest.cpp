@@ -3,9 +3,10 @@
 // full enters the versus lobby, taps the box open, waits out the preview and
 // the shuffle, taps boxes until no pick is left and taps OK; the keys are
 // spent, the rewards granted and the box cools down. A server error on a
-// pick shows its error box, whose OK closes the pick. The cool time's reset
-// confirmation takes its price from the server's state push, and closes when
-// that push carries an error.
+// pick shows its error box, whose OK closes the pick. The first medal's tip
+// shows the medal and plays its sound, again from a tap on the medal. The
+// cool time's reset confirmation takes its price from the server's state
+// push, and closes when that push carries an error.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,8 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
+#include "assets/resources/SpriteResource.h"
+#include "assets/sound/SoundManager.h"
 #include "client/ClientAssembly.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -27,6 +30,8 @@
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "shop/screens/PopupConfirmPurchase_MultiCooltime.h"
+#include "ui/widgets/icons/UiResources.h"
+#include "versus/league/PopupMultiMedalGainRootTip.h"
 #include "versus/league/PuxmTreasureBox.h"
 #include "versus/league/PuxmTreasureBoxReward.h"
 #include "versus/lobby/PuxmMainScene.h"
@@ -42,6 +47,13 @@ namespace devgame = test::devgame;
 
 class VersusBoxRoadTest : public DevServerRoadFixture {
 protected:
+    static constexpr const char* kMedalSound = "SOUND_MAIN_PUXM.Gain_Doctor_Medal";
+    // The game time `key` last played at (-1: never).
+    static double PlayedAt(const std::string& key) {
+        const auto& played = SoundManager::Inst()->soundPanel()->lastPlayedTime();
+        const auto at = played.find(key);
+        return at == played.end() ? -1.0 : at->second;
+    }
     // A player of league 1 (a box of 4 keys, 3 picks, 6 candidates) with
     // the box full, in the world lobby with the test as the player.
     void StartWithAFullBox(test::DevGameServerScript script, std::int32_t diamonds = 0) {
@@ -161,6 +173,47 @@ TEST_F(VersusBoxRoadTest, AFullBoxOpensThePicksAreTappedAndOkClosesIt) {
         }
     }
     ASSERT_TRUE(inWorldLobby()) << All();
+}
+
+// The first medal picked opens the medal tip over the box, with the medal's
+// picture and its sound; closed, a tap on the revealed medal opens it again
+// and the sound plays again; the back key closes it.
+TEST_F(VersusBoxRoadTest, TheMedalTipShowsTheMedalAndPlaysItsSoundFromThePickAndFromTheRevealedMedal) {
+    StartWithAFullBox({});
+    ASSERT_TRUE(EnterWithTheBoxOpenable());
+    ASSERT_TRUE(OpenAndWaitForTheBoxes());
+    const double opened = engine::Engine::Instance().time().time();
+    ASSERT_TRUE(PickUntilOk());
+    std::int32_t medalSlot = -1;
+    for (std::int32_t slot = 0; slot < 9 && medalSlot < 0; ++slot) {
+        const proto::RewardData* reward = Pick()->RewardAt(slot);
+        if (reward != nullptr && reward->itemtype() == proto::ITEM_TYPE_DOCTOR_MEDAL) medalSlot = slot;
+    }
+    ASSERT_GE(medalSlot, 0) << "the sample box gives a medal among its picks\n" << All();
+
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMultiMedalGainRootTip>() != nullptr; }, 400)) << All();
+    PopupMultiMedalGainRootTip* tip = Top<PopupMultiMedalGainRootTip>();
+    ASSERT_TRUE(tip->imgMedal) << "the tip has its medal picture";
+    EXPECT_TRUE(tip->imgMedal->gameObject().activeInHierarchy());
+    const std::string medal = UiResources::Sprites()->GetGoodsIcon(proto::ITEM_TYPE_DOCTOR_MEDAL).name();
+    EXPECT_FALSE(medal.empty());
+    EXPECT_EQ(tip->imgMedal->sprite.name(), medal);
+    EXPECT_GE(PlayedAt(kMedalSound), opened) << "the tip plays the medal sound";
+
+    ASSERT_TRUE(Tap(tip->okButton.Get()));
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMultiMedalGainRootTip>() == nullptr; }, 200)) << All();
+    const double closed = engine::Engine::Instance().time().time();
+    ASSERT_TRUE(Tap(Pick()->Items()[static_cast<std::size_t>(medalSlot)]->btnItemIcon.Get()));
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMultiMedalGainRootTip>() != nullptr; }, 200)) << All();
+    tip = Top<PopupMultiMedalGainRootTip>();
+    EXPECT_TRUE(tip->imgMedal->gameObject().activeInHierarchy());
+    EXPECT_EQ(tip->imgMedal->sprite.name(), medal);
+    EXPECT_GT(PlayedAt(kMedalSound), closed) << "the sound plays at every showing";
+
+    RunUntil([] { return false; }, static_cast<int>(PopupManager::BackKeyGuardSeconds / frameLength) + 2);
+    engine::Engine::Instance().input().InjectBackKey();
+    ASSERT_TRUE(RunUntil([] { return Top<PopupMultiMedalGainRootTip>() == nullptr; }, 200)) << All();
+    EXPECT_EQ(Global::Inst().Scene().CurrentScene(), SCENE_TYPE::PuxmMainScene) << "still in the versus lobby";
 }
 
 TEST_F(VersusBoxRoadTest, TheCoolTimeResetConfirmationTakesItsPriceFromTheStatePushAndClosesOnAnError) {

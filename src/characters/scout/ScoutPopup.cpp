@@ -261,6 +261,12 @@ void ScoutPopup::OnRequestEventScoutDiscountInfo(std::function<void()> onDone) {
             if (d.diamond) discountInfos[PayType::Dia] = *d.diamond;
             if (d.doctorMedal) discountInfos[PayType::DoctorMedal] = *d.doctorMedal;
             SetScoutData(&d.scoutGroup);
+            std::string line = "scout: sale prices";
+            for (const auto& [pay, price] : discountInfos) {
+                line += std::string(pay == PayType::Coin ? " coin " : pay == PayType::Dia ? " diamond " : " medal ") +
+                        std::to_string(price);
+            }
+            Log(line);
             if (onDone) onDone();
         });
 }
@@ -858,14 +864,17 @@ void ScoutPopup::OnBtnBack() {
     const bool stageReady = Scout().stageReadyWithStageOpen && Scout().stageReadyWithStageOpen();
     if (eventStage || stageReady) {
         const SCENE_TYPE scene = Scout().mainScene ? Scout().mainScene() : SCENE_TYPE::NONE;
+        std::string music;
         if (scene == SCENE_TYPE::PuxmMainScene) {
-            PlaySound(SoundKeyText(SOUND_MAIN_PUXM::Match_BGM), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+            music = SoundKeyText(SOUND_MAIN_PUXM::Match_BGM);
         } else if (Scout().stageReadyOfEventStage && Scout().stageReadyOfEventStage()) {
-            PlaySound(SoundKeyText(SOUND_EVENT_STAGE::Event_Stage_BGM), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+            music = SoundKeyText(SOUND_EVENT_STAGE::Event_Stage_BGM);
         } else {
-            PlaySound(SoundKeyText(SOUND_GAME_PUXS::POPUP_READY_BGM), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+            music = SoundKeyText(SOUND_GAME_PUXS::POPUP_READY_BGM);
         }
+        PlaySound(music, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
         PlaySound(SoundKeyText(SOUND_COMMON::SFX_Button_Out01));
+        Log("scout: left for the popup below, music " + music);
         Close(POPUP_RESULT_ID::EXIT);
         if (stageReady && Scout().setTutorialCondition) Scout().setTutorialCondition(kConditionStageReadyOpen);
         return;

@@ -11,6 +11,7 @@
 #include "assets/resources/SpriteResource.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "characters/scout/ScoutPopup.h"
 #include "client/RootParts.h"
 #include "client/popups/ModeLookParts.h"
 #include "client/popups/UiTemplateParts.h"
@@ -160,6 +161,17 @@ engine::GameObject* BuildBuddyPopup(engine::Transform* parent) {
 
 using ui_parts::Stack;
 
+// The scout screen opened this one: its flag, and its back handling once
+// this screen has appeared over it.
+void AddScoutHandOver(BuddyServices& s) {
+    s.isCalledByScout = [] { return ScoutPopup::callByScout; };
+    s.clearCalledByScout = [] { ScoutPopup::callByScout = false; };
+    s.scoutBack = [] {
+        PopupManager* stack = Stack();
+        if (auto* scout = stack ? stack->GetActivePopup<ScoutPopup>() : nullptr) scout->OnBtnBack();
+    };
+}
+
 template <class T>
 std::optional<BuddyPopup::Args> ReadArgs(const PopupParam& param) {
     const auto* a = std::any_cast<T>(&param);
@@ -279,6 +291,10 @@ BuddyServices BuddyRootServices() {
         PopupManager* stack = Stack();
         if (auto* ready = stack ? stack->GetActivePopup<PopupStageReady>() : nullptr) ready->SetCharacterInfo();
     };
+    s.releaseUnusedAssets = [] {
+        if (Global* root = Global::GetInstance()) root->MemCleanUnusedAssets();
+    };
+    AddScoutHandOver(s);
     return s;
 }
 

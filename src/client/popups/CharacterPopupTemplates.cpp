@@ -10,6 +10,7 @@
 #include "assets/resources/SpriteResource.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "characters/info/PopupMultiChaInfo.h"
 #include "client/RootParts.h"
 #include "client/popups/ModeLookParts.h"
 #include "client/popups/UiTemplateParts.h"
@@ -29,6 +30,14 @@ using ui_parts::Child;
 using ui_parts::Label;
 using root_parts::MyInfo;
 using ui_parts::ChildWith;
+
+// The versus panel inside the popup: a canvas of its own and an exit.
+void BuildMultiChaInfo(engine::GameObject& panel) {
+    auto* info = panel.AddComponent<PopupMultiChaInfo>();
+    info->canvas = panel.AddComponent<engine::Canvas>();
+    info->canvas->overrideSorting = true;
+    info->exitButton = ButtonOf(panel, "ExitButton");
+}
 
 engine::GameObject* BuildCharInfoPopup(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupCharInfo>(), parent);
@@ -64,6 +73,7 @@ engine::GameObject* BuildCharInfoPopup(engine::Transform* parent) {
     p->skillTipInfo = Child(*go, "SkillTip");
     p->infoBtn = ButtonOf(*go, "InfoButton");
     p->multiInfoPopup = Child(*go, "MultiInfo");
+    BuildMultiChaInfo(*p->multiInfoPopup);
     p->stageObj = Child(*go, "Stage");
     p->uiCharacterName = Label(*p->stageObj, "Name", 40);
     p->characterTypeText = Label(*p->stageObj, "Type", 24);

@@ -33,6 +33,7 @@
 #include "client/popups/OpenPopupByName.h"
 #include "client/wiring/Tutorials.h"
 #include "sdk/analytics/UlmeterWrapper.h"
+#include "sdk/halvern/HalvernButton.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "tutorial/engine/TutorialManager.h"
@@ -724,6 +725,21 @@ FriendReceivedListServices FriendReceivedListRootServices(ClientLogin* login) {
     return s;
 }
 
+// The open suggestion list's link button runs the account link (its link
+// popup with the HalvernLink message, the thanks box and a child's link
+// checks); `done` hears whether it linked.
+void OpenSuggestedListLink(std::function<void(bool linked)> done) {
+    PopupManager* stack = PopupManager::Inst();
+    auto* popup = stack ? stack->GetActivePopup<PopupFriendSuggestedList>() : nullptr;
+    engine::Button* button = popup ? popup->btnLoginHalvern.Get() : nullptr;
+    auto* link = button ? button->gameObject().GetComponent<HalvernButton>() : nullptr;
+    if (link == nullptr) return;
+    link->onHalvernResult = [done = std::move(done)](EHalvernLoginResult result) {
+        if (done) done(result == EHalvernLoginResult::Linked);
+    };
+    link->OnClickHalvern();
+}
+
 FriendSuggestedListServices FriendSuggestedListRootServices(ClientLogin* login) {
     FriendSuggestedListServices s;
     s.common = FriendRequestRootCommon();
@@ -754,6 +770,7 @@ FriendSuggestedListServices FriendSuggestedListRootServices(ClientLogin* login) 
     };
     // The device's share sheet has no stand-in yet: the text is logged.
     s.share = [](const std::string& text) { engine::Debug::Log("friends: share " + text); };
+    s.openLinkHalvern = OpenSuggestedListLink;
     return s;
 }
 
@@ -790,6 +807,8 @@ engine::GameObject* BuildFriendSuggestedList(engine::Transform* parent, ClientLo
     popup->objEmpty = Child(*go, "ObjEmpty");
     popup->objEmptyFriend = Child(*go, "ObjEmptyFriend");
     popup->btnLoginHalvern = ButtonOf(*go, "BtnLoginHalvern");
+    popup->btnLoginHalvern->gameObject().AddComponent<HalvernButton>()->SetPopupLinkMessageType(
+        PopupLinkHalvern::EMessageType::HalvernLink);
     auto* list = Child(*go, "Scroller")->AddComponent<RecyclingList>();
     list->viewportSize = kFriendRequestCellSize * kRowsVisible;
     popup->scroller = list;
@@ -934,15 +953,8 @@ UserProfileServices UserProfileRootServices(ClientLogin* login) {
         const GlobalMyInfo* me = MyInfo();
         return me != nullptr && me->mainSns == SnsType::FACEBOOK;
     };
-    s.socialInfo = [](FriendshipType type, const std::string& id) -> std::pair<std::string, std::string> {
-        const social::SocialFriendCache cache = social::AdapterFriendCache();
-        if (type == FriendshipType::ZINNET && cache.zinnetFriend) {
-            if (auto f = cache.zinnetFriend(id)) return {f->NickName, f->ProfileUrl};
-        }
-        if (type == FriendshipType::FACEBOOK && cache.facebookFriend) {
-            if (auto f = cache.facebookFriend(id)) return {f->NickName, f->ProfileUrl};
-        }
-        return {};
+    s.friendships = [](const ProfileInfo& profile) {
+        return social::ProfileFriendships(profile, social::AdapterFriendCache());
     };
     s.serverNow = []() -> std::optional<ServerTime> {
         Global* root = Global::GetInstance();

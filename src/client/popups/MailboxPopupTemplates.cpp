@@ -29,6 +29,7 @@
 #include "ui/popup/PopupManager.h"
 #include "characters/buddy/BuddyPopup.h"
 #include "client/popups/FriendPopupTemplates.h"
+#include "client/popups/ScoutPopupTemplates.h"
 #include "client/popups/UiTemplateParts.h"
 
 namespace tavor {
@@ -162,6 +163,7 @@ MailServices MailboxRootServices() {
     s.refreshAllBadges = [] {
         if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh();
     };
+    s.updateScoutTicketCount = UpdateOpenScoutTicketCount;
     s.playSound = [](const std::string& key) {
         if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     };

@@ -23,6 +23,7 @@
 #include "popups/rewards/PopupKeyboxReward.h"
 #include "popups/rewards/PopupOpenNotices.h"
 #include "popups/rewards/PopupQuestionBoxReward.h"
+#include "sdk/analytics/UlmeterWrapper.h"
 #include "stage/rewards/PuxRewardHelper.h"
 #include "client/wiring/RewardAnalytics.h"
 #include "ui/popup/PopupManager.h"
@@ -197,6 +198,33 @@ engine::GameObject* BuildKeybox(engine::Transform* parent, const ServicesSource&
 
 using ui_parts::RegisterPopupTemplate;
 
+// The reward popups' analytics records, through the analytics formatter
+// (none while it is not made).
+void AddRewardPopupAnalytics(RewardPopupServices& s) {
+    using Ulmeter = UlmeterWrapper;
+    s.trackCharacterEvent = [](std::int32_t tag, std::int32_t reason, proto::CharacterCode code) {
+        if (Ulmeter* a = Ulmeter::GetInstance()) {
+            a->TrackCharacterEvent(static_cast<Ulmeter::CharacterTag>(tag),
+                                   static_cast<Ulmeter::CharacterReason>(reason), code);
+        }
+    };
+    s.trackItemEvent = [](const proto::ItemData& item, std::int32_t reason, std::int32_t playMode) {
+        if (Ulmeter* a = Ulmeter::GetInstance()) {
+            a->GetItem(item, static_cast<Ulmeter::ItemReason>(reason), static_cast<Ulmeter::SinglePlayMode>(playMode));
+        }
+    };
+    s.updateUserCharacter = [](proto::CharacterCode code, std::int32_t rank) {
+        if (Ulmeter* a = Ulmeter::GetInstance()) {
+            Ulmeter::Json list = Ulmeter::Json::array();
+            list.push_back(Ulmeter::GetCharacterInfo(code, rank));
+            a->UpdateUserCharacterInfo(list);
+        }
+    };
+    s.flushEvents = [] {
+        if (Ulmeter* a = Ulmeter::GetInstance()) a->FlushEvents();
+    };
+}
+
 // The root's services; the popup object gets its own reward helper.
 RewardPopupServices RewardRootServices(engine::GameObject& popup) {
     RewardPopupServices s;
@@ -213,6 +241,7 @@ RewardPopupServices RewardRootServices(engine::GameObject& popup) {
     s.playSound = [](const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
         if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
     };
+    AddRewardPopupAnalytics(s);
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "client/popups/ScoutPopupTemplates.h"
 
+#include "characters/scout/PopupConfirmScout.h"
 #include "characters/scout/info/PopupScoutInfo.h"
 
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animation.h"
+#include "popups/stage/ready/PopupStageReady.h"
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "session/events/PuxEventContext.h"
@@ -142,7 +144,7 @@ engine::GameObject* BuildScout(engine::Transform* parent) {
     p->btnShiftDoctorScout = ButtonOf(*go, "btnShiftDoctorScout");
     p->btnShiftDefaultScout = ButtonOf(*go, "btnShiftDefaultScout");
     p->btnDoctorScoutInfo.push_back(ButtonOf(*go, "btnDoctorScoutInfo"));
-    p->doctorScoutDetailInfoPopup = Hidden(*go, "DoctorScoutDetailInfo");
+    p->doctorScoutDetailInfoPopup = &BuildDoctorScoutDetailInfo(*go, "DoctorScoutDetailInfo")->gameObject();
     p->noticePopup = Hidden(*go, "Notice");
     p->noticeOk = ButtonOf(*p->noticePopup, "btnOk");
     const ScoutResultViews views = BuildScoutResultViews(&go->transform());
@@ -164,6 +166,30 @@ engine::GameObject* BuildConfirm(engine::Transform* parent) {
     auto* popup = go->AddComponent<PopupConfirmPurchase_Scout>();
     LayConfirmPurchase(*go, *popup);
     popup->btnDetail = ButtonOf(*go, "btnDetail");
+    go->SetActive(true);
+    return go;
+}
+
+engine::GameObject* BuildStandAloneScoutConfirm(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupConfirmScout>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupConfirmScout>();
+    popup->saleReddot = Child(*go, "SaleTag")->AddComponent<ReddotTag>();
+    popup->textDesc = Label(*go, "Desc", 26);
+    popup->objFixedPrice = Child(*go, "FixedPrice");
+    popup->textFixedPriceValue = Label(*popup->objFixedPrice, "Value", 36);
+    popup->objDiscountPrice = Child(*go, "DiscountPrice");
+    popup->textPriceValue = Label(*popup->objDiscountPrice, "Price", 30);
+    popup->textDiscountPriceValue = Label(*popup->objDiscountPrice, "Value", 36);
+    popup->textPay = Label(*go, "Pay", 40);
+    popup->textPayAfterPurchase = Label(*go, "PayAfterPurchase", 40);
+    for (const char* name : {"PayTypeIcon", "PayTypeIconAfter"}) {
+        popup->imgPayType.emplace_back(Child(*go, name)->AddComponent<engine::Image>());
+    }
+    popup->okButton = ButtonOf(*go, "Purchase");
+    popup->textPurchaseBtn = Label(popup->okButton->gameObject(), "Text", 28);
+    popup->exitButton = ButtonOf(*go, "Close");
     go->SetActive(true);
     return go;
 }
@@ -327,7 +353,11 @@ ScoutServices ScoutRootServices(ClientLogin* login) {
         }
     };
     AddLeaving(s);
-    s.stageReadyOfEventStage = [] { return false; };
+    s.stageReadyOfEventStage = [] {
+        PopupManager* stack = Stack();
+        const auto* ready = stack ? stack->GetActivePopup<PopupStageReady>() : nullptr;
+        return ready != nullptr && ready->GetMapInfo() && ready->GetMapInfo()->IsEventStage();
+    };
     s.log = [](const std::string& line) { engine::Debug::Log(line); };
     s.openScoutInfo = [](const std::vector<proto::ScoutPercentData>& rates, proto::ScoutType machine) {
         if (PopupManager* stack = Stack()) {
@@ -337,12 +367,19 @@ ScoutServices ScoutRootServices(ClientLogin* login) {
     return s;
 }
 
+void UpdateOpenScoutTicketCount() {
+    PopupManager* stack = ui_parts::Stack();
+    if (auto* scout = stack ? stack->GetActivePopup<ScoutPopup>() : nullptr) scout->UpdateTicketCount();
+}
+
 void RegisterScoutPopupTemplates(engine::Resources& resources, ClientLogin* login) {
     ScoutServices::Set(ScoutRootServices(login));
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<ScoutPopup>(),
                                [](engine::Transform* parent) { return BuildScout(parent); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupConfirmPurchase_Scout>(),
                                [](engine::Transform* parent) { return BuildConfirm(parent); });
+    resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupConfirmScout>(),
+                               [](engine::Transform* parent) { return BuildStandAloneScoutConfirm(parent); });
 }
 
 }  // namespace tavor

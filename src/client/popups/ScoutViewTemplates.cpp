@@ -203,16 +203,21 @@ engine::GameObject* BuildScoutInfo(engine::Transform* parent) {
     return go;
 }
 
+// The exit and the scrolled text of a detail page on `go`.
+void LayDetailPage(engine::GameObject& go, ScoutDetailPage& page) {
+    page.exitButton = ButtonOf(go, "Close");
+    engine::GameObject* content = Child(go, "Content");
+    page.contentTr = content->GetComponent<engine::RectTransform>();
+    engine::Text* text = Label(*content, "Text", 24);
+    page.fitterTr = text->gameObject().GetComponent<engine::RectTransform>();
+    page.fitterTr->sizeDelta = {680.0f, 1600.0f};
+}
+
 template <class Page>
 engine::GameObject* BuildDetailPage(engine::Transform* parent) {
     engine::GameObject* go = nullptr;
     auto* page = PopupRoot<Page>(parent, go);
-    page->exitButton = ButtonOf(*go, "Close");
-    engine::GameObject* content = Child(*go, "Content");
-    page->contentTr = content->GetComponent<engine::RectTransform>();
-    engine::Text* text = Label(*content, "Text", 24);
-    page->fitterTr = text->gameObject().GetComponent<engine::RectTransform>();
-    page->fitterTr->sizeDelta = {680.0f, 1600.0f};
+    LayDetailPage(*go, *page);
     go->SetActive(true);
     return go;
 }
@@ -284,6 +289,14 @@ engine::GameObject* BuildPaidCharacter(engine::Transform* parent) {
 using ui_parts::RegisterPopupTemplate;
 
 }  // namespace
+
+PopupDoctorScoutDetailInfo* BuildDoctorScoutDetailInfo(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* go = Child(parent, name);
+    go->SetActive(false);
+    auto* page = go->AddComponent<PopupDoctorScoutDetailInfo>();
+    LayDetailPage(*go, *page);
+    return page;
+}
 
 ScoutResultViews BuildScoutResultViews(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create("ScoutResult", parent);

@@ -6,6 +6,7 @@
 // templates, the two contents popups and the paid-character popup.
 //
 // Main thread only.
+#include "characters/scout/info/PopupScoutInfo.h"
 #include "characters/scout/result/ScoutResult.h"
 #include <string>
 
@@ -22,6 +23,9 @@ ScoutResultViews BuildScoutResultViews(engine::Transform* parent);
 
 // The received-character view (hidden) under `parent`, named `name`.
 RewardCharacter* BuildRewardCharacterView(engine::GameObject& parent, const std::string& name);
+// The doctor machine's detail page as a hidden panel under `parent`, named
+// `name` (shown and hidden by the scout screen, not the popup stack).
+PopupDoctorScoutDetailInfo* BuildDoctorScoutDetailInfo(engine::GameObject& parent, const std::string& name);
 // A character's skill description (frame, text, stage info) under `parent`.
 CharacterSkillInfo* BuildCharacterSkillInfo(engine::GameObject& parent, const std::string& name);
 

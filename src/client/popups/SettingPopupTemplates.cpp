@@ -12,6 +12,8 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
+#include "app/stores/GlobalNotificationBadge.h"
+#include "assets/images/RemoteRawImage.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/sound/SoundSettings.h"
 #include "assets/text/Localization.h"
@@ -229,6 +231,7 @@ engine::GameObject* BuildChangeAvvo(engine::Transform* parent) {
     auto* p = NewPopup<PopupSettingChangeAvvo>(parent, go);
     p->exitButton = ButtonOf(*go, "BtnExit");
     p->imgAvvo = Child(*go, "ImgAvvo")->AddComponent<engine::Image>();
+    p->remoteAvvo = Child(*go, "RemoteAvvo")->AddComponent<RemoteRawImage>();
     p->btnAvvo = ButtonOf(*go, "BtnAvvo");
     p->btnChange = ButtonOf(*go, "BtnChange");
     go->SetActive(true);
@@ -387,6 +390,9 @@ void AddPlayerServices(SettingHubServices& s) {
     s.prevLocation = [] {
         if (GlobalMyInfo* me = MyInfo()) me->PrevLocation();
     };
+    s.refreshInquiryMailbox = [] {
+        if (Global* root = Global::GetInstance()) root->NotificationBadge().RefreshMailbox_Inqury();
+    };
 }
 
 void AddScreenServices(SettingHubServices& s) {
@@ -505,6 +511,15 @@ void AddIconServices(SettingHubServices& s, ClientLogin* login) {
         if (LobbyWorld* world = engine::FindObjectOfType<LobbyWorld>()) world->RefreshCharacterImage();
     };
     s.openAvatarEditor = [](std::function<void(ErrorCode)> done) { SocialHalvern::Inst().OpenAvvoStudioPage(std::move(done)); };
+    s.retryAuthenticate = [](std::function<void(ErrorCode)> done) {
+        SocialHalvern::Inst().RetryAuthenticate([done = std::move(done)](ErrorCode code) {
+            engine::Debug::Log("settings: avatar sign-in again " + std::to_string(static_cast<int>(code)));
+            done(code);
+        });
+    };
+    s.authorizeByHalvernAccount = [](std::function<void(ErrorCode)> done) {
+        SocialHalvern::Inst().AuthorizeByHalvernAccount(std::move(done));
+    };
 }
 
 void AddNicknameServices(SettingHubServices& s, ClientLogin* login) {

@@ -23,6 +23,7 @@
 #include "shop/screens/HeartTimeItemInfo.h"
 #include "shop/screens/PopupConfirmPurchase.h"
 #include "shop/screens/PopupConfirmPurchase_MultiCooltime.h"
+#include "shop/screens/PopupHeartShopLoginSns.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "session/BrisaNet.h"
@@ -256,6 +257,19 @@ engine::GameObject* BuildHeartPurchase(engine::Transform* parent) {
     return go;
 }
 
+engine::GameObject* BuildHeartShopLoginSns(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupHeartShopLoginSns>(), parent);
+    go->SetActive(false);
+    go->AddComponent<engine::RectTransform>();
+    auto* popup = go->AddComponent<PopupHeartShopLoginSns>();
+    popup->txtMessage = Label(*go, "Message", 26);
+    popup->btnZinnet = LinkButtonOf<social::ZinnetButton>(*go, "BtnZinnet");
+    popup->btnFacebook = LinkButtonOf<social::FacebookButton>(*go, "BtnFacebook");
+    popup->exitButton = ButtonOf(*go, "Close");
+    go->SetActive(true);
+    return go;
+}
+
 engine::GameObject* BuildConfirmPurchase(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create(PopupNameOf<PopupConfirmPurchase>(), parent);
     go->SetActive(false);
@@ -370,7 +384,7 @@ engine::GameObject* BuildSpotDiamond(engine::Transform* parent) {
     row->SetActive(true);
     popup->diamondItem = row->GetComponent<ShopDiamondItem>();
     PopupEventSpotDiamond::Services s;
-    s.deleteSpecialOffers = [](SpecialOfferSlot slot) {
+    s.deleteSpecialOffers = [](ESpecialOfferType slot) {
         if (GlobalSpecialOffers* offers = RootOffers()) offers->DeleteSpecialOffers(slot);
     };
     s.setPopupClose = [](const std::string& productId, std::int32_t saleRound) {
@@ -444,6 +458,7 @@ void RegisterShopPopupTemplates(engine::Resources& resources) {
                                [](engine::Transform* parent) { return BuildConfirmItemPurchase(parent); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupHeartPurchase>(),
                                [](engine::Transform* parent) { return BuildHeartPurchase(parent); });
+    RegisterPopupTemplate<PopupHeartShopLoginSns>(resources, BuildHeartShopLoginSns);
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupEventSpotDiamond>(),
                                [](engine::Transform* parent) { return BuildSpotDiamond(parent); });
     {

@@ -157,7 +157,7 @@ LobbyMenu::Services MenuServices(const ClientLogin* login) {
     }
     s.iconOffer = []() -> std::optional<proto::SpecialOfferBundleProductData> {
         const GlobalSpecialOffers* offers = Offers();
-        return offers ? offers->Get(SpecialOfferSlot::MenuIcon) : std::nullopt;
+        return offers ? offers->Get(ESpecialOfferType::Icon) : std::nullopt;
     };
     s.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
     s.hasSpecialOfferLobbyIcon = [offset = s.localUtcOffset] {

@@ -481,18 +481,18 @@ LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyS
 void OpenWorldMapOffer() {
     Global* root = Global::GetInstance();
     const auto* offers = root ? dynamic_cast<const GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr;
-    const auto* offer = offers ? offers->GetSpeicalOffer(SpecialOfferSlot::WorldMap) : nullptr;
+    const auto* offer = offers ? offers->GetSpeicalOffer(ESpecialOfferType::WorldMap) : nullptr;
     PopupManager* stack = PopupManager::Inst();
     if (!offer || !stack) return;
     if (offer->specialoffertype() == proto::SPECIAL_OFFER_TYPE_SPOT_DIAMOND) {
         stack->Open(LobbyMenu::SpotDiamondPopupName,
-                    LobbyMenu::SpotDiamondArgs{static_cast<std::int32_t>(SpecialOfferSlot::WorldMap), offer->productid(),
+                    LobbyMenu::SpotDiamondArgs{static_cast<std::int32_t>(ESpecialOfferType::WorldMap), offer->productid(),
                                                offer->saleround(),
                                                offer->displaytype() == proto::SPECIAL_OFFER_DISPLAY_POPUP_ONCE});
         return;
     }
     stack->Open(PopupNameOf<PopupEventSpecialOffers>(),
-                PopupEventSpecialOffers::Args{SpeicalOfferProductData(*offer), SpecialOfferSlot::WorldMap});
+                PopupEventSpecialOffers::Args{SpeicalOfferProductData(*offer), ESpecialOfferType::WorldMap});
 }
 
 LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) {

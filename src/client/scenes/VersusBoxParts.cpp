@@ -9,6 +9,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
+#include "assets/resources/SpriteResource.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
@@ -32,6 +33,7 @@
 #include "skills/effects/PuxEffectManager.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/widgets/Reddot.h"
+#include "ui/widgets/icons/UiResources.h"
 #include "versus/league/PopupMultiMedalGainRootTip.h"
 #include "versus/league/PuxmTreasureBox.h"
 #include "versus/league/PuxmTreasureBoxReward.h"
@@ -291,6 +293,14 @@ engine::GameObject* BuildMedalTip(engine::Transform* parent) {
     auto* popup = go->AddComponent<PopupMultiMedalGainRootTip>();
     popup->okButton = ButtonOf(*go, "Ok");
     popup->exitButton = ButtonOf(*go, "Close");
+    popup->imgMedal = ChildWith<engine::Image>(*go, "imgMedal");
+    PopupMultiMedalGainRootTip::Services services;
+    services.itemIcon = [](std::int32_t code, proto::ItemType type) {
+        SpriteResource* sprites = UiResources::Sprites();
+        return sprites ? sprites->GetItemIcon(code, type) : engine::Sprite();
+    };
+    services.playEffect = PlayEffect;
+    popup->SetServices(std::move(services));
     go->SetActive(true);
     return go;
 }

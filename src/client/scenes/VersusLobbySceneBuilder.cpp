@@ -332,14 +332,14 @@ PuxmLobbyMainArea::Services PanelServices() {
     s.openPopup = OpenPopupNamed;
     s.openOfferPopup = [](const std::string& name, const PuxmLobbyMainArea::Offer& offer,
                           std::function<void(POPUP_RESULT_ID)> onClosed) {
-        constexpr auto kMultiLobby = static_cast<std::int32_t>(SpecialOfferSlot::VersusLobby);
+        constexpr auto kMultiLobby = static_cast<std::int32_t>(ESpecialOfferType::MultiLobby);
         if (name == PuxmLobbyMainArea::SpotDiamondPopupName) {
             return OpenPopupNamed(name,
                                   LobbyMenu::SpotDiamondArgs{kMultiLobby, offer.productid(), offer.saleround(), false},
                                   std::move(onClosed));
         }
         return OpenPopupNamed(
-            name, PopupEventSpecialOffers::Args{SpeicalOfferProductData(offer), SpecialOfferSlot::VersusLobby},
+            name, PopupEventSpecialOffers::Args{SpeicalOfferProductData(offer), ESpecialOfferType::MultiLobby},
             std::move(onClosed));
     };
     s.openReplayTutorial = [](std::int32_t eventId) {
@@ -363,10 +363,10 @@ PuxmLobbyMainArea::Services PanelServices() {
     };
     s.lobbyOffer = []() -> std::optional<PuxmLobbyMainArea::Offer> {
         const GlobalSpecialOffers* offers = Offers();
-        return offers ? offers->Get(SpecialOfferSlot::VersusLobby) : std::nullopt;
+        return offers ? offers->Get(ESpecialOfferType::MultiLobby) : std::nullopt;
     };
     s.deleteLobbyOffer = [] {
-        if (GlobalSpecialOffers* offers = Offers()) offers->Clear(SpecialOfferSlot::VersusLobby);
+        if (GlobalSpecialOffers* offers = Offers()) offers->Clear(ESpecialOfferType::MultiLobby);
     };
     s.showTrailCoin = [](engine::Vector3 from, engine::Vector3 to, float delay, float flight,
                          std::function<void()> onArrived) {

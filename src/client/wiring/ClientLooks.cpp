@@ -118,6 +118,9 @@ PropertyInfoBar* BuildNavigationBar(PopupManager& stack) {
     bar->gnbNotificationBadge->diamondShopTag = ShopTag(bar->buttonRuby->gameObject());
     bar->btnOption = BarButton(*object, "ButtonOption");
     bar->btnMailBox = BarButton(*object, "ButtonMailBox");
+    // The mail button's dot: unread mail, or an unread support answer.
+    LooksChild(bar->btnMailBox->gameObject(), "Reddot")->AddComponent<ReddotNormal>()->targetNotification =
+        proto::NOTIFICATION_TYPE_MAILBOX;
     bar->_propertyControllers[static_cast<std::size_t>(ControllerType::Coin)] =
         CounterOn<GNBCoinDisplayController>(bar->buttonMoney->gameObject(), "Coin");
     bar->_propertyControllers[static_cast<std::size_t>(ControllerType::Diamond)] =

@@ -138,7 +138,7 @@ ScoutViewServices ScoutViewRootServices(ClientLogin* login) {
 
 PopupEventSpecialOffers::Services OfferPopupRootServices() {
     PopupEventSpecialOffers::Services s;
-    s.deleteSpecialOffers = [](SpecialOfferSlot slot) {
+    s.deleteSpecialOffers = [](ESpecialOfferType slot) {
         Global* root = Global::GetInstance();
         if (auto* offers = root ? dynamic_cast<GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr) {
             offers->DeleteSpecialOffers(slot);

@@ -12,6 +12,7 @@
 #include "assets/text/Localization.h"
 #include "assets/text/NumberExtensions.h"
 #include "client/ClientLogin.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/tasks/Observable.h"
 #include "sdk/analytics/UlmeterWrapper.h"
@@ -22,6 +23,8 @@
 #include "session/shop/PurchaseVerification.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "platform/DeviceInfo.h"
+#include "session/events/PuxEventContext.h"
+#include "session/events/PuxEventManager.h"
 #include "session/shop/GlobalSpecialOffers.h"
 #include "shop/offers/BaseSpecialOfferView.h"
 #include "shop/offers/SpecialOfferPopups.h"
@@ -30,6 +33,7 @@
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "shop/purchase/BasePurchaseItem.h"
 #include "shop/purchase/PopupShopPaymentLimit.h"
+#include "shop/screens/PopupHeartShopLoginSns.h"
 #include "shop/screens/PopupShop.h"
 #include "assets/resources/SpriteResource.h"
 #include "ui/widgets/icons/UiResources.h"
@@ -45,6 +49,8 @@
 #include "client/popups/MailboxPopupTemplates.h"
 #include "client/popups/OpenPopupByName.h"
 #include "client/wiring/EventWiring.h"
+#include "client/wiring/SocialLinks.h"
+#include "app/stores/GlobalFriend.h"
 #include "platform/PlatformUtil.h"
 #include "sdk/login/WebLink.h"
 #include "ui/popup/PopupManager.h"
@@ -183,6 +189,14 @@ BaseSpecialOfferView::Services OfferViewServices(ClientLogin& login, std::weak_p
     return s;
 }
 
+// The running spot-diamond event keeps the state the lobby's diamond tag
+// reads.
+void SetSpotDiamondSoldOut(bool soldOut) {
+    const PuxEventManager* registry = PuxEventManager::GetInstance();
+    auto* event = registry ? registry->GetEventOfContext<PuxEventSpotDiamond, PuxEventSpotDiamondContext>() : nullptr;
+    if (event) event->SoldOut = soldOut;
+}
+
 SpecialOfferShop::Services OfferPanelServices() {
     SpecialOfferShop::Services s;
     s.existProduct = [](const std::string& sku) { return SocialHalvern::Inst().ExistVCMProduct(sku); };
@@ -206,6 +220,7 @@ SpecialOfferShop::Services OfferPanelServices() {
     s.deleteSpecialOffers = [](const std::string& sku, std::int32_t round) {
         if (GlobalSpecialOffers* offers = Offers()) offers->DeleteSpecialOffers(sku, round);
     };
+    s.setSpotDiamondSoldOut = SetSpotDiamondSoldOut;
     s.playSound = PlayGroupEffect;
     return s;
 }
@@ -337,9 +352,18 @@ ShopScreenServices ShopScreenServicesOf(ClientLogin& login, std::weak_ptr<bool> 
             }
         });
     };
-    s.askFriendsForHearts = [] {
+    s.openHeartRequest = [] {
         ForceClose("PopupFriendHeartRequest");
         OpenPopupThenCall("shop", "PopupFriendHeartRequest", {}, true, {});
+    };
+    s.openLoginSns = [](ShopScreenServices::Closed onClose) {
+        ForceClose(PopupNameOf<PopupHeartShopLoginSns>());
+        OpenWithResult<PopupHeartShopLoginSns>(PopupParam{}, std::move(onClose));
+    };
+    s.mainSns = [] { return MyInfo() ? MyInfo()->mainSns : SnsType::ZINNET; };
+    s.isSnsLoggedIn = IsSnsLoggedIn;
+    s.signalUpdateLinkSns = [] {
+        if (GlobalFriend* friends = root_parts::Friends()) friends->SignalUpdateLinkSns();
     };
     s.coins = [] { return MyInfo() ? MyInfo()->coins.Value() : 0; };
     s.doctorMedals = [] { return MyInfo() ? MyInfo()->doctorMedals.Value() : 0; };
@@ -475,6 +499,19 @@ ClientShop::~ClientShop() {
 }
 
 ClientShop* ClientShop::GetInstance() { return current; }
+
+void CountRetryCreditedPurchase(const VCPurchase& purchase) {
+    engine::Debug::Log("shop: " + purchase.productId + " round " + std::to_string(purchase.saleRound) +
+                       " credited on the retry");
+    for (SpecialOfferShop* panel : engine::FindObjectsOfType<SpecialOfferShop>()) {
+        panel->OnPurchasedSpeicalOffer(purchase.productId, purchase.saleRound);
+    }
+    GlobalSpecialOffers* offers = Offers();
+    const auto counted = offers ? offers->CountPurchase(purchase.productId, purchase.saleRound) : std::nullopt;
+    if (counted && counted->specialoffertype() == proto::SPECIAL_OFFER_TYPE_SPOT_DIAMOND) {
+        SetSpotDiamondSoldOut(counted->purchasedcount() >= counted->availablecount());
+    }
+}
 
 void ClientShop::ShowErrorBox(const Error& error) const {
     if (_login.ui) _login.ui->ShowErrorBox(error, kPopupDepthDefault, {});

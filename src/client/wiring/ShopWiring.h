@@ -53,4 +53,11 @@ private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
+// A purchase the verification credited on its retry after a login, when the
+// view that bought it is long gone: every open offer panel counts it as its
+// rows' purchases do, the special-offer store's slot counts it too (and drops
+// a used-up offer), and a spot-diamond offer marks the running spot-diamond
+// event sold out once used up.
+void CountRetryCreditedPurchase(const VCPurchase& purchase);
+
 }  // namespace tavor

@@ -57,6 +57,9 @@ struct MailServices {
     std::function<void(std::int64_t userNo, const std::string& nickname)> openInquiryPage;
     // Asks for every kind of notification dot again.
     std::function<void()> refreshAllBadges;
+    // The scout screen, when open below, shows the scout tickets now held
+    // (mail may have brought some).
+    std::function<void()> updateScoutTicketCount;
 
     // ---- Optional ----
     // A sound by its key text ("SOUND_COMMON.Click_1"); unset: silent.

@@ -481,6 +481,7 @@ void PopupMailbox::OnDisable() {
     _shown = false;
     if (GlobalMyInfo* my = _services->myInfo) my->PrevLocation();
     if (_services->refreshAllBadges) _services->refreshAllBadges();
+    if (_services->updateScoutTicketCount) _services->updateScoutTicketCount();
 }
 
 }  // namespace tavor

@@ -104,10 +104,10 @@ bool MailboxButtonEnabled(proto::UserLocationCode location) {
     return location != proto::SHOP && location != proto::SINGLE;
 }
 
-std::optional<SpecialOfferSlot> SpecialOfferSlotFor(std::int32_t displayType, std::int32_t location) {
-    if (displayType == proto::SPECIAL_OFFER_DISPLAY_ICON) return SpecialOfferSlot::MenuIcon;
-    if (location == proto::SPECIAL_OFFER_LOCATION_WORLD_MAP) return SpecialOfferSlot::WorldMap;
-    if (location == proto::SPECIAL_OFFER_LOCATION_MULTI_LOBBY) return SpecialOfferSlot::VersusLobby;
+std::optional<ESpecialOfferType> SpecialOfferSlotFor(std::int32_t displayType, std::int32_t location) {
+    if (displayType == proto::SPECIAL_OFFER_DISPLAY_ICON) return ESpecialOfferType::Icon;
+    if (location == proto::SPECIAL_OFFER_LOCATION_WORLD_MAP) return ESpecialOfferType::WorldMap;
+    if (location == proto::SPECIAL_OFFER_LOCATION_MULTI_LOBBY) return ESpecialOfferType::MultiLobby;
     return std::nullopt;
 }
 

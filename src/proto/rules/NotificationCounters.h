@@ -114,10 +114,10 @@ bool MailboxButtonEnabled(proto::UserLocationCode location);
 
 // ---- Special offers, rich event, matching -----------------------------------
 
-enum class SpecialOfferSlot { MenuIcon, WorldMap, VersusLobby };
+enum class ESpecialOfferType { Icon, WorldMap, MultiLobby };
 
 // The slot a pushed offer is filed into; none when it fits no slot.
-std::optional<SpecialOfferSlot> SpecialOfferSlotFor(std::int32_t displayType, std::int32_t location);
+std::optional<ESpecialOfferType> SpecialOfferSlotFor(std::int32_t displayType, std::int32_t location);
 
 // Picking a closed rich-event world opens the admission purchase for
 // PAID_ONLY and BOTH.

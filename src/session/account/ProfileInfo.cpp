@@ -1,6 +1,7 @@
 #include "session/account/ProfileInfo.h"
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 
 #include "app/AsciiCase.h"
@@ -29,9 +30,12 @@ ProfileInfo ReadProfileRes(std::int64_t userNo, const proto::ProfileRes& res) {
     info.nickname = res.nickname();
     info.thumbnail = res.thumbnail();
     if (res.has_badge()) info.badge = res.badge();
-    // The map has no order on the wire; keys differing only in case name one
-    // connection, so the result is sorted and each kept once.
-    for (const auto& [key, id] : res.friendshipmap()) {
+    // The map has no order on the wire (nor in memory): keys are read in byte
+    // order, so that of keys differing only in case ("facebook", "FACEBOOK")
+    // the same one gives the id every time; each connection is kept once and
+    // the result is sorted.
+    const std::map<std::string, std::string> ordered(res.friendshipmap().begin(), res.friendshipmap().end());
+    for (const auto& [key, id] : ordered) {
         const auto connection = ConnectionOf(key);
         if (!connection) continue;
         if (!info.HasConnection(*connection)) info.connections.push_back(*connection);

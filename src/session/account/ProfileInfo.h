@@ -50,8 +50,8 @@ struct ProfileInfo {
 };
 
 // The profile of player `userNo` from a reply without error. Connection keys
-// are matched without regard to ASCII letter case; unknown keys and "NONE"
-// are skipped.
+// are matched without regard to ASCII letter case, in byte order (the first
+// of one connection gives its id); unknown keys and "NONE" are skipped.
 ProfileInfo ReadProfileRes(std::int64_t userNo, const proto::ProfileRes& res);
 
 // Time since the player's last access at server time `now`: none when the

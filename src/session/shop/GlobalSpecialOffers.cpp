@@ -17,7 +17,7 @@ void GlobalSpecialOffers::EndListen() {
     _subscription = 0;
 }
 
-std::optional<SpecialOfferSlot> GlobalSpecialOffers::SlotOf(const Offer& offer) {
+std::optional<ESpecialOfferType> GlobalSpecialOffers::SlotOf(const Offer& offer) {
     return SpecialOfferSlotFor(offer.displaytype(), offer.location());
 }
 
@@ -42,6 +42,18 @@ void GlobalSpecialOffers::DeleteSpecialOffers(std::string_view productId, std::i
     }
 }
 
+std::optional<GlobalSpecialOffers::Offer> GlobalSpecialOffers::CountPurchase(std::string_view productId,
+                                                                             std::int32_t saleRound) {
+    for (auto& slot : _slots) {
+        if (!slot || slot->productid() != productId || slot->saleround() != saleRound) continue;
+        slot->set_purchasedcount(slot->purchasedcount() + 1);
+        Offer counted = *slot;
+        if (counted.purchasedcount() >= counted.availablecount()) slot.reset();
+        return counted;
+    }
+    return std::nullopt;
+}
+
 void GlobalSpecialOffers::SetPopupClose(const std::string& productId, std::int32_t saleRound) {
     if (!_server) return;
     proto::SpecialOfferPopupCloseSigC sig;
@@ -53,7 +65,7 @@ void GlobalSpecialOffers::SetPopupClose(const std::string& productId, std::int32
 bool GlobalSpecialOffers::HasSpecialOfferLobbyIcon(std::optional<ServerTime> serverNow,
                                                    std::chrono::seconds localUtcOffset,
                                                    const SoldOut& soldOut) const {
-    const auto& icon = Get(SpecialOfferSlot::MenuIcon);
+    const auto& icon = Get(ESpecialOfferType::Icon);
     if (!icon || !serverNow || icon->expiredat().empty()) return false;
     if (soldOut && soldOut(icon->productid(), icon->saleround())) return false;
     const auto end = ParseClockText(icon->expiredat(), localUtcOffset);

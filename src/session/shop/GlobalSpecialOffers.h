@@ -4,8 +4,8 @@
 // and the versus lobby.
 //
 // A push without `appendFlag` first drops every offer held. Its offers are
-// taken in order: an icon offer goes to `MenuIcon`; any other goes to
-// `WorldMap` or `VersusLobby` by its location, or is dropped; an offer replaces the one
+// taken in order: an icon offer goes to `Icon`; any other goes to
+// `WorldMap` or `MultiLobby` by its location, or is dropped; an offer replaces the one
 // in its slot. Each offer taken pulses `newOffer` (true, then false) once it
 // is in its slot.
 //
@@ -51,20 +51,27 @@ public:
     void OnSpecialOfferListSigS(const proto::SpecialOfferListSigS& sig);
 
     // The slot an offer goes to, or none (dropped).
-    static std::optional<SpecialOfferSlot> SlotOf(const Offer& offer);
+    static std::optional<ESpecialOfferType> SlotOf(const Offer& offer);
 
-    const std::optional<Offer>& Get(SpecialOfferSlot slot) const { return _slots[static_cast<std::size_t>(slot)]; }
-    void Clear(SpecialOfferSlot slot) { _slots[static_cast<std::size_t>(slot)].reset(); }
+    const std::optional<Offer>& Get(ESpecialOfferType slot) const { return _slots[static_cast<std::size_t>(slot)]; }
+    void Clear(ESpecialOfferType slot) { _slots[static_cast<std::size_t>(slot)].reset(); }
     // The slot's offer, or null when it is empty.
-    const Offer* GetSpeicalOffer(SpecialOfferSlot slot) const {
+    const Offer* GetSpeicalOffer(ESpecialOfferType slot) const {
         const auto& held = Get(slot);
         return held ? &*held : nullptr;
     }
-    bool HasSpecialOffers(SpecialOfferSlot slot) const { return Get(slot).has_value(); }
-    void DeleteSpecialOffers(SpecialOfferSlot slot) { Clear(slot); }
+    bool HasSpecialOffers(ESpecialOfferType slot) const { return Get(slot).has_value(); }
+    void DeleteSpecialOffers(ESpecialOfferType slot) { Clear(slot); }
     // Empties the first slot, in slot order, holding that sale; nothing when
     // none does.
     void DeleteSpecialOffers(std::string_view productId, std::int32_t saleRound);
+
+    // A purchase of the sale credited with no offer view to count it (the
+    // retry after a login): the first slot holding the sale counts it, and
+    // is emptied once the offer is used up or when it has no limit, as the
+    // shop's offer panel drops it. Gives the offer as counted; none when no
+    // slot holds the sale.
+    std::optional<Offer> CountPurchase(std::string_view productId, std::int32_t saleRound);
 
     // The player left an offer's popup: `SpecialOfferPopupCloseSigC` one way,
     // while listening (nothing otherwise).

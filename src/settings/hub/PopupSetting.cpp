@@ -40,6 +40,7 @@ void PopupSetting::DeclareRequired(RequiredHooks& hooks) const {
         .Need("appVersion", s.appVersion)
         .Need("setLocation", s.setLocation)
         .Need("prevLocation", s.prevLocation)
+        .Need("refreshInquiryMailbox", s.refreshInquiryMailbox)
         .Need("isIndicatorShown", s.isIndicatorShown)
         .Need("text", s.text)
         .Need("isBgmOn", s.isBgmOn)

@@ -105,6 +105,7 @@ void PopupSettingAbout::OnShow(const PopupParam&) {
 void PopupSettingAbout::OnDisable() {
     if (S().resetPendingRecovery) S().resetPendingRecovery();
     StopRecovery();
+    DropRecovery();
 }
 
 void PopupSettingAbout::RefreshStatus() {
@@ -197,30 +198,46 @@ void PopupSettingAbout::StopRecovery() {
     _coPurchaseRecovery = {};
 }
 
+// A recovery under way when the page goes takes its indicator with it (the
+// hub would keep swallowing the back key under it), and its later answers
+// reach nobody: the platform SDK keeps what was not delivered for the next
+// recovery.
+void PopupSettingAbout::DropRecovery() {
+    ++_recoveryRun;
+    if (std::exchange(_recoveryShowsIndicator, false)) S().Indicator(false);
+}
+
+void PopupSettingAbout::EndRecovery() {
+    _recoveryShowsIndicator = false;
+    S().Indicator(false);
+}
+
+bool PopupSettingAbout::IsCurrentRecovery(const std::weak_ptr<bool>& alive, std::uint64_t run) const {
+    const auto live = alive.lock();
+    return live && *live && run == _recoveryRun;
+}
+
 void PopupSettingAbout::OnClickPurchaseRecovery() {
     const SettingHubServices& s = S();
     s.Sound(kClick);
     if (!s.recoverUnprocessedPurchase) return;
+    const std::uint64_t run = ++_recoveryRun;
+    _recoveryShowsIndicator = true;
     s.Indicator(true);
-    s.recoverUnprocessedPurchase([alive = std::weak_ptr<bool>(_alive), this](ErrorCode code) {
-        const SettingHubServices& s = S();
-        const auto live = alive.lock();
+    s.recoverUnprocessedPurchase([alive = std::weak_ptr<bool>(_alive), this, run](ErrorCode code) {
+        if (!IsCurrentRecovery(alive, run)) return;
         if (code != ErrorCode::NONE) {
-            s.Indicator(false);
-            if (s.resetPendingRecovery) s.resetPendingRecovery();
-            if (live && *live) ShowResultPurchaseRecovery(code);
-            return;
-        }
-        if (!live || !*live || !gameObject().activeInHierarchy()) {
-            s.Indicator(false);
+            EndRecovery();
+            if (S().resetPendingRecovery) S().resetPendingRecovery();
+            ShowResultPurchaseRecovery(code);
             return;
         }
         StopRecovery();
-        _coPurchaseRecovery = StartTask(CoNotifyPurchaseRecovered());
+        _coPurchaseRecovery = StartTask(CoNotifyPurchaseRecovered(run));
     });
 }
 
-engine::Task PopupSettingAbout::CoNotifyPurchaseRecovered() {
+engine::Task PopupSettingAbout::CoNotifyPurchaseRecovered(std::uint64_t run) {
     while (!(S().isGameServerReady && S().isGameServerReady())) co_await engine::WaitForSeconds(kRecoveryCheckSeconds);
     co_await engine::NextFrame();
     _coPurchaseRecovery = {};
@@ -228,12 +245,11 @@ engine::Task PopupSettingAbout::CoNotifyPurchaseRecovered() {
     if (s.setPurchasePhaseVerify) s.setPurchasePhaseVerify();
     // The indicator shown at the click stays up meanwhile.
     if (!s.notifyPurchaseRecovered) co_return;
-    s.notifyPurchaseRecovered([alive = std::weak_ptr<bool>(_alive), this](const Error& error) {
-        const SettingHubServices& s = S();
-        if (s.resetPendingRecovery) s.resetPendingRecovery();
-        s.Indicator(false);
-        const auto live = alive.lock();
-        if (live && *live) ShowResultPurchaseRecovery(error.Type());
+    s.notifyPurchaseRecovered([alive = std::weak_ptr<bool>(_alive), this, run](const Error& error) {
+        if (!IsCurrentRecovery(alive, run)) return;
+        if (S().resetPendingRecovery) S().resetPendingRecovery();
+        EndRecovery();
+        ShowResultPurchaseRecovery(error.Type());
     });
 }
 

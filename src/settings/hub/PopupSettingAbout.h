@@ -8,10 +8,13 @@
 //
 // A recovery whose store step succeeded waits, 0.1 s per check, for the
 // game connection and its login, then one frame, and tells the game server;
-// becoming inactive drops a waiting notice (the store keeps the purchase).
+// becoming inactive drops a waiting notice (the store keeps the purchase)
+// and the indicator of a recovery under way, whose answers then reach
+// nobody.
 //
 // Threading: main thread only; answers arrive from the request API's pump
 // or the store's callbacks, and those after the popup is gone are dropped.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -87,12 +90,19 @@ protected:
 private:
     void Deactivate();
     void StopRecovery();
-    engine::Task CoNotifyPurchaseRecovered();
+    void DropRecovery();
+    void EndRecovery();
+    bool IsCurrentRecovery(const std::weak_ptr<bool>& alive, std::uint64_t run) const;
+    engine::Task CoNotifyPurchaseRecovered(std::uint64_t run);
     void OpenStep(const std::string& name, PopupParam param, void (PopupSettingAbout::*next)());
     void OpenWeb(int page);
 
     HubClicks _clicks;
     engine::TaskHandle _coPurchaseRecovery;
+    // Each recovery's number; answers of an earlier one (or of one the page
+    // dropped when it went) are not read.
+    std::uint64_t _recoveryRun = 0;
+    bool _recoveryShowsIndicator = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

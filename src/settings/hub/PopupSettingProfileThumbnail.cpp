@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Engine.h"
 #include "engine/render/Layers.h"
 #include "settings/hub/SettingHubServices.h"
 #include "ui/popup/PopupManager.h"
@@ -309,11 +310,20 @@ void PopupSettingProfileThumbnail::HidePopupToast() { SetObjectActive(objPopupTo
 // ---- The avatar page ----
 
 void PopupSettingChangeAvvo::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("avatarUrl", S().avatarUrl).Need("openAvatarEditor", S().openAvatarEditor).Need("showErrorBox", S().showErrorBox);
+    const SettingHubServices& s = S();
+    hooks.Need("avatarUrl", s.avatarUrl)
+        .Need("openAvatarEditor", s.openAvatarEditor)
+        .Need("retryAuthenticate", s.retryAuthenticate)
+        .Need("authorizeByHalvernAccount", s.authorizeByHalvernAccount)
+        .Need("showIndicator", s.showIndicator)
+        .Need("hideIndicator", s.hideIndicator)
+        .Need("showMessage", s.showMessage)
+        .Need("showErrorBox", s.showErrorBox);
 }
 
 void PopupSettingChangeAvvo::OnCopied(const engine::CopyMap& map) {
     PopupBase::OnCopied(map);
+    remoteAvvo = Remap(map, remoteAvvo);
     imgAvvo = Remap(map, imgAvvo);
     btnChange = Remap(map, btnChange);
     btnAvvo = Remap(map, btnAvvo);
@@ -325,18 +335,119 @@ void PopupSettingChangeAvvo::OnAwake() {
     _clicks.On(btnChange, [this] { RequestChangeThumbnail(); });
 }
 
-void PopupSettingChangeAvvo::OnShow(const PopupParam&) { SetData(); }
+void PopupSettingChangeAvvo::OnShow(const PopupParam&) {
+    _resume.subscription = engine::Engine::Instance().application().PauseChanged().Subscribe(
+        [alive = std::weak_ptr<bool>(_alive), this](const bool& paused) {
+            const auto live = alive.lock();
+            if (!paused && live && *live) ReloadAVVOThumbnail();
+        });
+    SetData();
+}
+
+void PopupSettingChangeAvvo::OnDisable() {
+    _resume.subscription = {};
+    if (RemoteRawImage* picture = remoteAvvo.Get()) picture->ClearTexture();
+}
+
+void PopupSettingChangeAvvo::OnDestroy() {
+    *_alive = false;
+    _resume.subscription = {};
+    PopupBase::OnDestroy();
+}
+
+std::function<void()> PopupSettingChangeAvvo::Guarded(void (PopupSettingChangeAvvo::*step)()) {
+    return [alive = std::weak_ptr<bool>(_alive), this, step] {
+        const auto live = alive.lock();
+        if (live && *live) (this->*step)();
+    };
+}
 
 void PopupSettingChangeAvvo::SetData() {
-    // The placeholder shows while there is no avatar picture.
+    if (engine::Image* placeholder = imgAvvo.Get()) placeholder->SetEnabled(true);
+    RemoteRawImage* picture = remoteAvvo.Get();
+    if (!picture) return;
     const std::string url = S().avatarUrl ? S().avatarUrl() : std::string();
-    if (engine::Image* placeholder = imgAvvo.Get()) placeholder->SetEnabled(url.empty());
+    if (url.empty()) {
+        picture->ClearTexture();
+        return;
+    }
+    // The placeholder gives way once the picture shows; a failed load keeps it.
+    picture->LoadTexture(url, {ProfileIcon::RemoteSize, ProfileIcon::RemoteSize},
+                         [placeholder = imgAvvo](bool shown) {
+                             if (shown && placeholder) placeholder->SetEnabled(false);
+                         });
 }
 
 void PopupSettingChangeAvvo::RequestChangeThumbnail() {
     if (!S().openAvatarEditor) return;
-    S().openAvatarEditor([](ErrorCode code) {
-        if (code != ErrorCode::NONE) S().ErrorBox(Error(code));
+    S().openAvatarEditor([alive = std::weak_ptr<bool>(_alive), this](ErrorCode code) {
+        const auto live = alive.lock();
+        if (code != ErrorCode::NONE && live && *live) ShowErrorMessagePopup(code, {});
+    });
+}
+
+void PopupSettingChangeAvvo::ReloadAVVOThumbnail() {
+    S().Indicator(true);
+    ShowBlocker();
+    RetryAuthenticateBaaS([alive = std::weak_ptr<bool>(_alive), this](ErrorCode code) {
+        const auto live = alive.lock();
+        if (!live || !*live) {
+            S().Indicator(false);
+            return;
+        }
+        OnReauthenticated(code);
+    });
+}
+
+void PopupSettingChangeAvvo::OnReauthenticated(ErrorCode code) {
+    HideBlocker();
+    S().Indicator(false);
+    if (code == ErrorCode::NONE) {
+        SetData();
+    } else if (code == ErrorCode::VRK_NOT_AUTHENTICATED) {
+        PopupAuthorizeByHalvernAccount(Guarded(&PopupSettingChangeAvvo::SetData));
+    } else {
+        PopupRetryAuthenticate(code, Guarded(&PopupSettingChangeAvvo::ReloadAVVOThumbnail));
+    }
+}
+
+void PopupSettingChangeAvvo::RetryAuthenticateBaaS(std::function<void(ErrorCode)> callback) {
+    if (!S().retryAuthenticate) return;
+    S().retryAuthenticate(std::move(callback));
+}
+
+void PopupSettingChangeAvvo::RetryAuthorizeByHalvernAccount(std::function<void(ErrorCode)> callback) {
+    if (!S().authorizeByHalvernAccount) return;
+    S().authorizeByHalvernAccount(std::move(callback));
+}
+
+void PopupSettingChangeAvvo::PopupAuthorizeByHalvernAccount(std::function<void()> callback) {
+    constexpr ErrorCode refused = ErrorCode::VRK_NOT_AUTHENTICATED;
+    S().ErrorBox(Error(refused), [alive = std::weak_ptr<bool>(_alive), this,
+                                  callback = std::move(callback)](POPUP_RESULT_ID result) {
+        const auto live = alive.lock();
+        if (result != POPUP_RESULT_ID::OK || !live || !*live) return;
+        RetryAuthorizeByHalvernAccount([alive, this, callback](ErrorCode code) {
+            const auto live = alive.lock();
+            if (!live || !*live) return;
+            if (code == ErrorCode::NONE) {
+                if (callback) callback();
+                return;
+            }
+            PopupRetryAuthenticate(refused, Guarded(&PopupSettingChangeAvvo::ReloadAVVOThumbnail));
+        });
+    });
+}
+
+void PopupSettingChangeAvvo::PopupRetryAuthenticate(ErrorCode code, std::function<void()> callback) {
+    S().Message(MS_FILE_TYPE::None, {}, Error(code).Message(), [callback = std::move(callback)](POPUP_RESULT_ID result) {
+        if (result == POPUP_RESULT_ID::OK && callback) callback();
+    });
+}
+
+void PopupSettingChangeAvvo::ShowErrorMessagePopup(ErrorCode code, std::function<void()> callback) {
+    S().ErrorBox(Error(code), [callback = std::move(callback)](POPUP_RESULT_ID result) {
+        if (result == POPUP_RESULT_ID::OK && callback) callback();
     });
 }
 

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "app/Error.h"
+#include "assets/images/RemoteRawImage.h"
 #include "engine/Object.h"
+#include "engine/tasks/Lifetime.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -121,10 +123,19 @@ private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
+// The avatar page: the linked account's avatar picture (100 x 100, the
+// placeholder while none shows) and the way to the platform's avatar
+// editor. Each return of the app from the background while the page is
+// shown (the player back from the editor) signs the platform back end in
+// again under the indicator and the blocker, then shows the picture anew.
+// A refused sign-in (9000) asks the player to authorize the platform
+// account; any other failure, or a failed authorization, offers a retry
+// box that tries the whole reload again on OK.
 class PopupSettingChangeAvvo : public PopupBase, public HookOwner {
 public:
     struct Args {};
 
+    engine::Ref<RemoteRawImage> remoteAvvo;
     engine::Ref<engine::Image> imgAvvo;
     engine::Ref<engine::Button> btnChange;
     engine::Ref<engine::Button> btnAvvo;
@@ -135,13 +146,38 @@ public:
     void OnShow(const PopupParam& param) override;
     void SetData();
     void RequestChangeThumbnail();
+    void ReloadAVVOThumbnail();
+    void RetryAuthenticateBaaS(std::function<void(ErrorCode code)> callback);
+    void RetryAuthorizeByHalvernAccount(std::function<void(ErrorCode code)> callback);
+    void PopupAuthorizeByHalvernAccount(std::function<void()> callback);
+    void PopupRetryAuthenticate(ErrorCode code, std::function<void()> callback);
+    void ShowErrorMessagePopup(ErrorCode code, std::function<void()> callback);
 
 protected:
     void OnAwake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
+    // A guard for answers that may come after the page is gone.
+    std::function<void()> Guarded(void (PopupSettingChangeAvvo::*step)());
+    void OnReauthenticated(ErrorCode code);
+
+    // The watch of the app's return from the background; a copy has none.
+    struct ResumeWatch {
+        ResumeWatch() = default;
+        ResumeWatch(const ResumeWatch&) {}
+        ResumeWatch& operator=(const ResumeWatch&) {
+            subscription = {};
+            return *this;
+        }
+        engine::Subscription subscription;
+    };
+
     HubClicks _clicks;
+    ResumeWatch _resume;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 class PopupSettingChangeAvvoDetailInfo : public PopupBase {};

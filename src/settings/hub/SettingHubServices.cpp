@@ -27,6 +27,7 @@ void SettingHubServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("appVersion", appVersion)
         .Need("setLocation", setLocation)
         .Need("prevLocation", prevLocation)
+        .Need("refreshInquiryMailbox", refreshInquiryMailbox)
         .Need("isIndicatorShown", isIndicatorShown)
         .Need("showIndicator", showIndicator)
         .Need("hideIndicator", hideIndicator)
@@ -67,6 +68,8 @@ void SettingHubServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("changeThumbnail", changeThumbnail)
         .Need("setThumbnail", setThumbnail)
         .Need("openAvatarEditor", openAvatarEditor)
+        .Need("retryAuthenticate", retryAuthenticate)
+        .Need("authorizeByHalvernAccount", authorizeByHalvernAccount)
         .Need("editNickname", editNickname)
         .Need("storeNickname", storeNickname);
 }

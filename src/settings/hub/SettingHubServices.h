@@ -50,7 +50,7 @@ struct SettingHubServices {
     std::function<bool()> isZinnetLoggedIn;
     std::function<bool()> isFacebookLoggedIn;
     std::function<bool()> isHalvernLinked;
-    // Asks again whether a support answer is unread (optional).
+    // Asks again whether a support answer is unread (the inquiry mail's dot).
     std::function<void()> refreshInquiryMailbox;
     std::function<std::string()> baasUserId;
     std::function<std::string()> appVersion;
@@ -126,6 +126,10 @@ struct SettingHubServices {
     std::function<void()> refreshLobbyCharacterImage;
     // The platform's avatar editor; its result code.
     std::function<void(std::function<void(ErrorCode code)> done)> openAvatarEditor;
+    // The platform back end's sign-in again (SocialHalvern.RetryAuthenticate)
+    // and the platform account's authorization (AuthorizeByHalvernAccount).
+    std::function<void(std::function<void(ErrorCode code)> done)> retryAuthenticate;
+    std::function<void(std::function<void(ErrorCode code)> done)> authorizeByHalvernAccount;
 
     // ---- Nickname ----
     std::function<void(const std::string& nickname, std::function<void(const Error&, const std::string&)> done)>

@@ -12,14 +12,14 @@ namespace {
 
 // A slot value outside the three slots is taken as the icon's: nothing is
 // emptied.
-SpecialOfferSlot SlotOfValue(std::int32_t value) {
+ESpecialOfferType SlotOfValue(std::int32_t value) {
     switch (value) {
-        case static_cast<std::int32_t>(SpecialOfferSlot::WorldMap):
-            return SpecialOfferSlot::WorldMap;
-        case static_cast<std::int32_t>(SpecialOfferSlot::VersusLobby):
-            return SpecialOfferSlot::VersusLobby;
+        case static_cast<std::int32_t>(ESpecialOfferType::WorldMap):
+            return ESpecialOfferType::WorldMap;
+        case static_cast<std::int32_t>(ESpecialOfferType::MultiLobby):
+            return ESpecialOfferType::MultiLobby;
         default:
-            return SpecialOfferSlot::MenuIcon;
+            return ESpecialOfferType::Icon;
     }
 }
 
@@ -76,7 +76,7 @@ void PopupEventSpotDiamond::OnExitButtonClicked() {
 }
 
 void PopupEventSpotDiamond::ClearOffer() {
-    if (specialOffer != SpecialOfferSlot::MenuIcon && _services.deleteSpecialOffers) {
+    if (specialOffer != ESpecialOfferType::Icon && _services.deleteSpecialOffers) {
         _services.deleteSpecialOffers(specialOffer);
     }
     if (_services.setPopupClose) _services.setPopupClose(productId, saleRound);

@@ -31,7 +31,7 @@ public:
     struct Services {
         // `GlobalSpecialOffers.DeleteSpecialOffers` of the slot and
         // `GlobalSpecialOffers.SetPopupClose` of the sale.
-        std::function<void(SpecialOfferSlot slot)> deleteSpecialOffers;
+        std::function<void(ESpecialOfferType slot)> deleteSpecialOffers;
         std::function<void(const std::string& productId, std::int32_t saleRound)> setPopupClose;
 
         void DeclareRequired(RequiredHooks& hooks) const {
@@ -58,7 +58,7 @@ public:
     const std::string& ProductId() const { return productId; }
     std::int32_t SaleRound() const { return saleRound; }
     bool PopupOnce() const { return bPopupOnce; }
-    SpecialOfferSlot Slot() const { return specialOffer; }
+    ESpecialOfferType Slot() const { return specialOffer; }
 
 protected:
     void OnCopied(const engine::CopyMap& map) override;
@@ -73,7 +73,7 @@ private:
     std::string productId;
     std::int32_t saleRound = 0;
     bool bPopupOnce = false;
-    SpecialOfferSlot specialOffer = SpecialOfferSlot::MenuIcon;
+    ESpecialOfferType specialOffer = ESpecialOfferType::Icon;
 };
 
 }  // namespace tavor

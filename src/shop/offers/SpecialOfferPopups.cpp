@@ -97,7 +97,7 @@ void PopupEventSpecialOffers::OnClickGotoShop() {
 void PopupEventSpecialOffers::OnExitButtonClicked() {
     const auto& view = BaseSpecialOfferView::GetServices();
     if (productData && view.setPopupClose) view.setPopupClose(productData->ProductId, productData->SaleRound);
-    if (specialOfferType != SpecialOfferSlot::MenuIcon && GetServices().deleteSpecialOffers) {
+    if (specialOfferType != ESpecialOfferType::Icon && GetServices().deleteSpecialOffers) {
         GetServices().deleteSpecialOffers(specialOfferType);
     }
     Close(POPUP_RESULT_ID::EXIT);

@@ -45,11 +45,11 @@ class PopupEventSpecialOffers : public PopupBase, public HookOwner {
 public:
     struct Args {
         SpeicalOfferProductData data;
-        SpecialOfferSlot specialOfferType = SpecialOfferSlot::MenuIcon;
+        ESpecialOfferType specialOfferType = ESpecialOfferType::Icon;
     };
     struct Services {
         // Empties a slot of the special-offer store.
-        std::function<void(SpecialOfferSlot slot)> deleteSpecialOffers;
+        std::function<void(ESpecialOfferType slot)> deleteSpecialOffers;
         // Opens the shop on its diamond tab; `onClosed` with how it closed.
         std::function<void(std::function<void(POPUP_RESULT_ID)> onClosed)> openDiamondShop;
         // The item value of the ready-item row of a game item (0 for none).
@@ -88,7 +88,7 @@ private:
 
     engine::Ref<SpecialOfferPopupView> targetOffer;
     std::optional<SpeicalOfferProductData> productData;
-    SpecialOfferSlot specialOfferType = SpecialOfferSlot::MenuIcon;
+    ESpecialOfferType specialOfferType = ESpecialOfferType::Icon;
     // The location was set to the shop by this showing.
     bool _located = false;
 };

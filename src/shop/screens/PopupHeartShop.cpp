@@ -318,8 +318,17 @@ void PopupHeartShop::OnClickReceiveHeart() {
 }
 
 void PopupHeartShop::OnClickGiveMeHeart() {
-    ShopServices().Sound("Click_1");
-    if (ShopServices().askFriendsForHearts) ShopServices().askFriendsForHearts();
+    const ShopScreenServices& s = ShopServices();
+    s.Sound("Click_1");
+    if (s.MainSnsLinked()) {
+        if (s.openHeartRequest) s.openHeartRequest();
+        return;
+    }
+    if (!s.openLoginSns) return;
+    s.openLoginSns([](POPUP_RESULT_ID result) {
+        const ShopScreenServices& now = ShopServices();
+        if (result != POPUP_RESULT_ID::NONE && now.MainSnsLinked() && now.openHeartRequest) now.openHeartRequest();
+    });
 }
 
 void PopupHeartShop::OnClickClose() {

@@ -16,6 +16,7 @@
 #include "Shop.pb.h"
 #include "User.pb.h"
 #include "app/Error.h"
+#include "app/player/GlobalMyInfo.h"
 #include "app/root/GameServerRequests.h"
 #include "assets/text/MsFileType.h"
 #include "engine/render/Sprite.h"
@@ -99,9 +100,17 @@ struct ShopScreenServices {
     // The platform account is a child's (no asking friends for hearts).
     std::function<bool()> isLegalRequestUser;
     std::function<EulaRegionType()> eulaRegion;
-    // The mailbox's friend tab, and asking friends for hearts.
+    // The mailbox's friend tab.
     std::function<void()> openFriendMailbox;
-    std::function<void()> askFriendsForHearts;
+    // Asking friends for hearts: the heart request list (any open one closed
+    // first), and the link step before it (likewise), with its close result.
+    std::function<void()> openHeartRequest;
+    std::function<void(Closed onClose)> openLoginSns;
+    // The player's main social account, whether a social account is logged
+    // in on the device, and the friend store's link signal.
+    std::function<SnsType()> mainSns;
+    std::function<bool(SnsType type)> isSnsLoggedIn;
+    std::function<void()> signalUpdateLinkSns;
     std::function<void(std::string_view group, std::string_view key)> playSound;
     // The other balances a confirmation shows: coins, doctor medals, and the
     // held quantity of a game item (none when not held); unset: 0 / none.
@@ -130,6 +139,8 @@ struct ShopScreenServices {
         if (playSound) playSound("SOUND_COMMON", key);
     }
     bool UnlimitedHeartsRun() const;
+    // The main social account is logged in on the device.
+    bool MainSnsLinked() const { return mainSns && isSnsLoggedIn && isSnsLoggedIn(mainSns()); }
     void ShowError(proto::ErrorCode code, Closed onClose = {}) const;
 
     static void Set(ShopScreenServices services);

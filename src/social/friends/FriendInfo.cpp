@@ -57,19 +57,23 @@ FriendStageInfo::FriendStageInfo(const proto::FriendStageData& data, const Socia
     CompleteFromLinkedCache(*this, cache);
 }
 
-ProfileFriendships::ProfileFriendships(const proto::ProfileRes& res, const SocialFriendCache& cache) {
-    const std::map<std::string, std::string> ordered(res.friendshipmap().begin(), res.friendshipmap().end());
-    for (const auto& [key, value] : ordered) {
-        const FriendshipType type = ConvertFriendshipStringToEnum(key);
-        if (type == FriendshipType::NONE) continue;
+ProfileFriendships::ProfileFriendships(const ProfileInfo& profile, const SocialFriendCache& cache) {
+    zinnetUserId = profile.zinnetId;
+    for (const ProfileConnection connection : profile.connections) {
         std::pair<std::string, std::string> names;
-        if (type == FriendshipType::FACEBOOK) {
-            if (auto found = cache.FacebookFriend(value)) names = {found->NickName, found->ProfileUrl};
-        } else if (type == FriendshipType::ZINNET) {
-            if (zinnetUserId.empty()) zinnetUserId = value;
-            if (auto found = cache.ZinnetFriend(value)) names = {found->NickName, found->ProfileUrl};
+        switch (connection) {
+            case ProfileConnection::Game:
+                friendshipInfos.emplace(FriendshipType::GAME, std::move(names));
+                break;
+            case ProfileConnection::Zinnet:
+                if (auto found = cache.ZinnetFriend(profile.zinnetId)) names = {found->NickName, found->ProfileUrl};
+                friendshipInfos.emplace(FriendshipType::ZINNET, std::move(names));
+                break;
+            case ProfileConnection::Facebook:
+                if (auto found = cache.FacebookFriend(profile.facebookId)) names = {found->NickName, found->ProfileUrl};
+                friendshipInfos.emplace(FriendshipType::FACEBOOK, std::move(names));
+                break;
         }
-        friendshipInfos.emplace(type, std::move(names));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "Friends.pb.h"
 #include "User.pb.h"
 #include "app/play/UserData.h"
+#include "session/account/ProfileInfo.h"
 #include "social/links/SocialFriendCache.h"
 
 namespace tavor::social {
@@ -51,14 +52,13 @@ struct FriendStageInfo : FriendInfo {
     std::int32_t stageSubIndex = 0;
 };
 
-// The channels through which the viewer and a profile's player are friends,
-// each with (name, picture address) on that network; both empty for GAME and
-// for a friend not cached. Keys are read in byte order (protobuf maps keep no
-// order); of keys naming one type ("game", "GAME") the first wins, and keys
-// naming no type are skipped.
+// The channels through which the viewer and a profile's player are friends
+// (the profile's connections, as ReadProfileRes read them), each with (name,
+// picture address) on that network; both empty for GAME and for a friend not
+// cached.
 struct ProfileFriendships {
     ProfileFriendships() = default;
-    ProfileFriendships(const proto::ProfileRes& res, const SocialFriendCache& cache);
+    ProfileFriendships(const ProfileInfo& profile, const SocialFriendCache& cache);
 
     std::map<FriendshipType, std::pair<std::string, std::string>> friendshipInfos;
     std::string zinnetUserId;

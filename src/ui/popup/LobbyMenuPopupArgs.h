@@ -12,7 +12,7 @@ struct LobbyMenuPopupArgs {
 };
 
 // The spot-diamond offer popup's arguments: the store slot the offer is
-// held in (a `SpecialOfferSlot` value: icon 0, world map 1, versus lobby
+// held in (an `ESpecialOfferType` value: icon 0, world map 1, versus lobby
 // 2), its sale, and whether the offer shows once.
 struct SpotDiamondPopupArgs {
     std::int32_t specialOffer = 0;

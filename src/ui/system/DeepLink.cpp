@@ -56,9 +56,11 @@ std::optional<std::string> InviteTokenOfQuery(std::string_view query) {
     const auto first = text.find('=');
     if (first == std::string::npos || text.substr(0, first) != "token") return std::nullopt;
     const auto second = text.find('=', first + 1);
+    // Handed on as written: the friend store sends it back to the game server,
+    // which gave it out. An empty token asks for nothing; a token that is not
+    // UTF-8 cannot go into the request's text field.
     std::string token =
-        PercentDecode(std::string_view(text).substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                                             : second - first - 1));
+        text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     if (token.empty() || !qir::IsValidUtf8(token)) return std::nullopt;
     return token;
 }

@@ -21,7 +21,7 @@ std::optional<ParsedUrl> ParseAbsoluteUrl(std::string_view url);
 
 // "invite": every "?" removed, the query must be one "&"-part; its text
 // before the first "=" must be "token", and the token is the text between
-// the first and the second "=" (or the end), percent-unescaped; an empty
+// the first and the second "=" (or the end), nothing unescaped; an empty
 // token or one that is not UTF-8 gives none.
 std::optional<std::string> InviteTokenOfQuery(std::string_view query);
 

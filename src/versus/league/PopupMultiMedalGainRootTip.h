@@ -1,17 +1,55 @@
 #pragma once
 // The tip that tells where doctor medals come from, opened by the treasure
-// box pick after the first medal (without arguments). Its buttons and the
-// back key close it as in every popup.
+// box pick after the first medal (without arguments). Its medal picture is
+// hidden until the first showing; every showing plays the medal sound and
+// shows the doctor-medal picture. Its buttons and the back key close it as
+// in every popup.
 //
 // Threading: main thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "Common.pb.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "foundation/RequiredHooks.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
 
-class PopupMultiMedalGainRootTip : public PopupBase {
+namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
+
+class PopupMultiMedalGainRootTip : public PopupBase, public HookOwner {
 public:
+    struct Services {
+        // An item's picture by item code and item type.
+        std::function<engine::Sprite(std::int32_t code, proto::ItemType type)> itemIcon;
+        // A sound effect by its key text ("SOUND_MAIN_PUXM.Gain_Doctor_Medal").
+        std::function<void(const std::string& key)> playEffect;
+
+        void DeclareRequired(RequiredHooks& hooks) const;
+    };
+
     PopupMultiMedalGainRootTip() = default;
     PopupMultiMedalGainRootTip(const PopupMultiMedalGainRootTip& other) = default;
+
+    engine::Ref<engine::Image> imgMedal;
+
+    void SetServices(Services services) { _services = std::move(services); }
+    const Services& GetServices() const { return _services; }
+
+    void OnShow(const PopupParam& param) override;
+
+    std::string HookOwnerName() const override { return "PopupMultiMedalGainRootTip"; }
+    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+
+protected:
+    void OnAwake() override;
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    Services _services;
 };
 
 }  // namespace tavor

@@ -197,7 +197,7 @@ void MenuIconSpecialOffers::OnMenuButtonClicked() {
     if (!offer) return;
     const LobbyMenuServices& s = *_services;
     if (offer->specialoffertype() == proto::SPECIAL_OFFER_TYPE_SPOT_DIAMOND) {
-        LobbyMenu::SpotDiamondArgs args{static_cast<std::int32_t>(SpecialOfferSlot::MenuIcon), offer->productid(),
+        LobbyMenu::SpotDiamondArgs args{static_cast<std::int32_t>(ESpecialOfferType::Icon), offer->productid(),
                                         offer->saleround(),
                                         offer->displaytype() == proto::SPECIAL_OFFER_DISPLAY_POPUP_ONCE};
         if (s.openPopup) s.openPopup(LobbyMenu::SpotDiamondPopupName, std::move(args), {});

@@ -68,9 +68,9 @@ TEST(NotificationCountersTest, LocationRecomputeAndSends) {
 
 TEST(NotificationCountersTest, OfferSlotsAdmissionAndMatching) {
     EXPECT_EQ(SpecialOfferSlotFor(proto::SPECIAL_OFFER_DISPLAY_ICON, proto::SPECIAL_OFFER_LOCATION_WORLD_MAP),
-              SpecialOfferSlot::MenuIcon);
+              ESpecialOfferType::Icon);
     EXPECT_EQ(SpecialOfferSlotFor(proto::SPECIAL_OFFER_DISPLAY_POPUP, proto::SPECIAL_OFFER_LOCATION_MULTI_LOBBY),
-              SpecialOfferSlot::VersusLobby);
+              ESpecialOfferType::MultiLobby);
     EXPECT_FALSE(SpecialOfferSlotFor(proto::SPECIAL_OFFER_DISPLAY_SHOP, proto::SPECIAL_OFFER_LOCATION_SHOP));
     EXPECT_TRUE(OpensAdmissionPurchase(proto::RICH_EVENT_ADMISSION_TYPE_BOTH));
     EXPECT_FALSE(OpensAdmissionPurchase(proto::RICH_EVENT_ADMISSION_TYPE_EVENT_ONLY));

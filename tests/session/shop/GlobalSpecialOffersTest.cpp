@@ -33,7 +33,7 @@ proto::SpecialOfferListSigS Push(bool append, std::vector<Offer> offers) {
 // "-" for an empty slot.
 std::vector<std::string> Slots(const GlobalSpecialOffers& offers) {
     std::vector<std::string> out;
-    for (auto slot : {SpecialOfferSlot::MenuIcon, SpecialOfferSlot::WorldMap, SpecialOfferSlot::VersusLobby}) {
+    for (auto slot : {ESpecialOfferType::Icon, ESpecialOfferType::WorldMap, ESpecialOfferType::MultiLobby}) {
         out.push_back(offers.Get(slot) ? offers.Get(slot)->productid() : "-");
     }
     return out;
@@ -93,7 +93,7 @@ TEST(GlobalSpecialOffersTest, ListensAtLoginPulsesPerOfferAndSignalsPopupClose) 
     auto watch = offers.newOffer.SubscribeChanges([&](bool on) {
         if (!on) return;
         ++pulses;
-        const auto* map = offers.GetSpeicalOffer(SpecialOfferSlot::WorldMap);
+        const auto* map = offers.GetSpeicalOffer(ESpecialOfferType::WorldMap);
         seen.push_back(map ? map->productid() : "-");
     });
 
@@ -164,16 +164,52 @@ TEST(GlobalSpecialOffersTest, DeletingBySaleEmptiesTheFirstSlotHoldingItAndASlot
     ASSERT_EQ(Slots(offers), (std::vector<std::string>{"p", "p", "p"}));
     offers.DeleteSpecialOffers("p", 2);
     EXPECT_EQ(Slots(offers), (std::vector<std::string>{"-", "p", "p"}));
-    EXPECT_FALSE(offers.HasSpecialOffers(SpecialOfferSlot::MenuIcon));
-    EXPECT_EQ(offers.GetSpeicalOffer(SpecialOfferSlot::MenuIcon), nullptr);
+    EXPECT_FALSE(offers.HasSpecialOffers(ESpecialOfferType::Icon));
+    EXPECT_EQ(offers.GetSpeicalOffer(ESpecialOfferType::Icon), nullptr);
     offers.DeleteSpecialOffers("p", 9);  // no such round
     offers.DeleteSpecialOffers("P", 3);  // ids compare exactly
     EXPECT_EQ(Slots(offers), (std::vector<std::string>{"-", "p", "p"}));
     offers.DeleteSpecialOffers("p", 3);
     EXPECT_EQ(Slots(offers), (std::vector<std::string>{"-", "p", "-"}));
-    offers.DeleteSpecialOffers(SpecialOfferSlot::VersusLobby);  // already empty
-    offers.DeleteSpecialOffers(SpecialOfferSlot::WorldMap);
+    offers.DeleteSpecialOffers(ESpecialOfferType::MultiLobby);  // already empty
+    offers.DeleteSpecialOffers(ESpecialOfferType::WorldMap);
     EXPECT_EQ(Slots(offers), (std::vector<std::string>{"-", "-", "-"}));
+}
+
+TEST(GlobalSpecialOffersTest, ACountedPurchaseEmptiesTheSlotOnceTheOfferIsUsedUpOrHasNoLimit) {
+    const struct {
+        const char* name;
+        std::int32_t available;
+        std::int32_t purchased;
+        std::int32_t counted;  // the offer's count as given back
+        bool kept;
+    } cases[] = {
+        {"one of two", 2, 0, 1, true},
+        {"the last of two", 2, 1, 2, false},
+        {"no limit", 0, 3, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobalSpecialOffers offers;
+        Offer held = MakeOffer("v", kIcon, kWorld);
+        held.set_availablecount(c.available);
+        held.set_purchasedcount(c.purchased);
+        Offer other = MakeOffer("w", kPopup, kWorld);
+        offers.OnSpecialOfferListSigS(Push(true, {held, other}));
+
+        const auto counted = offers.CountPurchase("v", 2);
+        ASSERT_TRUE(counted.has_value());
+        EXPECT_EQ(counted->purchasedcount(), c.counted);
+        EXPECT_EQ(Slots(offers), (std::vector<std::string>{c.kept ? "v" : "-", "w", "-"}));
+        if (c.kept) {
+            EXPECT_EQ(offers.Get(ESpecialOfferType::Icon)->purchasedcount(), c.counted);
+        }
+    }
+    GlobalSpecialOffers offers;
+    offers.OnSpecialOfferListSigS(Push(true, {MakeOffer("v", kIcon, kWorld)}));
+    EXPECT_FALSE(offers.CountPurchase("v", 3).has_value()) << "another sale round";
+    EXPECT_FALSE(offers.CountPurchase("x", 2).has_value());
+    EXPECT_EQ(Slots(offers), (std::vector<std::string>{"v", "-", "-"}));
 }
 
 TEST(SpeicalOfferProductDataTest, ASpotDiamondSellsInItsEventsRoundUntilItsEndInEpochMilliseconds) {

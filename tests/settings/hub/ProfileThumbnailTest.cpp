@@ -1,12 +1,14 @@
 // The profile-icon page over recorded services: the icon list and its rows,
 // which taps send a change, one change at a time, the toast, and the
-// avatar's return from the editor (the icon changes only on success).
+// avatar's return from the editor (the icon changes only on success); the
+// avatar page's sign-in again after the editor, its refusals and retries.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "assets/images/RemoteRawImage.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "settings/hub/PopupSettingProfileThumbnail.h"
@@ -175,6 +177,176 @@ TEST_F(ProfileThumbnailTest, ARemovedAvatarThatWasTheIconMovesItToTheFirstCharac
     page->RequstUpdateThumbnailAvvo();
     ASSERT_EQ(sent, std::vector<std::string>{"1"});
     EXPECT_EQ(page->ThumbnailList()[0], "");
+}
+
+// The avatar page: each return from the background signs the platform back
+// end in again under the indicator and the blocker, then shows the picture.
+class ChangeAvvoTest : public PopupFixture {
+protected:
+    static constexpr const char* kPicture = "https://avatar.example/edited.png";
+
+    void SetUp() override {
+        PopupFixture::SetUp();
+        SettingHubServices s;
+        s.avatarUrl = [this] { return avatar; };
+        s.openAvatarEditor = [this](std::function<void(ErrorCode)> done) {
+            calls.push_back("editor");
+            done(editorCode);
+        };
+        s.retryAuthenticate = [this](std::function<void(ErrorCode)> done) {
+            calls.push_back("sign-in");
+            signIn = std::move(done);
+        };
+        s.authorizeByHalvernAccount = [this](std::function<void(ErrorCode)> done) {
+            calls.push_back("authorize");
+            authorize = std::move(done);
+        };
+        s.showIndicator = [this] { indicator = true; };
+        s.hideIndicator = [this] { indicator = false; };
+        s.showMessage = [this](const PopupMsgBox::Args& box, SettingHubServices::Closed closed) {
+            calls.push_back("retry box " + box.Message.value_or(""));
+            box_ = std::move(closed);
+        };
+        s.showErrorBox = [this](const Error& e, SettingHubServices::Closed closed) {
+            calls.push_back("error " + std::to_string(e.Code()));
+            box_ = std::move(closed);
+        };
+        SettingHubServices::Set(std::move(s));
+        RegisterPopup<PopupSettingChangeAvvo>({"exit"}, [](PopupSettingChangeAvvo& p) {
+            p.imgAvvo = engine::GameObject::Create("Placeholder", &p.gameObject().transform())->AddComponent<engine::Image>();
+            p.remoteAvvo = engine::GameObject::Create("Remote", &p.gameObject().transform())->AddComponent<RemoteRawImage>();
+            p.btnChange = engine::GameObject::Create("Change", &p.gameObject().transform())->AddComponent<engine::Button>();
+        });
+        RemoteRawImageCache::Inst().PushTexture(kPicture, engine::Texture::Create("edited", 100, 100));
+    }
+    void TearDown() override {
+        RemoteRawImageCache::Inst().ClearAll();
+        SettingHubServices::Set({});
+        PopupFixture::TearDown();
+    }
+    // The player back from the editor: the app leaves the background.
+    void BackFromTheEditor() {
+        engine().application().NotifyPause(true);
+        engine().application().NotifyPause(false);
+        Frame();
+    }
+    // The open box closed with `result`.
+    void CloseBox(POPUP_RESULT_ID result) {
+        ASSERT_TRUE(box_);
+        auto closed = std::exchange(box_, {});
+        closed(result);
+    }
+    static bool Shows(PopupSettingChangeAvvo& page) {
+        return page.remoteAvvo->texture && !page.imgAvvo->enabled();
+    }
+
+    std::string avatar;
+    ErrorCode editorCode = proto::NONE;
+    bool indicator = false;
+    std::vector<std::string> calls;
+    std::function<void(ErrorCode)> signIn;
+    std::function<void(ErrorCode)> authorize;
+    SettingHubServices::Closed box_;
+};
+
+TEST_F(ChangeAvvoTest, TheEditorsReturnSignsInAgainAndShowsTheNewPicture) {
+    auto* page = OpenAndShow<PopupSettingChangeAvvo>(PopupManager::CloseCallback{}, true);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->imgAvvo->enabled());
+    EXPECT_FALSE(page->remoteAvvo->texture);
+    page->btnChange->Click();
+    EXPECT_EQ(calls, std::vector<std::string>{"editor"});
+    avatar = kPicture;
+    BackFromTheEditor();
+    EXPECT_EQ(calls, (std::vector<std::string>{"editor", "sign-in"}));
+    EXPECT_TRUE(indicator);
+    EXPECT_TRUE(page->HoldsBlocker());
+    EXPECT_FALSE(Shows(*page));
+    signIn(proto::NONE);
+    EXPECT_FALSE(indicator);
+    EXPECT_FALSE(page->HoldsBlocker());
+    EXPECT_TRUE(Shows(*page));
+}
+
+// Each path after a failed sign-in, with the box the player closes with OK:
+// a refusal asks for the account's authorization, whose success shows the
+// picture and whose failure offers the retry; any other failure offers the
+// retry at once, and the retry signs in again.
+TEST_F(ChangeAvvoTest, ARefusedOrFailedSignInAsksAndRetriesUntilItHolds) {
+    const std::string networkText = Error(proto::VRK_NETWORK_ERROR).Message();
+    const std::string refusedText = Error(proto::VRK_NOT_AUTHENTICATED).Message();
+    struct Case {
+        const char* name;
+        ErrorCode signInCode;
+        std::optional<ErrorCode> authorizeCode;  // none: no authorization
+        std::vector<std::string> calls;          // after the sign-in
+        bool retried;
+    } cases[] = {
+        {"refused, authorized", proto::VRK_NOT_AUTHENTICATED, proto::NONE, {"error 9000", "authorize"}, false},
+        {"refused, not authorized", proto::VRK_NOT_AUTHENTICATED, proto::USER_CANCELED,
+         {"error 9000", "authorize", "retry box " + refusedText}, true},
+        {"network", proto::VRK_NETWORK_ERROR, std::nullopt, {"retry box " + networkText}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        avatar.clear();
+        auto* page = OpenAndShow<PopupSettingChangeAvvo>(PopupManager::CloseCallback{}, true);
+        ASSERT_NE(page, nullptr);
+        BackFromTheEditor();
+        ASSERT_TRUE(signIn);
+        avatar = kPicture;
+        std::exchange(signIn, {})(c.signInCode);
+        EXPECT_FALSE(indicator);
+        if (c.authorizeCode) {
+            ASSERT_NO_FATAL_FAILURE(CloseBox(POPUP_RESULT_ID::OK));
+            ASSERT_TRUE(authorize);
+            std::exchange(authorize, {})(*c.authorizeCode);
+        }
+        std::vector<std::string> expected = {"sign-in"};
+        expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+        EXPECT_EQ(calls, expected);
+        if (c.retried) {
+            EXPECT_FALSE(Shows(*page));
+            ASSERT_NO_FATAL_FAILURE(CloseBox(POPUP_RESULT_ID::OK));
+            EXPECT_EQ(calls.back(), "sign-in");
+            EXPECT_TRUE(indicator);
+            std::exchange(signIn, {})(proto::NONE);
+        }
+        EXPECT_TRUE(Shows(*page));
+        page->Close(POPUP_RESULT_ID::EXIT);
+        Frame();
+    }
+}
+
+// Closing a box otherwise than with OK ends the tries; the page closed
+// watches the background no more and drops its picture.
+TEST_F(ChangeAvvoTest, AnotherCloseEndsTheTriesAndAClosedPageStopsWatching) {
+    auto* page = OpenAndShow<PopupSettingChangeAvvo>(PopupManager::CloseCallback{}, true);
+    ASSERT_NE(page, nullptr);
+    BackFromTheEditor();
+    std::exchange(signIn, {})(proto::VRK_NETWORK_ERROR);
+    ASSERT_NO_FATAL_FAILURE(CloseBox(POPUP_RESULT_ID::EXIT));
+    EXPECT_EQ(calls.back(), "retry box " + Error(proto::VRK_NETWORK_ERROR).Message());
+
+    avatar = kPicture;
+    BackFromTheEditor();
+    std::exchange(signIn, {})(proto::NONE);
+    ASSERT_TRUE(Shows(*page));
+    page->Close(POPUP_RESULT_ID::EXIT);
+    Frame();
+    EXPECT_FALSE(page->remoteAvvo->texture);
+    calls.clear();
+    BackFromTheEditor();
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(ChangeAvvoTest, AnEditorThatDoesNotOpenShowsItsError) {
+    editorCode = proto::VRK_NETWORK_ERROR;
+    auto* page = OpenAndShow<PopupSettingChangeAvvo>(PopupManager::CloseCallback{}, true);
+    ASSERT_NE(page, nullptr);
+    page->btnChange->Click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"editor", "error " + std::to_string(proto::VRK_NETWORK_ERROR)}));
 }
 
 }  // namespace

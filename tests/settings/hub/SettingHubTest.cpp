@@ -107,6 +107,7 @@ protected:
         s.appVersion = [] { return std::string("1.2.3"); };
         s.setLocation = [this](proto::UserLocationCode code) { calls.push_back("location " + std::to_string(code)); };
         s.prevLocation = [this] { calls.push_back("prev location"); };
+        s.refreshInquiryMailbox = [this] { ++reads["inquiry"]; };
         s.isIndicatorShown = [this] { return indicator; };
         s.showIndicator = [this] { indicator = true; };
         s.hideIndicator = [this] { indicator = false; };
@@ -304,6 +305,29 @@ TEST_F(SettingHubTest, BackIsSwallowedWhileTheIndicatorShows) {
     EXPECT_EQ(TopName(), "");
 }
 
+// Only a showing that opened a support page asks again, as it closes,
+// whether a support answer is unread; the next showing starts afresh.
+TEST_F(SettingHubTest, ASupportVisitAsksAboutTheInquiryAsTheHubCloses) {
+    struct Case {
+        const char* name;
+        void (PopupSetting::*visit)();
+        int asked;
+    };
+    for (const Case& c : {Case{"customer support", &PopupSetting::OnClickCustomerSupport, 1},
+                          Case{"no visit", nullptr, 0}, Case{"feedback", &PopupSetting::OnClickFeedback, 1},
+                          Case{"home page", &PopupSetting::OnClickOfficialWebsite, 0}}) {
+        SCOPED_TRACE(c.name);
+        reads.clear();
+        PopupSetting* hub = OpenHub();
+        ASSERT_NE(hub, nullptr);
+        if (c.visit) (hub->*c.visit)();
+        Frame();
+        EXPECT_EQ(reads["inquiry"], 0);
+        CloseTop(POPUP_RESULT_ID::EXIT);
+        EXPECT_EQ(reads["inquiry"], c.asked);
+    }
+}
+
 // ---- Data sharing ----
 
 TEST_F(SettingHubTest, StoppingAndResumingTheSharing) {
@@ -481,6 +505,48 @@ TEST_F(SettingHubTest, ClosingTheAboutPageDropsAWaitingNotice) {
     serverReady = true;
     engine().RunFrames(5, 0.1);
     EXPECT_FALSE(Called("notify"));
+}
+
+// Wherever the recovery is when the page closes (the store's answer out, the
+// notice waiting for the login, the server's answer out), its indicator goes
+// with the page, so the hub takes the back key again; a later answer shows
+// nothing and leaves the indicator to whoever shows it then.
+TEST_F(SettingHubTest, ClosingTheAboutPageHidesTheIndicatorOfARecoveryUnderWay) {
+    enum class At { StoreAnswer, Waiting, ServerAnswer };
+    for (At at : {At::StoreAnswer, At::Waiting, At::ServerAnswer}) {
+        SCOPED_TRACE(static_cast<int>(at));
+        calls.clear();
+        recovered = {};
+        notified = {};
+        serverReady = at == At::ServerAnswer;
+        PopupSetting* hub = OpenHub();
+        ASSERT_NE(hub, nullptr);
+        hub->OnClickAbout();
+        Frame();
+        ASSERT_EQ(TopName(), "PopupSettingAbout");
+        Active<PopupSettingAbout>()->btnPurchaseRecovery->Click();
+        if (at != At::StoreAnswer) recovered(proto::NONE);
+        engine().RunFrames(3, 0.1);
+        EXPECT_EQ(static_cast<bool>(notified), at == At::ServerAnswer);
+        ASSERT_TRUE(indicator);
+        CloseTop(POPUP_RESULT_ID::EXIT);
+        EXPECT_FALSE(indicator);
+        ASSERT_EQ(TopName(), "PopupSetting");
+        hub->OnBackButtonClicked();
+        Frame();
+        EXPECT_EQ(TopName(), "");
+
+        indicator = true;  // another screen's
+        serverReady = true;
+        if (at == At::StoreAnswer) recovered(proto::NONE);
+        engine().RunFrames(5, 0.1);
+        if (at == At::ServerAnswer) notified(Error(proto::NONE));
+        EXPECT_TRUE(indicator);
+        std::erase_if(calls, [](const std::string& call) { return call.find("location") != std::string::npos; });
+        EXPECT_EQ(calls, at == At::ServerAnswer ? (std::vector<std::string>{"recover", "phase verify", "notify"})
+                                                : std::vector<std::string>{"recover"});
+        indicator = false;
+    }
 }
 
 // ---- Nickname ----

@@ -113,7 +113,8 @@ TEST(FriendInfoTest, StageRecordKeepsItsStageAndSnsRecordCountsChannels) {
     EXPECT_FALSE(SnsFriendInfo(sns, cache).isMultipleFriendship);
 }
 
-TEST(FriendInfoTest, ProfileFriendshipsTakeTheFirstKeyOfEachType) {
+// The profile's channels as the reader gives them, completed from the caches.
+TEST(FriendInfoTest, ProfileFriendshipsNameEachChannelOfTheProfileFromTheCaches) {
     Caches caches;
     const SocialFriendCache cache = caches.Cache();
     proto::ProfileRes res;
@@ -124,14 +125,21 @@ TEST(FriendInfoTest, ProfileFriendshipsTakeTheFirstKeyOfEachType) {
     map["zinnet"] = "z1";
     map["none"] = "x";
     map["stranger"] = "y";
-    const ProfileFriendships profile(res, cache);
+    const ProfileFriendships profile(ReadProfileRes(7, res), cache);
     ASSERT_EQ(profile.friendshipInfos.size(), 3u);
     EXPECT_EQ(profile.friendshipInfos.at(FriendshipType::GAME), std::make_pair(std::string(), std::string()));
-    EXPECT_EQ(profile.friendshipInfos.at(FriendshipType::FACEBOOK), std::make_pair(std::string(), std::string()));
+    EXPECT_EQ(profile.friendshipInfos.at(FriendshipType::FACEBOOK), std::make_pair(std::string(), std::string()))
+        << "f9 is not cached";
     EXPECT_EQ(profile.friendshipInfos.at(FriendshipType::ZINNET),
               std::make_pair(std::string("Mori"), std::string("https://z/1.png")));
     EXPECT_EQ(profile.zinnetUserId, "z1");
-    EXPECT_TRUE(ProfileFriendships(proto::ProfileRes(), cache).friendshipInfos.empty());
+    EXPECT_TRUE(ProfileFriendships(ReadProfileRes(7, proto::ProfileRes()), cache).friendshipInfos.empty());
+
+    // The cached Facebook friend under the key read first.
+    map.erase("FACEBOOK");
+    const ProfileFriendships facebook(ReadProfileRes(7, res), cache);
+    EXPECT_EQ(facebook.friendshipInfos.at(FriendshipType::FACEBOOK),
+              std::make_pair(std::string("Ana"), std::string("https://f/1.png")));
 }
 
 }  // namespace

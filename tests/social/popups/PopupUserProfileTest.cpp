@@ -87,8 +87,16 @@ protected:
         s.myUserNo = [] { return kMe; };
         s.myThumbnail = [] { return std::string("12"); };
         s.mainSnsIsFacebook = [this] { return mainFacebook; };
-        s.socialInfo = [](FriendshipType type, const std::string& id) {
-            return std::pair<std::string, std::string>{(type == FriendshipType::ZINNET ? "Z:" : "F:") + id, ""};
+        s.friendships = [](const ProfileInfo& profile) {
+            social::ProfileFriendships known;
+            if (profile.HasConnection(ProfileConnection::Game)) known.friendshipInfos[FriendshipType::GAME] = {};
+            if (profile.HasConnection(ProfileConnection::Zinnet)) {
+                known.friendshipInfos[FriendshipType::ZINNET] = {"Z:" + profile.zinnetId, ""};
+            }
+            if (profile.HasConnection(ProfileConnection::Facebook)) {
+                known.friendshipInfos[FriendshipType::FACEBOOK] = {"F:" + profile.facebookId, ""};
+            }
+            return known;
         };
         s.serverNow = [] {
             return std::optional<ServerTime>(std::chrono::sys_days{std::chrono::year{2026} / 3 / 2} + 10h);

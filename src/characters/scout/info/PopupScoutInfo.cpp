@@ -278,7 +278,9 @@ void ScoutDetailPage::OnCopied(const engine::CopyMap& map) {
     contentTr = Remap(map, contentTr);
 }
 
-void ScoutDetailPage::OnShow(const PopupParam&) { StartTask(FitContent()); }
+void ScoutDetailPage::OnShow(const PopupParam&) { StartFitting(); }
+
+void ScoutDetailPage::StartFitting() { StartTask(FitContent()); }
 
 engine::Task ScoutDetailPage::FitContent() {
     co_await engine::NextFrame();

@@ -149,6 +149,7 @@ public:
 
 protected:
     void OnCopied(const engine::CopyMap& map) override;
+    void StartFitting();
 
 private:
     engine::Task FitContent();
@@ -156,11 +157,15 @@ private:
 
 class PopupScoutDetailInfo : public ScoutDetailPage {};
 
-// The doctor machine's page, a panel of the scout screen: its exit only
-// hides it.
+// The doctor machine's page, a panel of the scout screen shown by
+// activation (no stack opening): it fits its content each time it becomes
+// active, and its exit only hides it.
 class PopupDoctorScoutDetailInfo : public ScoutDetailPage {
 public:
     void OnExitButtonClicked() override;
+
+protected:
+    void OnEnable() override { StartFitting(); }
 };
 
 }  // namespace tavor

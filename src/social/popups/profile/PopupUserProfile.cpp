@@ -256,9 +256,11 @@ void PopupUserProfile::SetSnsInfo(const ProfileInfo& profile) {
         }
         const std::size_t markIndex = c == ProfileConnection::Zinnet ? 0 : 1;
         if (markIndex < imgIconSns.size()) SetObjectActive(imgIconSns[markIndex], true);
-        const std::string& id = c == ProfileConnection::Zinnet ? profile.zinnetId : profile.facebookId;
-        const auto [name, url] = _services.socialInfo ? _services.socialInfo(_friendshipType, id)
-                                                      : std::pair<std::string, std::string>{};
+        const social::ProfileFriendships known =
+            _services.friendships ? _services.friendships(profile) : social::ProfileFriendships{};
+        const auto found = known.friendshipInfos.find(_friendshipType);
+        const auto [name, url] =
+            found != known.friendshipInfos.end() ? found->second : std::pair<std::string, std::string>{};
         SetTextOf(txtSnsNickname, name);
         if (icon) {
             if (!url.empty()) {

@@ -57,9 +57,9 @@ struct UserProfileServices {
     std::function<std::string()> myThumbnail;
     // The player's main social network is Facebook.
     std::function<bool()> mainSnsIsFacebook;
-    // The social name and picture address of a social friend from the
-    // adapters' caches (empty when unknown).
-    std::function<std::pair<std::string, std::string>(FriendshipType type, const std::string& snsUserId)> socialInfo;
+    // The profile's channels with the player's social name and picture
+    // address on each, from the adapters' caches (empty when unknown).
+    std::function<social::ProfileFriendships(const ProfileInfo& profile)> friendships;
     // Server time now; none before the clock is known (the label stays empty).
     std::function<std::optional<ServerTime>()> serverNow;
     std::function<std::chrono::seconds()> localUtcOffset;

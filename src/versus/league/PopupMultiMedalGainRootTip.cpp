@@ -1,0 +1,32 @@
+#include "versus/league/PopupMultiMedalGainRootTip.h"
+
+#include "assets/sound/SoundKeys.h"
+
+namespace tavor {
+
+void PopupMultiMedalGainRootTip::Services::DeclareRequired(RequiredHooks& hooks) const {
+    hooks.Need("itemIcon", itemIcon).Need("playEffect", playEffect);
+}
+
+void PopupMultiMedalGainRootTip::OnCopied(const engine::CopyMap& map) {
+    PopupBase::OnCopied(map);
+    imgMedal = Remap(map, imgMedal.Get());
+}
+
+void PopupMultiMedalGainRootTip::OnAwake() {
+    if (imgMedal) imgMedal->gameObject().SetActive(false);
+}
+
+void PopupMultiMedalGainRootTip::OnShow(const PopupParam& param) {
+    PopupBase::OnShow(param);
+    if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_MAIN_PUXM::Gain_Doctor_Medal));
+    if (!imgMedal) return;
+    // The medal is a goods icon: no item code of its own.
+    if (_services.itemIcon) {
+        const auto none = static_cast<std::int32_t>(proto::ITEM_CODE_NONE);
+        imgMedal->sprite = _services.itemIcon(none, proto::ITEM_TYPE_DOCTOR_MEDAL);
+    }
+    imgMedal->gameObject().SetActive(true);
+}
+
+}  // namespace tavor
