@@ -201,8 +201,14 @@ TEST_F(MailboxRoadTest, AGiftHeartSentBackAndTakenLeavesTheMailbox) {
     EXPECT_FALSE(row->sendHeartButton->interactable);
     EXPECT_FALSE(row->heartOnImage->activeSelf());
     EXPECT_TRUE(row->heartOffImage->activeSelf());
-    ASSERT_TRUE(Top<PopupMsgBox>()->okButton->Click());
-    ASSERT_TRUE(RunUntil([] { return Top<PopupMailbox>() != nullptr; }, 100)) << All();
+    // The box's close answer (which deletes a mail done both ways) runs once
+    // the box is gone, after the mailbox is on top again: wait for it, so the
+    // heart below is taken after it.
+    const engine::Ref<PopupMsgBox> sentBox(Top<PopupMsgBox>());
+    ASSERT_TRUE(sentBox->okButton->Click());
+    ASSERT_TRUE(RunUntil([&] { return Top<PopupMailbox>() != nullptr && (!sentBox || !sentBox->gameObject().activeSelf()); },
+                         100))
+        << All();
     EXPECT_EQ(mailbox->FriendMailCount(), 2u) << "the heart is not taken yet";
     EXPECT_TRUE(server->Game()->Stats().friendMailDeleted.empty());
 

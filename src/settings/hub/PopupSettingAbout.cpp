@@ -212,9 +212,10 @@ void PopupSettingAbout::EndRecovery() {
     S().Indicator(false);
 }
 
-bool PopupSettingAbout::IsCurrentRecovery(const std::weak_ptr<bool>& alive, std::uint64_t run) const {
+bool PopupSettingAbout::IsCurrentRecovery(const std::weak_ptr<bool>& alive, const PopupSettingAbout* page,
+                                          std::uint64_t run) {
     const auto live = alive.lock();
-    return live && *live && run == _recoveryRun;
+    return live && *live && run == page->_recoveryRun;
 }
 
 void PopupSettingAbout::OnClickPurchaseRecovery() {
@@ -225,7 +226,7 @@ void PopupSettingAbout::OnClickPurchaseRecovery() {
     _recoveryShowsIndicator = true;
     s.Indicator(true);
     s.recoverUnprocessedPurchase([alive = std::weak_ptr<bool>(_alive), this, run](ErrorCode code) {
-        if (!IsCurrentRecovery(alive, run)) return;
+        if (!IsCurrentRecovery(alive, this, run)) return;
         if (code != ErrorCode::NONE) {
             EndRecovery();
             if (S().resetPendingRecovery) S().resetPendingRecovery();
@@ -246,7 +247,7 @@ engine::Task PopupSettingAbout::CoNotifyPurchaseRecovered(std::uint64_t run) {
     // The indicator shown at the click stays up meanwhile.
     if (!s.notifyPurchaseRecovered) co_return;
     s.notifyPurchaseRecovered([alive = std::weak_ptr<bool>(_alive), this, run](const Error& error) {
-        if (!IsCurrentRecovery(alive, run)) return;
+        if (!IsCurrentRecovery(alive, this, run)) return;
         if (S().resetPendingRecovery) S().resetPendingRecovery();
         EndRecovery();
         ShowResultPurchaseRecovery(error.Type());

@@ -92,7 +92,9 @@ private:
     void StopRecovery();
     void DropRecovery();
     void EndRecovery();
-    bool IsCurrentRecovery(const std::weak_ptr<bool>& alive, std::uint64_t run) const;
+    // Whether `page` is still alive (`alive`) and runs recovery `run`; reads
+    // nothing of a page that is gone.
+    static bool IsCurrentRecovery(const std::weak_ptr<bool>& alive, const PopupSettingAbout* page, std::uint64_t run);
     engine::Task CoNotifyPurchaseRecovered(std::uint64_t run);
     void OpenStep(const std::string& name, PopupParam param, void (PopupSettingAbout::*next)());
     void OpenWeb(int page);

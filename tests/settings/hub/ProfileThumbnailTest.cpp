@@ -333,8 +333,8 @@ TEST_F(ChangeAvvoTest, AnotherCloseEndsTheTriesAndAClosedPageStopsWatching) {
     BackFromTheEditor();
     std::exchange(signIn, {})(proto::NONE);
     ASSERT_TRUE(Shows(*page));
-    page->Close(POPUP_RESULT_ID::EXIT);
-    Frame();
+    // Inactive (closed, or a screen over it): no picture, no watch.
+    page->gameObject().SetActive(false);
     EXPECT_FALSE(page->remoteAvvo->texture);
     calls.clear();
     BackFromTheEditor();
