@@ -24,6 +24,7 @@
 #include "board/pieces/PuxPieceTemplates.h"
 #include "client/ClientLogin.h"
 #include "client/PendingHooks.h"
+#include "client/ClientRoles.h"
 #include "client/scenes/ClientScenes.h"
 #include "client/scenes/EventWorldScene.h"
 #include "client/scenes/LobbySceneBuilder.h"
@@ -312,6 +313,7 @@ void ClientAssembly::BuildRoot() {
     AddStoreSlots(services.slots);
     Global::SetServices(std::move(services));
     Global& root = Global::Inst();
+    BindIndicatorRole(&root.Indicator());
     // The master store reads every stage map it is given into its stage definitions.
     InstallStageMapReader(root.Master());
     _doors = std::make_unique<RootDoors>();
@@ -414,6 +416,7 @@ void ClientAssembly::Shutdown() {
     ScoutServices::Set({});
     // The root's stores listen on the game-server facade: they end first,
     // then the facade, then what the facade was given.
+    BindIndicatorRole(nullptr);
     Global::Destroy();
     if (BrisaNet* net = BrisaNet::GetInstance()) engine::Engine::Instance().DestroyImmediate(&net->gameObject());
     // The loader's finder points into the login's pieces or the content.

@@ -103,7 +103,7 @@ class ShopViewsTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Engine::ResetForTests(); }
     void TearDown() override {
-        PopupDiamondBalance::SetServices({});
+        PopupDiamondBalance::ClearServices();
         engine::Engine::ResetForTests();
     }
     static engine::Text* Label(engine::GameObject& parent, const std::string& name) {
@@ -135,10 +135,8 @@ class DiamondBalanceTest : public ShopViewsTest {
 protected:
     void SetUp() override {
         ShopViewsTest::SetUp();
-        PopupDiamondBalance::Services s;
+        PopupDiamondBalance::Services s{.indicator = indicator};
         s.getWalletBalance = [this](auto onDone) { answer = std::move(onDone); };
-        s.showIndicator = [this] { log.push_back("indicator on"); };
-        s.hideIndicator = [this] { log.push_back("indicator off"); };
         s.showErrorBox = [this](const Error& e) { log.push_back("error box " + std::to_string(e.Code())); };
         s.localizedNumber = [](std::int32_t v) { return "#" + std::to_string(v); };
         PopupDiamondBalance::SetServices(std::move(s));
@@ -186,6 +184,21 @@ protected:
     PopupDiamondBalance* popup = nullptr;
     std::function<void(ErrorCode, std::optional<std::vector<VCMWallet>>)> answer;
     std::vector<std::string> log;
+    // The indicator's calls in the same log as the other hooks'.
+    struct LoggedIndicator final : BusyIndicator {
+        explicit LoggedIndicator(std::vector<std::string>& into) : log(into) {}
+        void Show(INDICATOR_TYPE type) override {
+            log.push_back(type == INDICATOR_TYPE::MINI ? "indicator mini" : "indicator other");
+            shown = true;
+        }
+        void Hide() override {
+            log.push_back("indicator off");
+            shown = false;
+        }
+        bool IsShown() const override { return shown; }
+        std::vector<std::string>& log;
+        bool shown = false;
+    } indicator{log};
 };
 
 TEST_F(DiamondBalanceTest, AWalletWithoutPaidEntriesShowsOneEmptyRowOnTheSingleRowPanel) {
@@ -193,7 +206,7 @@ TEST_F(DiamondBalanceTest, AWalletWithoutPaidEntriesShowsOneEmptyRowOnTheSingleR
     EXPECT_EQ(popup->txtFreeBalance->text, "#0");
     ASSERT_TRUE(answer);
     answer(ErrorCode::NONE, OneWallet(30, {}));
-    EXPECT_THAT(log, ElementsAre("indicator on", "indicator off"));
+    EXPECT_THAT(log, ElementsAre("indicator mini", "indicator off"));
     EXPECT_EQ(popup->txtFreeBalance->text, "#30");
     EXPECT_THAT(Rows(), ElementsAre(Row{"Cell0", "", "#0", false}));
     EXPECT_FLOAT_EQ(popup->outerTransform->sizeDelta.y, 438);
@@ -222,7 +235,7 @@ TEST_F(DiamondBalanceTest, PanelHeightsAndCellsFollowTheRowCount) {
 TEST_F(DiamondBalanceTest, AWalletErrorShowsItsBoxAndOneEmptyRowAndALateAnswerIsDropped) {
     popup->OnShow({});
     answer(ErrorCode::VRK_NOT_SUPPORT_MULTIPLE_VC, std::nullopt);
-    EXPECT_THAT(log, ElementsAre("indicator on", "indicator off", "error box 9019"));
+    EXPECT_THAT(log, ElementsAre("indicator mini", "indicator off", "error box 9019"));
     EXPECT_THAT(Rows(), ElementsAre(Row{"Cell0", "", "#0", false}));
 
     popup->OnShow({});

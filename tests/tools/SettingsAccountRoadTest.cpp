@@ -22,6 +22,8 @@
 #include "settings/hub/PopupSetting.h"
 #include "settings/hub/PopupSettingAbout.h"
 #include "settings/hub/PopupSettingProfileThumbnail.h"
+#include "shop/products/PopupDiamondBalance.h"
+#include "ui/indicator/Indicator.h"
 #include "support/DevGameServer.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
@@ -237,6 +239,38 @@ TEST_F(SettingsAccountRoadTest, TheAboutPageLeftWhileARecoveryWaitsForTheServerL
     EXPECT_EQ(server->Game()->Stats().purchaseRecoveries, recoveries) << "the dropped notice stays unsent";
     EXPECT_EQ(OpenPopups(), 0u) << Stack();
     EXPECT_FALSE(IndicatorShown());
+}
+
+// The About page's diamond balance: the small spinner while the platform
+// store's wallet is asked for, then the wallet's free balance and its paid
+// rows.
+TEST_F(SettingsAccountRoadTest, TheDiamondBalanceShowsTheSpinnerUntilTheWalletAnswers) {
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    platform::KestraNativeStandIn& native = Platform();
+    native.store.wallets["DIAMOND"] = {1234, {{"google", 300}, {"apple", 20}}};
+    ASSERT_NO_FATAL_FAILURE(ReachTheLobbyAsThePlayer());
+    PopupSetting* hub = OpenHub();
+    ASSERT_NE(hub, nullptr) << All();
+    ASSERT_NO_FATAL_FAILURE(TapWhenAllowed(hub->btnAbout.Get()));
+    auto* about = WaitForTop<PopupSettingAbout>();
+    ASSERT_NE(about, nullptr) << All();
+
+    native.Hold("VirtualCurrencyWalletGetAll");
+    ASSERT_NO_FATAL_FAILURE(TapWhenAllowed(about->btnDiamondBalance.Get()));
+    auto* balance = WaitForTop<PopupDiamondBalance>();
+    ASSERT_NE(balance, nullptr) << Stack() << "\n" << All();
+    RunUntil([] { return false; }, 10);
+    ASSERT_TRUE(IndicatorShown()) << "the spinner waits with the wallet";
+    const auto* shown = dynamic_cast<const Indicator*>(Global::Inst().Indicator().indicator());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->indicatorType, INDICATOR_TYPE::MINI);
+    EXPECT_TRUE(shown->miniLoading && shown->miniLoading->activeSelf());
+    EXPECT_EQ(balance->txtFreeBalance->text, "0");
+
+    native.Release("VirtualCurrencyWalletGetAll");
+    ASSERT_TRUE(RunUntil([&] { return !IndicatorShown(); }, 200)) << All();
+    EXPECT_EQ(balance->txtFreeBalance->text, "1,234");
+    ASSERT_EQ(balance->CachedPaidList().size(), 2u);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 namespace tavor {
 
+namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
+
 class GlobalMyInfo;
 class GlobalPlayInfo;
 

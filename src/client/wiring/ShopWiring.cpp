@@ -12,6 +12,7 @@
 #include "assets/text/Localization.h"
 #include "assets/text/NumberExtensions.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/tasks/Observable.h"
@@ -226,10 +227,8 @@ SpecialOfferShop::Services OfferPanelServices() {
 }
 
 PopupDiamondBalance::Services BalanceServices() {
-    PopupDiamondBalance::Services s;
+    PopupDiamondBalance::Services s{.indicator = Roles().indicator};
     s.getWalletBalance = [](auto onDone) { SocialHalvern::Inst().GetWalletBalance(std::move(onDone)); };
-    s.showIndicator = ShowMiniIndicator;
-    s.hideIndicator = HideIndicator;
     s.showErrorBox = [](const Error& error) {
         if (ClientShop* shop = ClientShop::GetInstance()) shop->ShowErrorBox(error);
     };
@@ -490,7 +489,7 @@ ClientShop::~ClientShop() {
     BasePurchaseItem::SetServices({});
     BaseSpecialOfferView::SetServices({});
     SpecialOfferShop::SetServices({});
-    PopupDiamondBalance::SetServices({});
+    PopupDiamondBalance::ClearServices();
     ShopScreenServices::Set({});
     BonusStageServices::Set({});
     PopupShopPaymentLimit::SetText({});

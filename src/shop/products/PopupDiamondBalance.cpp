@@ -1,14 +1,15 @@
 #include "shop/products/PopupDiamondBalance.h"
 
 #include "engine/render/Layers.h"
+#include "foundation/ServicesSlot.h"
 
 namespace tavor {
 
 namespace {
 
-PopupDiamondBalance::Services& DiamondBalanceServicesInstance() {
-    static PopupDiamondBalance::Services services;
-    return services;
+ServicesSlot<PopupDiamondBalance::Services>& DiamondBalanceServicesSlot() {
+    static ServicesSlot<PopupDiamondBalance::Services> slot;
+    return slot;
 }
 
 }  // namespace
@@ -27,8 +28,13 @@ void DiamondBalanceSlotView::SetData(const std::string& currency, const std::str
 
 void DiamondBalanceSlotView::SetVisibleDevide(bool visible) { SetObjectActive(imgDevide, visible); }
 
-void PopupDiamondBalance::SetServices(Services services) { DiamondBalanceServicesInstance() = std::move(services); }
-const PopupDiamondBalance::Services& PopupDiamondBalance::GetServices() { return DiamondBalanceServicesInstance(); }
+void PopupDiamondBalance::SetServices(Services services) { DiamondBalanceServicesSlot().Install(std::move(services)); }
+void PopupDiamondBalance::ClearServices() { DiamondBalanceServicesSlot().Clear(); }
+const PopupDiamondBalance::Services* PopupDiamondBalance::GetServices() { return DiamondBalanceServicesSlot().Get(); }
+
+void PopupDiamondBalance::DeclareRequired(RequiredHooks& hooks) const {
+    DiamondBalanceServicesSlot().DeclareRequired(hooks, "services");
+}
 
 float PopupDiamondBalance::PanelHeight(std::size_t rows) {
     switch (rows) {
@@ -62,24 +68,26 @@ void PopupDiamondBalance::OnDestroy() {
 }
 
 void PopupDiamondBalance::OnShow(const PopupParam&) {
-    const Services& s = GetServices();
-    if (txtFreeBalance && s.localizedNumber) txtFreeBalance->text = s.localizedNumber(0);
-    if (!s.getWalletBalance) return;
-    if (s.showIndicator) s.showIndicator();
-    s.getWalletBalance([this, alive = std::weak_ptr<bool>(_alive)](ErrorCode code,
-                                                                   std::optional<std::vector<VCMWallet>> wallets) {
-        const Services& s = GetServices();
-        if (s.hideIndicator) s.hideIndicator();
+    const Services* s = GetServices();
+    if (!s) return;
+    if (txtFreeBalance && s->localizedNumber) txtFreeBalance->text = s->localizedNumber(0);
+    if (!s->getWalletBalance) return;
+    s->indicator.Show(INDICATOR_TYPE::MINI);
+    s->getWalletBalance([this, alive = std::weak_ptr<bool>(_alive)](ErrorCode code,
+                                                                    std::optional<std::vector<VCMWallet>> wallets) {
+        const Services* s = GetServices();
+        if (!s) return;
+        s->indicator.Hide();
         const auto live = alive.lock();
         if (!live || !*live) return;
         if (code != ErrorCode::NONE) {
             RefreshPaidList({});
-            if (s.showErrorBox) s.showErrorBox(Error(code));
+            if (s->showErrorBox) s->showErrorBox(Error(code));
             return;
         }
         if (!wallets || wallets->empty()) return;
         const VCMWallet& wallet = wallets->front();
-        if (txtFreeBalance && s.localizedNumber) txtFreeBalance->text = s.localizedNumber(wallet.FreeBalance);
+        if (txtFreeBalance && s->localizedNumber) txtFreeBalance->text = s->localizedNumber(wallet.FreeBalance);
         RefreshPaidList(wallet.PaidList);
     });
 }
@@ -109,8 +117,8 @@ engine::GameObject* PopupDiamondBalance::GetCellView(RecyclingList& list, int da
     view->SetLayer(engine::LayerMask::NameToLayer("UI"));
     if (auto* slot = view->GetComponent<DiamondBalanceSlotView>()) {
         const auto& [key, amount] = cachedPaidList[static_cast<std::size_t>(dataIndex)];
-        const Services& s = GetServices();
-        slot->SetData(key, s.localizedNumber ? s.localizedNumber(amount) : std::to_string(amount));
+        const Services* s = GetServices();
+        slot->SetData(key, s && s->localizedNumber ? s->localizedNumber(amount) : std::to_string(amount));
         const std::size_t rows = cachedPaidList.size();
         slot->SetVisibleDevide(rows >= 2 && static_cast<std::size_t>(dataIndex) + 1 < rows);
     }

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/BusyIndicator.h"
 #include "session/shop/VCMRecords.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/widgets/RecyclingList.h"
@@ -47,24 +48,25 @@ public:
     using PaidRow = std::pair<std::string, std::int32_t>;
 
     struct Services {
+        // Roles first; the hooks start empty, so a designated initializer
+        // names only the roles.
+        BusyIndicator& indicator;
         std::function<void(std::function<void(ErrorCode code, std::optional<std::vector<VCMWallet>> wallets)>)>
-            getWalletBalance;
-        std::function<void()> showIndicator;
-        std::function<void()> hideIndicator;
-        std::function<void(const Error& error)> showErrorBox;
+            getWalletBalance{};
+        std::function<void(const Error& error)> showErrorBox{};
         // A number as localized text.
-        std::function<std::string(std::int32_t value)> localizedNumber;
+        std::function<std::string(std::int32_t value)> localizedNumber{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("getWalletBalance", getWalletBalance)
-                .Need("showIndicator", showIndicator)
-                .Need("hideIndicator", hideIndicator)
                 .Need("showErrorBox", showErrorBox)
                 .Need("localizedNumber", localizedNumber);
         }
     };
     static void SetServices(Services services);
-    static const Services& GetServices();
+    static void ClearServices();
+    // The installed services, or null (the popup then asks for nothing).
+    static const Services* GetServices();
 
     // Panel heights for 1 to 5 or more rows, and the cell sizes.
     static float PanelHeight(std::size_t rows);
@@ -80,7 +82,7 @@ public:
     engine::Ref<RecyclingList> scroller;
 
     std::string HookOwnerName() const override { return "PopupDiamondBalance"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { GetServices().DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override;
 
     void OnShow(const PopupParam& param) override;
     void RefreshPaidList(const std::vector<PaidRow>& rows);

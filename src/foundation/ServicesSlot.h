@@ -1,0 +1,41 @@
+#pragma once
+// Where a component keeps its services once they are installed.
+//
+// A services struct that holds its collaborators as references (roles/)
+// cannot be built empty, so a component keeps it here: empty until the
+// assembly installs one, emptied again when the assembly ends it. A hook
+// check of an empty slot reports the services themselves as missing.
+//
+// Plain values; main thread only.
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "foundation/RequiredHooks.h"
+
+namespace tavor {
+
+template <class Services>
+class ServicesSlot {
+public:
+    void Install(Services services) { _services.emplace(std::move(services)); }
+    void Clear() { _services.reset(); }
+
+    // The installed services, or null.
+    const Services* Get() const { return _services ? &*_services : nullptr; }
+    explicit operator bool() const { return _services.has_value(); }
+
+    // The installed services' own declaration, or `name` as missing.
+    void DeclareRequired(RequiredHooks& hooks, std::string_view name) const {
+        if (_services) {
+            _services->DeclareRequired(hooks);
+        } else {
+            hooks.NeedIf(name, false);
+        }
+    }
+
+private:
+    std::optional<Services> _services;
+};
+
+}  // namespace tavor
