@@ -58,6 +58,13 @@ protected:
         menu->setting->Click();
         return WaitForTop<PopupSetting>();
     }
+    // The hub (kept in `hub`), then its About page.
+    PopupSettingAbout* OpenAbout(PopupSetting*& hub) {
+        hub = OpenHub();
+        if (hub == nullptr) return nullptr;
+        TapWhenAllowed(hub->btnAbout.Get());
+        return WaitForTop<PopupSettingAbout>();
+    }
     void BackKey() {
         WaitOutBackKeyGuard();
         engine::Engine::Instance().input().InjectBackKey();
@@ -208,10 +215,8 @@ TEST_F(SettingsAccountRoadTest, TheMailDotShowsASupportAnswerAfterAVisitAndHides
 TEST_F(SettingsAccountRoadTest, TheAboutPageLeftWhileARecoveryWaitsForTheServerLeavesNoIndicator) {
     ASSERT_NO_FATAL_FAILURE(StartHost());
     ASSERT_NO_FATAL_FAILURE(ReachTheLobbyAsThePlayer());
-    PopupSetting* hub = OpenHub();
-    ASSERT_NE(hub, nullptr) << All();
-    ASSERT_NO_FATAL_FAILURE(TapWhenAllowed(hub->btnAbout.Get()));
-    auto* about = WaitForTop<PopupSettingAbout>();
+    PopupSetting* hub = nullptr;
+    PopupSettingAbout* about = OpenAbout(hub);
     ASSERT_NE(about, nullptr) << All();
 
     test::DevGameServerScript script = server->Game()->Script();
@@ -249,10 +254,8 @@ TEST_F(SettingsAccountRoadTest, TheDiamondBalanceShowsTheSpinnerUntilTheWalletAn
     platform::KestraNativeStandIn& native = Platform();
     native.store.wallets["DIAMOND"] = {1234, {{"google", 300}, {"apple", 20}}};
     ASSERT_NO_FATAL_FAILURE(ReachTheLobbyAsThePlayer());
-    PopupSetting* hub = OpenHub();
-    ASSERT_NE(hub, nullptr) << All();
-    ASSERT_NO_FATAL_FAILURE(TapWhenAllowed(hub->btnAbout.Get()));
-    auto* about = WaitForTop<PopupSettingAbout>();
+    PopupSetting* hub = nullptr;
+    PopupSettingAbout* about = OpenAbout(hub);
     ASSERT_NE(about, nullptr) << All();
 
     native.Hold("VirtualCurrencyWalletGetAll");
