@@ -15,6 +15,17 @@
 
 namespace tavor {
 
+// What installed services declare, or `name` as missing when none are.
+template <class Services>
+void DeclareInstalled(RequiredHooks& hooks, const std::optional<Services>& services,
+                      std::string_view name = "services") {
+    if (services) {
+        services->DeclareRequired(hooks);
+    } else {
+        hooks.NeedIf(name, false);
+    }
+}
+
 template <class Services>
 class ServicesSlot {
 public:
@@ -27,11 +38,7 @@ public:
 
     // The installed services' own declaration, or `name` as missing.
     void DeclareRequired(RequiredHooks& hooks, std::string_view name) const {
-        if (_services) {
-            _services->DeclareRequired(hooks);
-        } else {
-            hooks.NeedIf(name, false);
-        }
+        DeclareInstalled(hooks, _services, name);
     }
 
 private:

@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "events/counting/PopupEventCounting.h"
 #include "events/counting/PopupEventCountingRewardTooltip.h"
+#include "roles/Sounds.h"
 #include "session/events/EventInfoRows.h"
 #include "session/events/EventRequests.h"
 #include "support/FakeGameServer.h"
@@ -133,7 +134,8 @@ protected:
             engine::GameObject* bubble = Child(*go, "Bubble");
             popup->_contents = &bubble->transform();
             popup->_message = Label(*bubble, "Message");
-            PopupEventCountingRewardTooltip::Services s;
+            // The tooltip's click sound is not under test here.
+            PopupEventCountingRewardTooltip::Services s{.sounds = NoSounds()};
             s.text = [](MS_FILE_TYPE, std::string_view label) { return std::string(label) + " {0}"; };
             popup->SetServices(s);
             go->SetActive(true);
@@ -151,16 +153,13 @@ protected:
     void Step(int n = 1) { Eng().RunFrames(n, kFrame); }
 
     CountingEventServices Services() {
-        CountingEventServices s;
+        CountingEventServices s{.sounds = sounds};
         s.requestReward = [this](std::int32_t id, std::int32_t condition, std::function<void()> onReceived,
                                  std::function<void()> onClosed) {
             events.RequestEventReward(id, condition, std::move(onReceived), std::move(onClosed));
         };
         s.serverClock = [this] { return now; };
         s.text = [](std::string_view label) { return "[" + std::string(label) + " {0}]"; };
-        s.playSound = [this](std::string_view group, std::string_view key) {
-            sounds.push_back(std::string(group) + "." + std::string(key));
-        };
         s.trackInGameEvent = [this](std::int32_t category, std::int32_t result, std::int32_t id, std::int32_t progress) {
             analytics.push_back({category, result, id, progress});
         };
@@ -248,7 +247,7 @@ protected:
     MapErrorTexts texts;
     PopupManager* stack = nullptr;
     std::vector<engine::Subscription> hooks;
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
     std::vector<std::vector<PuxEventRewardItem>> rewardPopups;
     std::function<void()> closeRewardPopup;
     int closes = 0;

@@ -131,7 +131,9 @@ TEST_F(PopupEventCountingTest, AClaimInTheRewardPeriodIsSentAndTheRowTurnsTakenW
     EXPECT_EQ(States(*popup), "CNN") << "taken once its reward has been seen";
     closeRewardPopup();
     EXPECT_EQ(States(*popup), "RNN");
-    EXPECT_EQ(sounds.back(), "SOUND_EVENT_COMMON.Event_Reward_Check");
+    ASSERT_FALSE(sounds.played.empty());
+    EXPECT_EQ(sounds.played.back(), (RecordingSounds::Played{"SOUND_EVENT_COMMON.Event_Reward_Check",
+                                                             SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}));
     EXPECT_FALSE(popup->_rewards[0]->_receiveEffect->activeSelf());
     Step(6);
     EXPECT_TRUE(popup->_rewards[0]->_receiveEffect->activeSelf()) << "0.35 s after the close";

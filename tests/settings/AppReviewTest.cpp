@@ -20,9 +20,8 @@ protected:
     void SetUp() override {
         PopupFixture::SetUp();
         AdvancedPlayerPrefs::DeleteAll();
-        AppReviewServices s;
+        AppReviewServices s{.sounds = sounds};
         s.text = [](std::string_view label) { return std::string(label); };
-        s.playSound = [this](std::string_view key) { sounds.emplace_back(key); };
         s.openStoreReview = [this] { ++storeOpened; };
         s.openFeedback = [this] { ++feedbackOpened; };
         s.reserveNext = [this] {
@@ -48,7 +47,7 @@ protected:
         });
     }
     void TearDown() override {
-        AppReviewServices::Set({});
+        AppReviewServices::Clear();
         AdvancedPlayerPrefs::DeleteAll();
         PopupFixture::TearDown();
     }
@@ -70,7 +69,7 @@ protected:
     }
     static bool Done() { return AdvancedPlayerPrefs::GetBool(PrefKeys::MARKET_REVIEW_DONE, false); }
 
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
     int storeOpened = 0;
     int feedbackOpened = 0;
     int reserved = 0;
@@ -84,7 +83,8 @@ TEST_F(AppReviewTest, OpeningClearsTheFirstPromptHoldsTheWaitAndAsksFirst) {
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(waiting);
     EXPECT_FALSE(AdvancedPlayerPrefs::GetBool(PrefKeys::MARKET_REVIEW_FIRST, true));
-    EXPECT_EQ(sounds, std::vector<std::string>{"SFX_Button_in01"});
+    EXPECT_EQ(sounds.played, (std::vector<RecordingSounds::Played>{
+                                 {"SFX_Button_in01", SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}}));
     EXPECT_EQ(p->Phase(), PopupAppReview::EReviewPhase::InduceReview);
     EXPECT_TRUE(Has(p->txtMessage.Get(), "AppReview_Aos_Main_Desc"));
     EXPECT_TRUE(Has(p->txtOk.Get(), "AppReview_Yes"));

@@ -39,19 +39,26 @@ struct RequiredHooksRow {
     std::function<std::vector<std::string>(const std::vector<bool>& set)> missing;
 };
 
+// For services that hold roles: `make` builds them with the roles and no hooks.
 template <class Services>
-RequiredHooksRow MakeRequiredHooksRow(std::string component, std::vector<HookSetter<Services>> setters) {
+RequiredHooksRow MakeRequiredHooksRow(std::string component, std::function<Services()> make,
+                                      std::vector<HookSetter<Services>> setters) {
     RequiredHooksRow row;
     row.component = component;
     for (const auto& setter : setters) row.hooks.push_back(setter.first);
-    row.missing = [component, setters](const std::vector<bool>& set) {
-        Services services{};
+    row.missing = [component, make, setters](const std::vector<bool>& set) {
+        Services services = make();
         for (std::size_t i = 0; i < setters.size(); ++i) {
             if (set[i]) setters[i].second(services);
         }
         return CheckRequired(component, services).Missing();
     };
     return row;
+}
+
+template <class Services>
+RequiredHooksRow MakeRequiredHooksRow(std::string component, std::vector<HookSetter<Services>> setters) {
+    return MakeRequiredHooksRow<Services>(component, [] { return Services{}; }, std::move(setters));
 }
 
 inline void ExpectDeclaresExactly(const RequiredHooksRow& row) {

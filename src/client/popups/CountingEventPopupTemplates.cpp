@@ -7,6 +7,7 @@
 #include "app/root/Global.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/scenes/EventWorldParts.h"
@@ -27,7 +28,6 @@ namespace {
 using ui_parts::ButtonOf;
 using ui_parts::Child;
 using ui_parts::Label;
-using root_parts::PlayGroupEffect;
 using root_parts::LocalizedText;
 
 template <class Popup, class Row>
@@ -90,9 +90,8 @@ engine::GameObject* BuildCountingTooltip(engine::Transform* parent) {
     engine::GameObject* bubble = Child(*go, "Contents");
     popup->_contents = &bubble->transform();
     popup->_message = Label(*bubble, "Message", 22);
-    PopupEventCountingRewardTooltip::Services s;
+    PopupEventCountingRewardTooltip::Services s{.sounds = Roles().sounds};
     s.text = LocalizedText;
-    s.playSound = PlayGroupEffect;
     popup->SetServices(std::move(s));
     go->SetActive(true);
     return go;
@@ -126,7 +125,7 @@ EventRewardItemInfo* BuildEventRewardItemInfo(engine::GameObject& parent, const 
 
 
 CountingEventServices ClientCountingEventServices() {
-    CountingEventServices s;
+    CountingEventServices s{.sounds = Roles().sounds};
     s.requestReward = [](std::int32_t eventId, std::int32_t condition, std::function<void()> onReceived,
                          std::function<void()> onRewardClosed) {
         EventRequests* requests = CurrentEventWorldRequests();
@@ -148,7 +147,6 @@ CountingEventServices ClientCountingEventServices() {
         return root != nullptr ? root->ServerClock() : std::nullopt;
     };
     s.text = [](std::string_view label) { return LocalizedText(MS_FILE_TYPE::Popup_Event, label); };
-    s.playSound = PlayGroupEffect;
     s.setEventLocation = [](bool atEvent) {
         Global* root = Global::GetInstance();
         auto* myInfo = root != nullptr ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;

@@ -10,7 +10,7 @@
 #include "app/scene/GlobalScene.h"
 #include "app/time/TimeHelper.h"
 #include "assets/bundle/BuiltInAssets.h"
-#include "assets/sound/SoundManager.h"
+#include "client/ClientRoles.h"
 #include "assets/text/Localization.h"
 #include "client/RootParts.h"
 #include "client/popups/LoginBonusPopupTemplates.h"
@@ -54,20 +54,10 @@ constexpr std::size_t kRewardSlots = 4;
 
 using root_parts::MyInfo;
 
-void PlayGroupSound(std::string_view group, std::string_view key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(std::string(group) + "." + std::string(key), type, play);
-}
-
 }  // namespace
 
 EventStageServicesPtr EventStageRootServices() {
-    auto s = std::make_shared<EventStageServices>();
-    s->playSound = [](std::string_view group, std::string_view key) {
-        PlayGroupSound(group, key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-    };
-    s->playBgm = [](std::string_view group, std::string_view key) {
-        PlayGroupSound(group, key, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
-    };
+    auto s = std::make_shared<EventStageServices>(EventStageServices{.sounds = Roles().sounds});
     s->text = [](std::string_view label) {
         return Localization::Inst().GetText(MS_FILE_TYPE::Popup_EventStage, label).Text();
     };

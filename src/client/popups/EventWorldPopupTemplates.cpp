@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "client/popups/UiTemplateParts.h"
-#include "assets/sound/SoundManager.h"
+#include "client/ClientRoles.h"
 #include "client/popups/CountingEventPopupTemplates.h"
 #include "client/scenes/EventWorldParts.h"
 #include "engine/GameObject.h"
@@ -61,18 +61,10 @@ engine::GameObject* BuildBonus(engine::Transform* parent,
     return go;
 }
 
-PopupEventReward::Services RootRewardServices() {
-    PopupEventReward::Services s;
-    s.playSound = [](std::string_view group, std::string_view key) {
-        if (SoundManager* sound = SoundManager::Inst()) {
-            sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-        }
-    };
-    return s;
-}
+PopupEventReward::Services RootRewardServices() { return {.sounds = Roles().sounds}; }
 
 PopupEventWorldBonusReward::Services RootBonusServices() {
-    PopupEventWorldBonusReward::Services s;
+    PopupEventWorldBonusReward::Services s{.sounds = Roles().sounds};
     s.receiveBonusReward = [](const proto::StarPieceReward& reward,
                               std::function<void(const proto::StarPieceReward&)> onReceived,
                               std::function<void()> onRewardClosed) {
@@ -81,7 +73,6 @@ PopupEventWorldBonusReward::Services RootBonusServices() {
         requests->ReceiveBonusStarPieceReward(reward, std::move(onReceived), std::move(onRewardClosed));
         return true;
     };
-    s.playSound = RootRewardServices().playSound;
     return s;
 }
 

@@ -23,6 +23,7 @@
 #include "app/root/GlobalIndicator.h"
 #include "assets/sound/SoundManager.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "engine/ui/Image.h"
@@ -363,7 +364,7 @@ bool IsUnderAgeAccount() { return SocialHalvern::Inst().IsLegalRequestUser(); }
 constexpr std::int32_t kFriendPopupOpenCondition = 13;
 
 PopupFriendServices PopupFriendRootServices() {
-    PopupFriendServices s;
+    PopupFriendServices s{.sounds = Roles().sounds, .indicator = Roles().indicator};
     s.requestSingle = Logged(StoreRequest(&GlobalFriend::RequestSingleFriendsLeaderboard), "single",
                              &GlobalFriend::GetSingleFriendLeaderboardCount);
     s.requestMulti = Logged(StoreRequest(&GlobalFriend::RequestMultiFriendsLeaderboard), "versus",
@@ -397,22 +398,16 @@ PopupFriendServices PopupFriendRootServices() {
         }
     };
     s.showError = ShowErrorBoxThen;
-    s.miniIndicator = ui_parts::ShowMiniIndicator;
-    s.isIndicatorShown = [] {
-        Global* root = Global::GetInstance();
-        return root != nullptr && root->Indicator().IsShow();
-    };
     s.openFriendRankingList = [] {
         if (PopupManager* stack = PopupManager::Inst()) {
             stack->Open<PopupFriendRankingList>(PopupParam{}, {}, true, POPUP_DEPTH::DEFAULT);
         }
     };
-    s.playSound = PlayCommonSound;
     return s;
 }
 
 FriendRankingListServices FriendRankingListRootServices() {
-    FriendRankingListServices s;
+    FriendRankingListServices s{.sounds = Roles().sounds, .indicator = Roles().indicator};
     s.myUserNo = MyUserNo;
     s.myThumbnail = []() -> std::string {
         const GlobalMyInfo* me = MyInfo();
@@ -434,15 +429,13 @@ FriendRankingListServices FriendRankingListRootServices() {
     s.singleBoard = SingleBoardOfStore;
     s.isLegalRequestUser = IsUnderAgeAccount;
     s.openLoginSns = OpenByName("PopupFriendLoginSns");
-    s.miniIndicator = ui_parts::ShowMiniIndicator;
-    s.playSound = PlayCommonSound;
     return s;
 }
 
 std::string LowerSnsName(SnsType type) { return type == SnsType::FACEBOOK ? "facebook" : "zinnet"; }
 
 FriendPlayerInfoServices FriendPlayerInfoRootServices(ClientLogin* login) {
-    FriendPlayerInfoServices s;
+    FriendPlayerInfoServices s{.sounds = Roles().sounds};
     s.loadOwnProfile = [login](FriendPlayerInfoServices::OnProfile done) {
         AccountManager* account = login != nullptr ? login->account.get() : nullptr;
         const GlobalMyInfo* me = MyInfo();
@@ -468,12 +461,11 @@ FriendPlayerInfoServices FriendPlayerInfoRootServices(ClientLogin* login) {
         return *badge;
     };
     s.openProfile = OpenProfileOf;
-    s.playSound = PlayCommonSound;
     return s;
 }
 
 FriendControlSnsServices FriendControlSnsRootServices() {
-    FriendControlSnsServices s;
+    FriendControlSnsServices s{.sounds = Roles().sounds};
     s.mainSns = [] {
         const GlobalMyInfo* me = MyInfo();
         return me ? me->mainSns : SnsType::ZINNET;
@@ -501,7 +493,6 @@ FriendControlSnsServices FriendControlSnsRootServices() {
                                                proto::NOTIFICATION_TYPE_MAILBOX});
         }
     };
-    s.playSound = PlayCommonSound;
     return s;
 }
 
@@ -632,16 +623,13 @@ engine::GameObject* BuildPopupFriend(engine::Transform* parent, ClientLogin* log
 
 FriendRankingPopupServices FriendRankingPopupRootServices() {
     const PopupFriendServices hub = PopupFriendRootServices();
-    FriendRankingPopupServices s;
+    FriendRankingPopupServices s{.sounds = Roles().sounds, .indicator = Roles().indicator};
     s.requestSingle = hub.requestSingle;
     s.requestMulti = hub.requestMulti;
     s.singleBoard = hub.singleBoard;
     s.multiBoard = hub.multiBoard;
     s.watchUpdatedFriendList = hub.watchUpdatedFriendList;
     s.showError = ShowErrorBox;
-    s.miniIndicator = hub.miniIndicator;
-    s.isIndicatorShown = hub.isIndicatorShown;
-    s.playSound = hub.playSound;
     return s;
 }
 
@@ -921,7 +909,7 @@ LeagueInfoServices LeagueInfoRootServices() {
 }
 
 UserProfileServices UserProfileRootServices(ClientLogin* login) {
-    UserProfileServices s;
+    UserProfileServices s{.sounds = Roles().sounds, .indicator = Roles().indicator};
     s.loadProfile = [login](std::int64_t userNo, UserProfileServices::OnProfile done) {
         AccountManager* account = login != nullptr ? login->account.get() : nullptr;
         if (account == nullptr) {
@@ -967,8 +955,6 @@ UserProfileServices UserProfileRootServices(ClientLogin* login) {
     };
     s.showError = ShowErrorBoxThen;
     s.openSendHeart = OpenSendHeart;
-    s.miniIndicator = ui_parts::ShowMiniIndicator;
-    s.playSound = PlayCommonSound;
     s.watchRelogin = WatchRelogin;
     return s;
 }
@@ -1000,7 +986,7 @@ std::string FriendPictureOf(const std::string& type, const std::string& id, cons
 }  // namespace
 
 FriendBattleReqServices FriendBattleReqRootServices(ClientLogin* login) {
-    FriendBattleReqServices s;
+    FriendBattleReqServices s{.sounds = Roles().sounds};
     s.answer = [login](std::int64_t inviter, bool accept) {
         if (login == nullptr) return;
         const SocialLinks links = CurrentLinks();
@@ -1016,7 +1002,6 @@ FriendBattleReqServices FriendBattleReqRootServices(ClientLogin* login) {
         gAcceptedChallenge = true;
         if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::Blocker, false);
     };
-    s.playSound = PlayCommonSound;
     return s;
 }
 
@@ -1109,11 +1094,10 @@ engine::GameObject* BuildFriendLoginSns(engine::Transform* parent) {
     popup->exitButton = ButtonOf(*go, "BtnExit");
     popup->btnZinnet = FriendLinkButtonOf<social::ZinnetButton>(*go, "BtnZinnet");
     popup->btnFacebook = FriendLinkButtonOf<social::FacebookButton>(*go, "BtnFacebook");
-    FriendLoginSnsServices s;
+    FriendLoginSnsServices s{.indicator = Roles().indicator};
     s.signalUpdateLinkSns = [] {
         if (GlobalFriend* store = Friends()) store->SignalUpdateLinkSns();
     };
-    s.isIndicatorShown = FriendRequestRootCommon().isIndicatorShown;
     popup->SetServices(std::move(s));
     go->SetActive(true);
     return go;
@@ -1122,7 +1106,7 @@ engine::GameObject* BuildFriendLoginSns(engine::Transform* parent) {
 // ---- Heart confirmation ----
 
 SendHeartServices SendHeartRootServices(ClientLogin* login) {
-    SendHeartServices s;
+    SendHeartServices s{.indicator = Roles().indicator};
     s.sendHeart = [login](std::int64_t userNo, std::function<void(const Error&)> done) {
         social::FriendsManager* friends = FriendsOf(login);
         if (friends == nullptr) {
@@ -1134,8 +1118,6 @@ SendHeartServices SendHeartRootServices(ClientLogin* login) {
             done(error);
         });
     };
-    s.showIndicator = [] { ui_parts::ShowMiniIndicator(true); };
-    s.hideIndicator = [] { ui_parts::ShowMiniIndicator(false); };
     s.showErrorBox = ShowErrorBox;
     s.message = [](const std::string& nickname) {
         return FormatText(Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, "Friend_SendHeartMessage").Text(),
@@ -1204,7 +1186,7 @@ void LoadFriendBattleBackground(std::function<void(std::optional<engine::Sprite>
 }
 
 FriendBattleServices FriendBattleRootServices(ClientLogin* login) {
-    FriendBattleServices s;
+    FriendBattleServices s{.sounds = Roles().sounds};
     Global* root = Global::GetInstance();
     GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr;
     GlobalMyInfo* me = MyInfo();
@@ -1234,7 +1216,6 @@ FriendBattleServices FriendBattleRootServices(ClientLogin* login) {
     };
     s.loadBackground = LoadFriendBattleBackground;
     s.showErrorBox = ShowErrorBox;
-    s.playSound = PlayCommonSound;
     return s;
 }
 
@@ -1338,7 +1319,7 @@ void AddInviteTokenPopupDoor(GlobalFriend::Services& friends) {
 }
 
 MultiRankingServices MultiRankingRootServices(ClientLogin* login) {
-    MultiRankingServices s;
+    MultiRankingServices s{.sounds = Roles().sounds, .indicator = Roles().indicator};
     auto load = [login](bool global) {
         return [login, global](MultiRankingServices::OnBoard done) {
             social::RankingManager* ranking = login != nullptr ? login->rankingManager.get() : nullptr;
@@ -1361,8 +1342,6 @@ MultiRankingServices MultiRankingRootServices(ClientLogin* login) {
     s.loadRegion = load(false);
     s.myUserNo = MyUserNo;
     s.showError = ShowErrorBox;
-    s.miniIndicator = ui_parts::ShowMiniIndicator;
-    s.playSound = PlayCommonSound;
     return s;
 }
 

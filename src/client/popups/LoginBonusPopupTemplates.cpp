@@ -12,7 +12,7 @@
 #include "app/stores/GlobalNotificationBadge.h"
 #include "app/root/GlobalIndicator.h"
 #include "assets/bundle/BuiltInAssets.h"
-#include "assets/sound/SoundManager.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animation.h"
@@ -84,7 +84,7 @@ void BuildNormalSkin(engine::GameObject& object) {
 using root_parts::ConnectedAndLoggedIn;
 
 PopupLoginBonus::Services LoginBonusRootServices() {
-    PopupLoginBonus::Services s;
+    PopupLoginBonus::Services s{.indicator = Roles().indicator, .skin = {.sounds = Roles().sounds}};
     s.loginBonusContext = []() -> PuxEventLoginBonusContext* {
         const PuxEventManager* registry = PuxEventManager::GetInstance();
         return registry ? registry->GetEventContext<PuxEventLoginBonusContext>() : nullptr;
@@ -103,7 +103,6 @@ PopupLoginBonus::Services LoginBonusRootServices() {
     s.refreshMailboxBadge = [] {
         if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh(proto::NOTIFICATION_TYPE_MAILBOX);
     };
-    s.miniIndicator = ui_parts::ShowMiniIndicator;
     s.skin.countResetBaseTime = []() -> std::optional<std::int32_t> {
         Global* g = Global::GetInstance();
         if (!g || !g->Master().MasterData().has_systembasedata()) return std::nullopt;
@@ -112,9 +111,6 @@ PopupLoginBonus::Services LoginBonusRootServices() {
     s.skin.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
     s.skin.eulaRegion = [] { return WebLink::EulaRegion; };
     s.skin.platformLanguage = [] { return SocialHalvern::Inst().GetLanguage(); };
-    s.skin.playSound = [](const std::string& key) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-    };
     return s;
 }
 

@@ -9,8 +9,8 @@
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
 #include "app/stores/GlobalNotificationBadge.h"
-#include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -120,7 +120,7 @@ engine::GameObject* BuildMailboxPopup(engine::Transform* parent, const std::func
 using root_parts::MyInfo;
 
 MailServices MailboxRootServices() {
-    MailServices s;
+    MailServices s{.sounds = Roles().sounds, .indicator = Roles().indicator};
     Global* root = Global::GetInstance();
     s.myInfo = MyInfo();
     s.serverClock = []() -> std::optional<ServerTime> {
@@ -164,10 +164,6 @@ MailServices MailboxRootServices() {
         if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh();
     };
     s.updateScoutTicketCount = UpdateOpenScoutTicketCount;
-    s.playSound = [](const std::string& key) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-    };
-    s.miniIndicator = ui_parts::ShowMiniIndicator;
     s.placeCharacterDisplay = [] {
         if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance())
             manager->SetInfoToMainModelController(PuxCharacterManager::Location::MailBox);

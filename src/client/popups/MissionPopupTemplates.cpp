@@ -10,7 +10,7 @@
 #include "app/scene/GlobalScene.h"
 #include "app/stores/ContentManagement.h"
 #include "app/stores/GlobalNotificationBadge.h"
-#include "assets/sound/SoundManager.h"
+#include "client/ClientRoles.h"
 #include "assets/text/Localization.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Debug.h"
@@ -117,7 +117,7 @@ engine::GameObject* BuildMissionPopup(engine::Transform* parent,
 }  // namespace
 
 PopupMission::Services MissionRootServices() {
-    PopupMission::Services s;
+    PopupMission::Services s{.sounds = Roles().sounds, .indicator = Roles().indicator};
     Global* root = Global::GetInstance();
     s.server = root ? &root->Server() : nullptr;
     s.myInfo = root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
@@ -159,10 +159,6 @@ PopupMission::Services MissionRootServices() {
     };
     s.refreshBadges = [](const std::vector<proto::NotificationType>& kinds) {
         if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh(kinds);
-    };
-    s.miniIndicator = ui_parts::ShowMiniIndicator;
-    s.playSound = [](const std::string& key) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     };
     s.trackAchievementEvent = [](std::int32_t category, const std::string& name, std::int32_t result) {
         UlmeterWrapper::Inst().TrackAchievementEvent(static_cast<UlmeterWrapper::MissionCategory>(category), name,

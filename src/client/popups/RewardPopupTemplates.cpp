@@ -6,7 +6,7 @@
 
 #include "app/root/Global.h"
 #include "app/player/GlobalMyInfo.h"
-#include "assets/sound/SoundManager.h"
+#include "client/ClientRoles.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animation.h"
 #include "engine/ui/Button.h"
@@ -227,7 +227,7 @@ void AddRewardPopupAnalytics(RewardPopupServices& s) {
 
 // The root's services; the popup object gets its own reward helper.
 RewardPopupServices RewardRootServices(engine::GameObject& popup) {
-    RewardPopupServices s;
+    RewardPopupServices s{.sounds = Roles().sounds};
     Global* root = Global::GetInstance();
     if (!root) return s;
     s.myInfo = dynamic_cast<GlobalMyInfo*>(root->MyInfo());
@@ -238,9 +238,6 @@ RewardPopupServices RewardRootServices(engine::GameObject& popup) {
         holder->analytics = TrackAppliedRewards(*holder->helper);
         s.rewards = holder->helper.get();
     }
-    s.playSound = [](const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
-    };
     AddRewardPopupAnalytics(s);
     return s;
 }
@@ -270,7 +267,8 @@ void RegisterAll(engine::Resources& resources, const ServicesSource& source) {
 
 void RegisterRewardPopupTemplates(engine::Resources& resources, std::function<RewardPopupServices()> services) {
     RegisterAll(resources, ServicesSource([services = std::move(services)](engine::GameObject&) {
-                                     return services ? services() : RewardPopupServices{};
+                                     // Without services a popup plays nothing.
+                                     return services ? services() : RewardPopupServices{.sounds = NoSounds()};
                                  }));
 }
 

@@ -18,6 +18,7 @@
 #include "assets/sound/SoundSettings.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/OpenPopupByName.h"
 #include "client/popups/UiTemplateParts.h"
@@ -572,9 +573,8 @@ SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nul
     s.achievementsAuthenticated = [] { return AchievementManager::Inst().IsAuthenticated(); };
     s.showAchievements = [] { AchievementManager::Inst().ShowAchievementsUI(); };
     s.achievementsSignIn = [](std::function<void(bool)> done) { AchievementManager::Inst().SignIn(std::move(done)); };
-    AppReviewServices review;
+    AppReviewServices review{.sounds = Roles().sounds};
     review.text = [](std::string_view label) { return LocalizedText(MS_FILE_TYPE::Popup_AppReview, label); };
-    review.playSound = s.playSound;
     review.openStoreReview = [] { NativeFunctionManager::ShowRequestReviewAppstore(); };
     review.openFeedback = [] { OpenWeb(SettingWebPage::Feedback, {}); };
     review.reserveNext = [] {
@@ -588,13 +588,16 @@ SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nul
 }
 
 SettingScreenDoors::~SettingScreenDoors() {
-    AppReviewServices::Set({});
+    AppReviewServices::Clear();
     SettingHubServices::Set({});
 }
 
 void SettingScreenDoors::CheckSeams(SeamCheck& seams) const {
     if (_login) seams.Check("PopupSetting", SettingHubServices::Get());
-    if (_login) seams.Check("PopupAppReview", AppReviewServices::Get());
+    struct InstalledReview {
+        void DeclareRequired(RequiredHooks& hooks) const { AppReviewServices::DeclareInstalled(hooks); }
+    };
+    if (_login) seams.Check("PopupAppReview", InstalledReview{});
 }
 
 }  // namespace tavor

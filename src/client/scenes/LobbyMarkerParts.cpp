@@ -69,7 +69,7 @@ std::function<void(engine::GameObject& myPos)> WorldListMyPosRefresher(LobbyWorl
         const LobbyScene* scene = lobbyWorld != nullptr ? lobbyWorld->lobbyScene : nullptr;
         const LobbyMenu* menu = scene != nullptr ? scene->menu : nullptr;
         if (portrait == nullptr || menu == nullptr) return;
-        portrait->SetServices(&menu->GetServices());
+        portrait->SetServices(menu->GetServices());
         portrait->RefreshCharacterImage();
     };
 }

@@ -19,6 +19,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "client/popups/EventStagePopupTemplates.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Debug.h"
@@ -58,7 +59,6 @@ std::optional<ServerTime> Clock() {
     return root ? root->ServerClock() : std::nullopt;
 }
 
-using root_parts::PlayGroupEffect;
 
 void OpenPopup(std::string_view name, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed) {
     PopupManager* stack = PopupManager::Inst();
@@ -113,8 +113,7 @@ const PuxEvent* FindBottomEvent(LobbyBottomMenu::TagEvent kind) {
 }
 
 LobbyMenu::Services MenuServices(const ClientLogin* login) {
-    LobbyMenu::Services s;
-    s.playSound = PlayGroupEffect;
+    LobbyMenu::Services s{.sounds = Roles().sounds};
     s.serverClock = Clock;
     s.refreshEventIcons = [](engine::Transform& placeHolder) {
         RefreshEventMenuIcons(placeHolder, engine::Engine::Instance().resources(), Clock());
@@ -185,8 +184,7 @@ LobbyMenu::Services MenuServices(const ClientLogin* login) {
 }  // namespace
 
 LobbyBottomMenu::Services BottomMenuServices() {
-    LobbyBottomMenu::Services s;
-    s.playSound = PlayGroupEffect;
+    LobbyBottomMenu::Services s{.sounds = Roles().sounds};
     s.serverClock = Clock;
     s.findEvent = FindBottomEvent;
     s.openPopup = OpenPopup;

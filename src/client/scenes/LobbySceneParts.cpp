@@ -73,6 +73,7 @@
 #include "world/map/LobbyCharacter.h"
 #include "world/map/LobbyCoin.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "social/friends/FriendsManager.h"
 #include "world/map/LobbyFriends.h"
 #include "world/map/LobbyHiddenStageBase.h"
@@ -580,14 +581,11 @@ LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) 
 }
 
 LobbyScene::Services LobbySceneServices() {
-    LobbyScene::Services s;
+    LobbyScene::Services s{.indicator = Roles().indicator};
     s.clearCurrentWorld = [] { WorldProgressState::SetCurrentWorld("", nullptr); };
     s.registerPushHandlers = [] {
         if (BrisaNet* net = BrisaNet::GetInstance()) net->User().ListenFriendBattlePushes();
     };
-    s.showIndicator = ShowIndicatorOfType;
-    s.hideIndicator = HideIndicator;
-    s.isIndicatorShown = IndicatorShown;
     s.prepareScene = [] {
         if (PuxCharacterManager* characters = PuxCharacterManager::GetInstance()) {
             characters->SetActiveModelController(false, PuxCharacterManager::ControllerType::Main);
@@ -679,8 +677,7 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot, const ClientLogin* login) {
 
     const engine::Ref<TooltipText> tooltipRef(tooltip);
     if (map && map->stageBaseTemplate) {
-        LobbyStageBase::Services node;
-        node.playSound = PlayGroupEffect;
+        LobbyStageBase::Services node{.sounds = Roles().sounds};
         node.clearGainCoins = [] {
             const GlobalPlayInfo* play = Global::Inst().PlayInfo();
             return play ? play->gameClearGainTotalMoney : 0;

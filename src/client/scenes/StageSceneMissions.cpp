@@ -10,6 +10,7 @@
 #include "app/stores/GlobalBonusStage.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/TextService.h"
+#include "client/ClientRoles.h"
 #include "stage/board/PuxsGameBoard.h"
 #include "stage/hud/PuxsPanelPlay.h"
 #include "stage/missions/MissionBoardStage.h"
@@ -62,7 +63,7 @@ namespace {
 
 
 PuxsGameMissionBonusServices MissionBonusServices(const engine::Ref<PuxsGameBoard>& boardRef) {
-    PuxsGameMissionBonusServices s;
+    PuxsGameMissionBonusServices s{.sounds = Roles().sounds};
     s.systemBaseData = []() -> const proto::SystemBaseData* {
         Global* root = Global::GetInstance();
         if (!root || !root->Master().MasterData().has_systembasedata()) return nullptr;
@@ -76,10 +77,6 @@ PuxsGameMissionBonusServices MissionBonusServices(const engine::Ref<PuxsGameBoar
     s.richText = [](std::string_view file, std::string_view label, int fontSize) {
         const std::shared_ptr<ITextService> texts = TextService();
         return texts ? texts->GetRichText(file, label, fontSize) : std::string(label);
-    };
-    s.playSound = [](const std::string& key) {
-        if (SoundManager* sound = SoundManager::Inst())
-            sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     };
     s.rulesMap = [boardRef]() -> MapInfo* {
         PuxsGameBoard* b = boardRef.Get();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/root/Global.h"
+#include "client/ClientRoles.h"
 #include "assets/sound/SoundManager.h"
 #include "engine/ui/Canvas.h"
 #include "skills/manager/PooledSkillEffects.h"
@@ -70,10 +71,9 @@ void WireStageSkillTargets(PooledSkillEffects& effects, PuxGamePlayLimit* limit,
 void BuildStageStillCut(engine::GameObject& hud, GlobalPlayInfo* playInfo, PuxGameCharacterSkillServices& button) {
     engine::GameObject* object = engine::GameObject::Create("StillCut", &hud.transform());
     auto* stillCut = object->AddComponent<PuxGameStillCut>();
-    PuxGameStillCut::Services s;
+    PuxGameStillCut::Services s{.sounds = Roles().sounds};
     s.playInfo = playInfo;
     s.server = &Global::Inst().Server();
-    s.playSound = &SoundManager::PlayEffect<SOUND_GAME_PUXS>;
     stillCut->SetServices(std::move(s));
     const engine::Ref<PuxGameStillCut> ref(stillCut);
     button.initStillCut = [ref](proto::CharacterCode code) {

@@ -8,6 +8,7 @@
 #include "Single.pb.h"
 #include "User.pb.h"
 #include "app/master/GlobalMaster.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/OpenPopupByName.h"
 #include "client/popups/UiTemplateParts.h"
@@ -161,8 +162,6 @@ void BuildRowTemplate(engine::GameObject& row) {
     for (int j = 0; j < kChapterSlots; ++j) view->chapterSlots.push_back(BuildChapterSlot(row, j));
 }
 
-using root_parts::ShowMiniIndicator;
-using root_parts::HideIndicator;
 
 WorldListSlotView::Services WorldRowServices(NaviWorldList& panel, LobbyWorld* world) {
     WorldListSlotView::Services s;
@@ -293,19 +292,12 @@ NaviWorldList* BuildWorldListObjects(engine::GameObject& naviObj) {
 }
 
 void WireWorldList(NaviWorldList& panel, LobbyWorld* world) {
-    NaviWorldList::Services s;
+    NaviWorldList::Services s{.sounds = Roles().sounds, .indicator = Roles().indicator};
     s.enterNavigation = [] {
         if (GlobalMyInfo* info = MyInfo()) info->Location().SetValue(proto::WORLD_NAVIGATION);
     };
     s.restoreLocation = [] {
         if (GlobalMyInfo* info = MyInfo()) info->PrevLocation();
-    };
-    s.showIndicator = ShowMiniIndicator;
-    s.hideIndicator = HideIndicator;
-    s.playSound = [](std::string_view group, std::string_view key) {
-        if (SoundManager* sound = SoundManager::Inst())
-            sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect,
-                             SOUND_PLAY_TYPE::Once);
     };
     s.showPopupBlocker = [] {
         if (PopupManager* stack = PopupManager::Inst()) stack->ShowBlocker();

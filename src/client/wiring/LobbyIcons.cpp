@@ -7,6 +7,7 @@
 #include "app/root/Global.h"
 #include "app/stores/GlobalBonusStage.h"
 #include "app/stores/GlobalNotificationBadge.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/wiring/Tutorials.h"
 #include "tutorial/engine/TutorialManager.h"
@@ -25,7 +26,7 @@ GlobalBonusStage* BonusStageStore() {
 }  // namespace
 
 LobbyBonusStageIcon::Services BonusStageIconServices() {
-    LobbyBonusStageIcon::Services s;
+    LobbyBonusStageIcon::Services s{.sounds = Roles().sounds};
     s.bonusStageStatus = []() -> std::optional<std::int32_t> {
         const GlobalBonusStage* store = BonusStageStore();
         if (!store) return std::nullopt;
@@ -61,12 +62,11 @@ LobbyBonusStageIcon::Services BonusStageIconServices() {
                 {proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX, proto::NOTIFICATION_TYPE_SHOP});
         }
     };
-    s.playSound = root_parts::PlayGroupEffect;
     return s;
 }
 
 LobbyCastle::Services CastleServices() {
-    LobbyCastle::Services s;
+    LobbyCastle::Services s{.sounds = Roles().sounds};
     s.getCharacterFlagIcon = [](proto::CharacterCode code, std::function<void(engine::Sprite)> onLoaded) {
         SpriteResource* sprites = UiResources::Sprites();
         if (!sprites) {
@@ -75,7 +75,6 @@ LobbyCastle::Services CastleServices() {
         }
         sprites->GetCharacterFlagIcon(code, std::move(onLoaded));
     };
-    s.playSound = root_parts::PlayGroupEffect;
     return s;
 }
 

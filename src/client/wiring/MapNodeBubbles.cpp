@@ -10,6 +10,7 @@
 #include "app/root/Global.h"
 #include "assets/resources/SpriteResource.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/BadgePopupTemplates.h"
 #include "client/popups/OpenPopupByName.h"
@@ -73,8 +74,7 @@ void AddNodeRewardBubbleHooks(LobbyStageBase::Services& s, const ClientLogin* lo
 }
 
 LobbyHiddenStageBase::Services HiddenStageNodeServices() {
-    LobbyHiddenStageBase::Services s;
-    s.playSound = root_parts::PlayGroupEffect;
+    LobbyHiddenStageBase::Services s{.sounds = Roles().sounds};
     s.openStarSpecialStage = [](std::int32_t startCount, std::int32_t maxStarCount, const MapInfo& mapInfo,
                                 std::function<void()> onClosed) {
         OpenPopupThenCall("lobby hidden stage", PopupNameOf<PopupStarSpecialStage>(),

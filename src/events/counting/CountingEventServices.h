@@ -14,10 +14,13 @@
 
 #include "foundation/RequiredHooks.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Sounds.h"
 
 namespace tavor {
 
 struct CountingEventServices {
+    Sounds& sounds;
+
     // ---- Required ----
     // Claims the step of `condition` of the event: refused with its box
     // without the event or outside its open time, nothing for a step not
@@ -26,31 +29,27 @@ struct CountingEventServices {
     // the items were applied.
     std::function<void(std::int32_t eventId, std::int32_t condition, std::function<void()> onReceived,
                        std::function<void()> onRewardClosed)>
-        requestReward;
-    std::function<std::optional<ServerTime>()> serverClock;
+        requestReward{};
+    std::function<std::optional<ServerTime>()> serverClock{};
 
     // ---- Optional ----
     // The text of a label of "Popup_Event"; unset: the label itself.
-    std::function<std::string(std::string_view label)> text;
-    std::function<void(std::string_view group, std::string_view key)> playSound;
+    std::function<std::string(std::string_view label)> text{};
     // The player is at the event screen (true) or back where they were.
-    std::function<void(bool atEvent)> setEventLocation;
+    std::function<void(bool atEvent)> setEventLocation{};
     // The top bar's coin and diamond gain animation.
-    std::function<void()> playCoinAndDiamondGetDrama;
+    std::function<void()> playCoinAndDiamondGetDrama{};
     // Analytics of a granted step: the in-game event `category` (virus 1,
     // stars 2) with its result (reward 2 with the step's condition, success
     // 0 with the last condition once every step is taken), then flushed.
     std::function<void(std::int32_t category, std::int32_t result, std::int32_t eventId, std::int32_t progress)>
-        trackInGameEvent;
-    std::function<void()> flushAnalytics;
+        trackInGameEvent{};
+    std::function<void()> flushAnalytics{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
         hooks.Need("requestReward", requestReward).Need("serverClock", serverClock);
     }
     std::string Text(std::string_view label) const { return text ? text(label) : std::string(label); }
-    void Sound(std::string_view group, std::string_view key) const {
-        if (playSound) playSound(group, key);
-    }
 };
 
 }  // namespace tavor

@@ -90,7 +90,7 @@ void EventRewardCounting::SetRewardState(PuxEventRewardState state) {
         SetObjectActive(_effect, true);
         SetObjectActive(_rewardCompleted, true);
         SetObjectActive(_rewardCompletedText, true);
-        _services.Sound("SOUND_COMMON", "Get_Free_item");
+        if (_services) _services->sounds.Effect("SOUND_COMMON", "Get_Free_item");
         break;
     case PuxEventRewardState::Received:
         SetObjectActive(_rewardReceived, true);
@@ -102,15 +102,15 @@ void EventRewardCounting::SetRewardState(PuxEventRewardState state) {
 }
 
 void EventRewardCounting::OnRequestRewardButtonClicked() {
-    if (!_services.requestReward) return;
+    if (!_services || !_services->requestReward) return;
     const PuxEventCounting* event = _context ? EventOf(*_context) : nullptr;
-    const bool open = event != nullptr && _services.serverClock && event->IsOpen(_services.serverClock());
+    const bool open = event != nullptr && _services->serverClock && event->IsOpen(_services->serverClock());
     // Outside the open time, or without the event, the request refuses with
     // its box; a step not waiting to be taken is left alone.
     if (open && _context->GetRewardState(_index) != PuxEventRewardState::Completed) return;
     const std::int32_t condition = _condition;
     const engine::Ref<EventRewardCounting> self(this);
-    _services.requestReward(
+    _services->requestReward(
         event != nullptr ? event->EventId : 0, condition,
         [self, condition] {
             if (EventRewardCounting* row = self.Get()) row->OnRewardGranted(condition);
@@ -123,28 +123,28 @@ void EventRewardCounting::OnRequestRewardButtonClicked() {
 void EventRewardCounting::OnRewardGranted(std::int32_t condition) {
     if (!_context) return;
     _context->MarkReceived(condition);
-    if (!_services.trackInGameEvent) return;
+    if (!_services || !_services->trackInGameEvent) return;
     constexpr std::int32_t kSuccess = 0;
     constexpr std::int32_t kReward = 2;
     const PuxEventCounting* event = EventOf(*_context);
     const std::int32_t eventId = event != nullptr ? event->EventId : _context->EventId;
-    _services.trackInGameEvent(_looks->analyticsCategory, kReward, eventId, condition);
+    _services->trackInGameEvent(_looks->analyticsCategory, kReward, eventId, condition);
     if (_context->IsCleared() && event != nullptr) {
-        _services.trackInGameEvent(_looks->analyticsCategory, kSuccess, eventId, event->MaxCount());
+        _services->trackInGameEvent(_looks->analyticsCategory, kSuccess, eventId, event->MaxCount());
     }
-    if (_services.flushAnalytics) _services.flushAnalytics();
+    if (_services->flushAnalytics) _services->flushAnalytics();
 }
 
 void EventRewardCounting::OpenRewardPopupClosed() {
     if (_context) SetRewardState(_context->GetRewardState(_index));
-    _services.Sound("SOUND_EVENT_COMMON", "Event_Reward_Check");
+    if (_services) _services->sounds.Effect("SOUND_EVENT_COMMON", "Event_Reward_Check");
     if (gameObject().activeInHierarchy()) StartTask(ReceiveTask());
 }
 
 engine::Task EventRewardCounting::ReceiveTask() {
     co_await engine::WaitForSeconds(0.35);
     SetObjectActive(_receiveEffect, true);
-    if (_services.playCoinAndDiamondGetDrama) _services.playCoinAndDiamondGetDrama();
+    if (_services && _services->playCoinAndDiamondGetDrama) _services->playCoinAndDiamondGetDrama();
 }
 
 void EventRewardCounting::OnTooltipButtonClicked() {

@@ -11,6 +11,7 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -54,7 +55,7 @@ public:
     engine::Ref<engine::Button> _requestRewardButton;
     engine::Ref<engine::Button> _tooltipToggleButton;
 
-    void SetServices(const CountingEventServices& services) { _services = services; }
+    void SetServices(const CountingEventServices& services) { _services.emplace(services); }
     // Binds the step `index` of the context; `isShowing` while the gauge has
     // not passed it yet.
     void SetContext(std::shared_ptr<PuxEventCountingContext> context, std::int32_t index, bool isShowing);
@@ -79,7 +80,7 @@ private:
     engine::Task ReceiveTask();
 
     const CountingEventLooks* _looks;
-    CountingEventServices _services;
+    std::optional<CountingEventServices> _services;
     std::shared_ptr<PuxEventCountingContext> _context;
     std::int32_t _index = -1;
     std::int32_t _condition = 0;

@@ -50,28 +50,32 @@ void PopupEventCounting::OnCopied(const engine::CopyMap& map) {
     RemapAll(map, _frontSeparators);
 }
 
+std::string PopupEventCounting::EventText(std::string_view label) const {
+    return _services ? _services->Text(label) : std::string(label);
+}
+
 void PopupEventCounting::OnEnable() {
     PopupBase::OnEnable();
-    if (_services.setEventLocation) _services.setEventLocation(true);
+    if (_services && _services->setEventLocation) _services->setEventLocation(true);
 }
 
 void PopupEventCounting::OnDisable() {
     PopupBase::OnDisable();
-    if (_services.setEventLocation) _services.setEventLocation(false);
+    if (_services && _services->setEventLocation) _services->setEventLocation(false);
 }
 
 void PopupEventCounting::OnShow(const PopupParam& param) {
     ShowPropertyInfo();
     _context = ContextOf(param);
     for (const engine::Ref<EventRewardCounting>& row : _rewards) {
-        if (EventRewardCounting* r = row.Get()) r->SetServices(_services);
+        if (EventRewardCounting* r = row.Get(); r != nullptr && _services) r->SetServices(*_services);
     }
     _barWidth = _progressFill ? _progressFill->sizeDelta.x : 0.0f;
     ShowBlocker();
     SetObjectActive(_ingObj, false);
     SetObjectActive(_endObj, false);
     RefreshEventProgress(0.0f);
-    _services.Sound("SOUND_EVENT_COMMON", _looks->openSound);
+    if (_services) _services->sounds.Effect("SOUND_EVENT_COMMON", _looks->openSound);
     if (_openAni) _openAni->Play();
     StartTask(BlockerTask());
     StartTask(GaugeTask());
@@ -173,28 +177,28 @@ void PopupEventCounting::RefreshEventProgress(float p) {
         if (lastState == PuxEventRewardState::Normal) {
             const auto next = static_cast<std::size_t>(_context->GetIndexByCount(_context->Progress));
             const std::int32_t target = event->RewardInfos()[std::min(next, steps - 1)].Condition;
-            _description->text = FormatText(_services.Text("EventCollectStarsDesc"), target);
+            _description->text = FormatText(EventText("EventCollectStarsDesc"), target);
         } else {
-            _description->text = _services.Text("EventComplete");
+            _description->text = EventText("EventComplete");
         }
     }
     if (_progressDesc) {
         SetObjectActive(&_progressDesc->gameObject(), true);
-        _progressDesc->text = FormatText(_services.Text(_looks->countLabel), n);
+        _progressDesc->text = FormatText(EventText(_looks->countLabel), n);
     }
 }
 
 void PopupEventCounting::RefreshRemainTime() {
     const PuxEventCounting* event = Event();
     if (event == nullptr) return;
-    const std::optional<ServerTime> now = _services.serverClock ? _services.serverClock() : std::nullopt;
+    const std::optional<ServerTime> now = _services && _services->serverClock ? _services->serverClock() : std::nullopt;
     const Ticks r = event->RemainTime(now);
     const int file = static_cast<int>(MS_FILE_TYPE::Popup_Event);
     if (r.count() > 0) {
         if (!(_ingObj && _ingObj->activeSelf())) {
             SetObjectActive(_ingObj, true);
             SetObjectActive(_endObj, false);
-            if (_detailText1) _detailText1->text = _services.Text(_looks->runningDetail);
+            if (_detailText1) _detailText1->text = EventText(_looks->runningDetail);
         }
         if (_remainTime) {
             _remainTime->text = TimeHelper::ToLocalizedString(r, file, "EventCommonRemainTime", TimeSpanFormat::ddhhmmss);
@@ -204,7 +208,7 @@ void PopupEventCounting::RefreshRemainTime() {
     if (!(_endObj && _endObj->activeSelf())) {
         SetObjectActive(_ingObj, false);
         SetObjectActive(_endObj, true);
-        if (_detailText1) _detailText1->text = _services.Text(_looks->rewardPeriodDetail);
+        if (_detailText1) _detailText1->text = EventText(_looks->rewardPeriodDetail);
     }
     const Ticks w = event->RewardRemainTime(now);
     if (_rewardRemainTime) {
@@ -223,7 +227,7 @@ void PopupEventCounting::PlayRewardAppearSound(std::int32_t i) {
     const PuxEventCounting* event = Event();
     const auto steps = static_cast<std::int32_t>(event != nullptr ? event->RewardInfos().size() : 0);
     if (i < steps || i == static_cast<std::int32_t>(_rewards.size())) {
-        _services.Sound("SOUND_EVENT_COMMON", "Event_In_Reward");
+        if (_services) _services->sounds.Effect("SOUND_EVENT_COMMON", "Event_In_Reward");
     }
 }
 

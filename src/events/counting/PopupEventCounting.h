@@ -14,6 +14,9 @@
 // the popup.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -27,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "events/counting/CountingEventServices.h"
 #include "events/counting/EventRewardCounting.h"
+#include "foundation/ServicesSlot.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
@@ -52,8 +56,11 @@ public:
     engine::Ref<engine::Text> _progressDesc;
     engine::Ref<engine::GameObject> _lastRewardEffect;
 
-    void SetServices(CountingEventServices services) { _services = std::move(services); }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void SetServices(CountingEventServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void OnShow(const PopupParam& param) override;
     // Lays out the gauge at position p (0 to 1).
@@ -78,9 +85,11 @@ private:
     engine::Task GaugeTask();
     const PuxEventCounting* Event() const { return _context ? EventOf(*_context) : nullptr; }
     void StopTimer();
+    // A label of "Popup_Event"; without services, the label itself.
+    std::string EventText(std::string_view label) const;
 
     const CountingEventLooks* _looks;
-    CountingEventServices _services;
+    std::optional<CountingEventServices> _services;
     std::shared_ptr<PuxEventCountingContext> _context;
     engine::Subscription _timerObserver;
     bool _timerRunning = false;

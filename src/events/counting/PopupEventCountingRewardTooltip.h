@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "engine/tasks/Observable.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
@@ -35,14 +37,15 @@ public:
         float AutoCloseTime = 0;
     };
     struct Services {
-        std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text;
-        std::function<void(std::string_view group, std::string_view key)> playSound;
+        Sounds& sounds;
+        std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text{};
     };
 
     engine::Ref<engine::Transform> _contents;
     engine::Ref<engine::Text> _message;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     void OnShow(const PopupParam& param) override;
     void OnExitButtonClicked() override;
     bool Scaling() const { return _tooltipTweener != nullptr; }
@@ -54,7 +57,7 @@ protected:
 private:
     void Sound();
 
-    Services _services;
+    std::optional<Services> _services;
     std::shared_ptr<engine::Tween> _tooltipTweener;
     engine::Subscription _autoClose;
 };

@@ -43,7 +43,7 @@ engine::Task EventStageRoundInfoUI::ProcessOpen() {
     co_await engine::WaitForSeconds(0.15);
     SetObjectActive(_lockObj, true);
     if (_unlockAni) _unlockAni->Play();
-    if (_services && _services->playSound) _services->playSound("SOUND_EVENT_STAGE", "Event_Stage_Unlock");
+    if (_services) _services->sounds.Effect("SOUND_EVENT_STAGE", "Event_Stage_Unlock");
     co_await engine::WaitForSeconds(1.4);
     SetObjectActive(_ingObj, true);
 }

@@ -20,6 +20,7 @@
 #include "foundation/RequiredHooks.h"
 #include "proto/rules/PuxEvent.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Sounds.h"
 #include "rules/map/MapInfo.h"
 #include "session/events/PuxEventContext.h"
 
@@ -28,61 +29,58 @@ namespace tavor {
 class PuxGameField;
 
 struct EventStageServices {
-    // A sound by group and key ("SOUND_EVENT_STAGE", "Event_Stage_Clear"),
-    // as an effect once; and background music in a loop.
-    std::function<void(std::string_view group, std::string_view key)> playSound;
-    std::function<void(std::string_view group, std::string_view key)> playBgm;
+    // Effects by group and key ("SOUND_EVENT_STAGE", "Event_Stage_Clear"),
+    // and the background music.
+    Sounds& sounds;
     // A label of the message file `Popup_EventStage`, plain and as rich
     // text at a font size.
-    std::function<std::string(std::string_view label)> text;
-    std::function<std::string(std::string_view label, int fontSize)> richText;
+    std::function<std::string(std::string_view label)> text{};
+    std::function<std::string(std::string_view label, int fontSize)> richText{};
     // The time left as "EventStage_Limit_Time" shows it (days, hours,
     // minutes, seconds; a negative span as zero).
-    std::function<std::string(Ticks remain)> remainTimeText;
+    std::function<std::string(Ticks remain)> remainTimeText{};
     // The registry's event-stage context and its event; null when none.
-    std::function<const PuxEventEventStageContext*()> currentContext;
-    std::function<const PuxEventEventStage*(std::int32_t eventId)> eventOf;
+    std::function<const PuxEventEventStageContext*()> currentContext{};
+    std::function<const PuxEventEventStage*(std::int32_t eventId)> eventOf{};
     // UTC now; none before the clock is synchronised.
-    std::function<std::optional<ServerTime>()> serverClock;
+    std::function<std::optional<ServerTime>()> serverClock{};
     // A loaded template from a bundle (the event's skin, the downloadable
     // popup assets); null when it does not load. The bundle of a
     // downloadable popup asset by its name.
-    std::function<std::unique_ptr<AssetRequest>(const std::string& asset, const std::string& bundle)> loadTemplate;
-    std::function<std::string(const std::string& asset)> downloadableBundleOf;
+    std::function<std::unique_ptr<AssetRequest>(const std::string& asset, const std::string& bundle)> loadTemplate{};
+    std::function<std::string(const std::string& asset)> downloadableBundleOf{};
     // The stage map of a stage id; none when the master data has none.
-    std::function<std::optional<MapInfo>(const std::string& stageId)> mapInfo;
+    std::function<std::optional<MapInfo>(const std::string& stageId)> mapInfo{};
     // The stage number (from 1) of the map played last.
-    std::function<std::int32_t()> playedSubIndex;
+    std::function<std::int32_t()> playedSubIndex{};
     // The player's location, and back to the one before.
-    std::function<void(proto::UserLocationCode)> setLocation;
-    std::function<void()> restorePrevLocation;
+    std::function<void(proto::UserLocationCode)> setLocation{};
+    std::function<void()> restorePrevLocation{};
     // The current main scene / current scene is the lobby; back to it.
-    std::function<bool()> mainSceneIsLobby;
-    std::function<bool()> sceneIsLobby;
-    std::function<void()> goToLobby;
+    std::function<bool()> mainSceneIsLobby{};
+    std::function<bool()> sceneIsLobby{};
+    std::function<void()> goToLobby{};
     // Tutorials: the event condition, the one before it, a condition's data.
-    std::function<void(std::int32_t condition)> setTutorialEventCondition;
-    std::function<std::int32_t()> prevTutorialEventCondition;
-    std::function<void(std::int32_t kind, bool on)> setNeedConditionData;
+    std::function<void(std::int32_t condition)> setTutorialEventCondition{};
+    std::function<std::int32_t()> prevTutorialEventCondition{};
+    std::function<void(std::int32_t kind, bool on)> setNeedConditionData{};
     // Reward application: would the item overflow its inventory; apply it;
     // a gained badge into the badge store.
-    std::function<bool(const PuxEventRewardItem&)> isFullInventory;
-    std::function<void(const PuxEventRewardItem&)> applyReward;
-    std::function<void(const proto::UserBadgeData&)> addBadge;
+    std::function<bool(const PuxEventRewardItem&)> isFullInventory{};
+    std::function<void(const PuxEventRewardItem&)> applyReward{};
+    std::function<void(const proto::UserBadgeData&)> addBadge{};
     // The navigation bar's coin and diamond gain animation.
-    std::function<void()> playCoinAndDiamondGetDrama;
+    std::function<void()> playCoinAndDiamondGetDrama{};
     // The back-end user id of the platform account ("" without one).
-    std::function<std::string()> baasUserId;
+    std::function<std::string()> baasUserId{};
     // Analytics: a round's reward (event id, round), an item, a badge type.
-    std::function<void(std::int32_t eventId, std::int32_t round)> trackRoundReward;
-    std::function<void(const PuxEventRewardItem&)> trackEventReward;
-    std::function<void(std::int32_t badgeType)> trackBadge;
-    std::function<void()> flushAnalytics;
+    std::function<void(std::int32_t eventId, std::int32_t round)> trackRoundReward{};
+    std::function<void(const PuxEventRewardItem&)> trackEventReward{};
+    std::function<void(std::int32_t badgeType)> trackBadge{};
+    std::function<void()> flushAnalytics{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
-        hooks.Need("playSound", playSound)
-            .Need("playBgm", playBgm)
-            .Need("text", text)
+        hooks.Need("text", text)
             .Need("richText", richText)
             .Need("remainTimeText", remainTimeText)
             .Need("currentContext", currentContext)

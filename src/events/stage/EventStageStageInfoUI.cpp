@@ -13,7 +13,7 @@ constexpr const char* kEventStagePopup = "PopupEventEventStage";
 constexpr const char* kAchieveSounds[] = {"Achieve_Bronze", "Achieve_Silver", "Achieve_Gold"};
 
 void Sound(const EventStageServicesPtr& services, std::string_view group, std::string_view key) {
-    if (services && services->playSound) services->playSound(group, key);
+    if (services) services->sounds.Effect(group, key);
 }
 
 }  // namespace

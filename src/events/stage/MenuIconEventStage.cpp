@@ -83,8 +83,8 @@ engine::Task MenuIconEventStage::OnClick(std::shared_ptr<const PuxEventEventStag
     args.Context = std::move(context);
     const EventStageServicesPtr services = _services;
     stack->Open<PopupEventEventStage>(std::move(args), [services](PopupHandle&) {
-        if (services && services->sceneIsLobby && services->sceneIsLobby() && services->playBgm)
-            services->playBgm("SOUND_LOBBY", "BGM");
+        if (services && services->sceneIsLobby && services->sceneIsLobby())
+            services->sounds.Play("SOUND_LOBBY.BGM", SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
     });
 }
 

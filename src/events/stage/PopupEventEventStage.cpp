@@ -116,8 +116,8 @@ void PopupEventEventStage::OnShow(const PopupParam& param) {
     if (_animations) _animations->Play(kOpenClip);
     _opening = true;
     StartTask(WaitOpenClip());
-    if (_services && _services->playSound) _services->playSound("SOUND_EVENT_STAGE", "Event_Stage_In");
-    if (_services && _services->playBgm) _services->playBgm("SOUND_EVENT_STAGE", "Event_Stage_BGM");
+    if (_services) _services->sounds.Effect("SOUND_EVENT_STAGE", "Event_Stage_In");
+    if (_services) _services->sounds.Play("SOUND_EVENT_STAGE.Event_Stage_BGM", SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
 }
 
 engine::Task PopupEventEventStage::WaitOpenClip() {

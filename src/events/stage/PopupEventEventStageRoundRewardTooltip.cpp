@@ -28,7 +28,7 @@ void PopupEventEventStageRoundRewardTooltip::OnShow(const PopupParam& param) {
         _tooltipTweener->SetEase(engine::Ease::OutBounce).SetLink(*this).OnComplete([this] { _tooltipTweener.reset(); });
     }
     if (args->AutoCloseTime > 0) StartTask(AutoClose(args->AutoCloseTime));
-    if (_services && _services->playSound) _services->playSound("SOUND_COMMON", "Click_1");
+    if (_services) _services->sounds.Effect("SOUND_COMMON", "Click_1");
 }
 
 engine::Task PopupEventEventStageRoundRewardTooltip::AutoClose(float seconds) {
@@ -38,7 +38,7 @@ engine::Task PopupEventEventStageRoundRewardTooltip::AutoClose(float seconds) {
 
 void PopupEventEventStageRoundRewardTooltip::OnExitButtonClicked() {
     if (_tooltipTweener) return;
-    if (_services && _services->playSound) _services->playSound("SOUND_COMMON", "Click_1");
+    if (_services) _services->sounds.Effect("SOUND_COMMON", "Click_1");
     engine::RectTransform* body = _contents.Get();
     if (!body) {
         Close({});

@@ -26,7 +26,7 @@ void PopupEventStageRoundReward::OnShow(const PopupParam& param) {
         StartTask(PlaceLoadedTemplate(_services, asset, bundle, _characterHolder,
                                       PopupManager::SortingOrderOf(gameObject()) - 20));
     }
-    if (_services && _services->playSound) _services->playSound("SOUND_COMMON", "Get_item");
+    if (_services) _services->sounds.Effect("SOUND_COMMON", "Get_item");
 }
 
 void PopupEventStageRoundReward::OnCopied(const engine::CopyMap& map) {

@@ -78,10 +78,10 @@ void PopupEventWorldBonusReward::Refresh() {
 
 void PopupEventWorldBonusReward::OnClickReceive() {
     const std::int32_t condition = _currentReward.rewardcondition();
-    if (condition <= 0 || _currentBonusPieceCount < condition || !_services.receiveBonusReward) return;
+    if (condition <= 0 || _currentBonusPieceCount < condition || !_services || !_services->receiveBonusReward) return;
     const std::weak_ptr<bool> alive = _alive;
     const proto::StarPieceReward received = _currentReward;
-    _services.receiveBonusReward(
+    _services->receiveBonusReward(
         received,
         [this, alive, condition](const proto::StarPieceReward& next) {
             if (alive.expired()) return;
@@ -91,9 +91,8 @@ void PopupEventWorldBonusReward::OnClickReceive() {
             Refresh();
             _isDirty = true;
         },
-        [playSound = _services.playSound] {
-            if (playSound) playSound("SOUND_EVENT_COMMON", "Event_Reward_Check");
-        });
+        // The roles outlive the popup.
+        [sounds = &_services->sounds] { sounds->Effect("SOUND_EVENT_COMMON", "Event_Reward_Check"); });
 }
 
 void PopupEventWorldBonusReward::OnClose() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@
 #include "engine/ui/Text.h"
 #include "events/counting/EventRewardItemInfo.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
@@ -39,6 +42,7 @@ public:
         proto::StarPieceReward NextReward;
     };
     struct Services {
+        Sounds& sounds;
         // Required. Claims the bonus reward `reward` from the server (false:
         // nothing sent). A failure shows its box. On success the reward popup
         // opens with its items and `onReceived` gets the reply's next reward;
@@ -47,9 +51,7 @@ public:
         std::function<bool(const proto::StarPieceReward& reward,
                            std::function<void(const proto::StarPieceReward& next)> onReceived,
                            std::function<void()> onRewardClosed)>
-            receiveBonusReward;
-        // Optional.
-        std::function<void(std::string_view group, std::string_view key)> playSound;
+            receiveBonusReward{};
 
         void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("receiveBonusReward", receiveBonusReward); }
     };
@@ -65,9 +67,12 @@ public:
     engine::Ref<engine::GameObject> _completedState;
     engine::Ref<engine::Button> _receiveButton;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     std::string HookOwnerName() const override { return "PopupEventWorldBonusReward"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void OnShow(const PopupParam& param) override;
     void OnClose() override;
@@ -85,7 +90,7 @@ protected:
 private:
     void Refresh();
 
-    Services _services;
+    std::optional<Services> _services;
     std::int32_t _currentBonusPieceCount = 0;
     proto::StarPieceReward _currentReward;
     proto::StarPieceReward _nextReward;

@@ -30,7 +30,7 @@ void PopupEventReward::OnShow(const PopupParam& param) {
         reward_looks::ShowRewardIcon(reward, slot.icon.Get(), nullptr);
         if (slot.amount) slot.amount->text = "x" + std::to_string(item.Amount);
     }
-    if (_services.playSound) _services.playSound("SOUND_COMMON", "Get_item");
+    if (_services) _services->sounds.Effect("SOUND_COMMON", "Get_item");
 }
 
 }  // namespace tavor

@@ -4,7 +4,7 @@
 // sound when it shows. The opener credits the items once it has closed.
 //
 // Threading: main thread only.
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +14,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "proto/rules/PuxEvent.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
@@ -25,9 +27,9 @@ public:
         std::vector<PuxEventRewardItem> RewardItems;
     };
     struct Services {
-        std::function<void(std::string_view group, std::string_view key)> playSound;
+        Sounds& sounds;
 
-        void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("playSound", playSound); }
+        void DeclareRequired(RequiredHooks&) const {}
     };
     struct Slot {
         engine::Ref<engine::GameObject> root;
@@ -37,9 +39,12 @@ public:
 
     std::vector<Slot> rewardSlots;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     std::string HookOwnerName() const override { return "PopupEventReward"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void OnShow(const PopupParam& param) override;
 
@@ -47,7 +52,7 @@ protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    Services _services;
+    std::optional<Services> _services;
 };
 
 }  // namespace tavor

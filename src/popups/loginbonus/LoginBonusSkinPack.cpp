@@ -21,7 +21,7 @@ void LoginBonusSkinPack::OnCopied(const engine::CopyMap& map) {
 }
 
 std::chrono::seconds LoginBonusSkinPack::LocalOffset() const {
-    if (_services.localUtcOffset) return _services.localUtcOffset();
+    if (_services && _services->localUtcOffset) return _services->localUtcOffset();
     return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds());
 }
 
@@ -78,10 +78,10 @@ void LoginBonusSkinPack::Rebind(PuxEventLoginBonusContext* context, const PuxEve
 }
 
 void LoginBonusSkinPack::SetLoginBonusTime() {
-    const std::int32_t base = _services.countResetBaseTime ? _services.countResetBaseTime().value_or(0) : 0;
+    const std::int32_t base = _services && _services->countResetBaseTime ? _services->countResetBaseTime().value_or(0) : 0;
     const int hour = DailyResetLocalHour(base, LocalOffset());
-    const bool america = _services.eulaRegion && _services.eulaRegion() == EulaRegionType::America;
-    const bool english = _services.platformLanguage && _services.platformLanguage() == "en-US";
+    const bool america = _services && _services->eulaRegion && _services->eulaRegion() == EulaRegionType::America;
+    const bool english = _services && _services->platformLanguage && _services->platformLanguage() == "en-US";
     ResetClock clock = ResetClockOf(hour, america && english, skinType);
     _resetClock = std::move(clock.clock);
     _eventInformationTextKey = std::move(clock.label);
@@ -114,7 +114,7 @@ void LoginBonusSkinPack::SetRewardItems() {
 void LoginBonusSkinPack::UpdateTimer() {
     _hour = _minutes = _seconds = 0;
     std::optional<Ticks> left;
-    if (_cachedContext) left = _cachedContext->RemainTime(_services.serverClock ? _services.serverClock() : std::nullopt);
+    if (_cachedContext) left = _cachedContext->RemainTime(_services && _services->serverClock ? _services->serverClock() : std::nullopt);
     if (left && !_bGainLastLoginBonus) {
         // Whole hours, so that a wait past a day does not wrap to a few seconds.
         const auto total = std::chrono::floor<std::chrono::seconds>(*left).count();
@@ -130,9 +130,9 @@ void LoginBonusSkinPack::UpdateTimer() {
 
 void LoginBonusSkinPack::GetRewardStamp(int currentStampIndex, int newStampIndex, std::int32_t secondsToNext) {
     (void)secondsToNext;
-    if (_services.playSound) {
-        _services.playSound(skinType == ESkinType::Christmas ? SoundKeyText(SOUND_LOBBY::SFX_LoginBonus_Check02)
-                                                             : SoundKeyText(SOUND_LOBBY::SFX_LoginBonus_Check01));
+    if (_services) {
+        _services->sounds.Effect(skinType == ESkinType::Christmas ? SOUND_LOBBY::SFX_LoginBonus_Check02
+                                                                  : SOUND_LOBBY::SFX_LoginBonus_Check01);
     }
     const int count = static_cast<int>(_pack.size());
     for (int i = 0; i < currentStampIndex && i < count; ++i) {

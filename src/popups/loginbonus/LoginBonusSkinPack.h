@@ -23,6 +23,7 @@
 #include "popups/loginbonus/LoginBonusStampView.h"
 #include "proto/rules/PuxEvent.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Sounds.h"
 #include "session/events/PuxEventContext.h"
 #include "session/management/ServiceManagement.h"
 
@@ -38,19 +39,18 @@ public:
 
     // Set by the popup before SetData.
     struct Services {
+        Sounds& sounds;
         // The server clock (UTC now); none before it is set.
-        std::function<std::optional<ServerTime>()> serverClock;
+        std::function<std::optional<ServerTime>()> serverClock{};
         // The master value `CountResetBaseTime` (seconds after 1970-01-01
         // 00:00 UTC); none without master data: the reset reads as 00 UTC.
-        std::function<std::optional<std::int32_t>()> countResetBaseTime;
+        std::function<std::optional<std::int32_t>()> countResetBaseTime{};
         // The device's offset from UTC; unset: the device's own.
-        std::function<std::chrono::seconds()> localUtcOffset;
+        std::function<std::chrono::seconds()> localUtcOffset{};
         // The player's legal region and the platform account's language
         // ("en-US"); unset: General and no language.
-        std::function<EulaRegionType()> eulaRegion;
-        std::function<std::string()> platformLanguage;
-        // One effect sound by key text; unset: silent.
-        std::function<void(const std::string& keyText)> playSound;
+        std::function<EulaRegionType()> eulaRegion{};
+        std::function<std::string()> platformLanguage{};
     };
 
     ESkinType skinType = ESkinType::Normal;
@@ -60,7 +60,8 @@ public:
     engine::Ref<engine::Text> eventPeriodText;
     engine::Ref<engine::Text> informationText;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
 
     // Nothing without a context; without a login-bonus event the stored
     // event is cleared.
@@ -101,7 +102,7 @@ private:
     std::chrono::seconds LocalOffset() const;
     std::string Text(const std::string& label, const engine::Text* target) const;
 
-    Services _services;
+    std::optional<Services> _services;
     std::vector<engine::Ref<LoginBonusStampView>> _pack;
     bool _bGainLastLoginBonus = false;
     std::string _resetClock;

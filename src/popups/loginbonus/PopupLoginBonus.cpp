@@ -25,15 +25,17 @@ void PopupLoginBonus::Services::DeclareRequired(RequiredHooks& hooks) const {
         .Need("refreshMailboxBadge", refreshMailboxBadge);
 }
 
-PopupManager* PopupLoginBonus::Stack() const { return _services.stack ? _services.stack : PopupManager::Inst(); }
+PopupManager* PopupLoginBonus::Stack() const {
+    return _services && _services->stack ? _services->stack : PopupManager::Inst();
+}
 
 std::optional<ServerTime> PopupLoginBonus::Now() const {
-    return _services.serverClock ? _services.serverClock() : std::nullopt;
+    return _services && _services->serverClock ? _services->serverClock() : std::nullopt;
 }
 
 void PopupLoginBonus::RefreshRecords() {
-    _cachedContext = _services.loginBonusContext ? _services.loginBonusContext() : nullptr;
-    const PuxEvent* event = _cachedContext && _services.eventOf ? _services.eventOf(_cachedContext->EventId) : nullptr;
+    _cachedContext = _services && _services->loginBonusContext ? _services->loginBonusContext() : nullptr;
+    const PuxEvent* event = _cachedContext && _services->eventOf ? _services->eventOf(_cachedContext->EventId) : nullptr;
     _cachedData = dynamic_cast<const PuxEventLoginBonus*>(event);
     if (LoginBonusSkinPack* pack = _loadedPack.Get()) pack->Rebind(_cachedContext, _cachedData);
 }
@@ -51,7 +53,7 @@ bool PopupLoginBonus::CloseEnabled() const {
 void PopupLoginBonus::SetMiniIndicator(bool on) {
     if (_indicatorShown == on) return;
     _indicatorShown = on;
-    if (_services.miniIndicator) _services.miniIndicator(on);
+    if (_services) _services->indicator.Mini(on);
 }
 
 void PopupLoginBonus::OnDestroy() {
@@ -118,9 +120,11 @@ void PopupLoginBonus::OnSkinLoaded(LoginBonusSkinPack* skin) {
         return;
     }
     pack->gameObject().SetActive(true);
-    LoginBonusSkinPack::Services services = _services.skin;
-    if (!services.serverClock) services.serverClock = _services.serverClock;
-    pack->SetServices(std::move(services));
+    if (_services) {
+        LoginBonusSkinPack::Services services = _services->skin;
+        if (!services.serverClock) services.serverClock = _services->serverClock;
+        pack->SetServices(std::move(services));
+    }
     _loadedPack = pack;
     RefreshRecords();
     pack->SetData(_cachedContext, _cachedData);
@@ -132,7 +136,8 @@ void PopupLoginBonus::OnSkinLoaded(LoginBonusSkinPack* skin) {
 void PopupLoginBonus::ReqeustDailyLoginBonus() {
     if (_bPendingNextReward) return;
     SetCloseEnabled(false);
-    const bool connected = _services.server != nullptr && _services.isConnected && _services.isConnected();
+    const bool connected =
+        _services && _services->server != nullptr && _services->isConnected && _services->isConnected();
     if (!connected) {
         SetCloseEnabled(true);
         OpenErrorBox(proto::NETWORK_ERROR);
@@ -142,7 +147,7 @@ void PopupLoginBonus::ReqeustDailyLoginBonus() {
     _bPendingNextReward = true;
     SetMiniIndicator(true);
     const engine::Ref<PopupLoginBonus> self(this);
-    _services.server->Request<proto::ReceiveDailyLoginBonusEventRes>(
+    _services->server->Request<proto::ReceiveDailyLoginBonusEventRes>(
         proto::ReceiveDailyLoginBonusEventReq(),
         [self, alive = std::weak_ptr<bool>(_alive)](std::optional<proto::ReceiveDailyLoginBonusEventRes> reply) {
             const auto live = alive.lock();
@@ -168,7 +173,7 @@ void PopupLoginBonus::OnAnswer(const std::optional<proto::ReceiveDailyLoginBonus
         _cachedContext->Progress = reply->receivedstampindex();
         _cachedContext->SetRemainTimeToNextInSec(reply->remaintimetonextinsec(), Now());
     }
-    if (_services.refreshMailboxBadge) _services.refreshMailboxBadge();
+    if (_services && _services->refreshMailboxBadge) _services->refreshMailboxBadge();
     if (_delay.valid()) StopTask(_delay);
     _delay = StartTask(AfterClaim());
 }

@@ -27,8 +27,10 @@
 #include "engine/animation/TweenComponents.h"
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "popups/loginbonus/LoginBonusResult.h"
 #include "popups/loginbonus/LoginBonusSkinPack.h"
+#include "roles/BusyIndicator.h"
 #include "proto/rules/PuxEvent.h"
 #include "session/events/PuxEventContext.h"
 #include "ui/popup/PopupBase.h"
@@ -47,22 +49,22 @@ public:
     static constexpr double kTickSeconds = 1.0;
 
     struct Services {
+        // The small loading indicator, on while the claim is out.
+        BusyIndicator& indicator;
+        // The skin's services; an unset server clock takes the popup's.
+        LoginBonusSkinPack::Services skin;
         // The player's login-bonus progress in the event registry and the
         // registered event of an id (none: no such event).
-        std::function<PuxEventLoginBonusContext*()> loginBonusContext;
-        std::function<const PuxEvent*(std::int32_t eventId)> eventOf;
+        std::function<PuxEventLoginBonusContext*()> loginBonusContext{};
+        std::function<const PuxEvent*(std::int32_t eventId)> eventOf{};
         // The claim's request API.
         GameServerRequests* server = nullptr;
         // The game-server connection is up and its user agent logged in.
-        std::function<bool()> isConnected;
+        std::function<bool()> isConnected{};
         // The server clock (UTC now); none before it is set.
-        std::function<std::optional<ServerTime>()> serverClock;
+        std::function<std::optional<ServerTime>()> serverClock{};
         // The mailbox's notification dot asked for again.
-        std::function<void()> refreshMailboxBadge;
-        // Optional: the small loading indicator on and off; unset: none.
-        std::function<void(bool on)> miniIndicator;
-        // The skin's services; an unset server clock takes the popup's.
-        LoginBonusSkinPack::Services skin;
+        std::function<void()> refreshMailboxBadge{};
         // Optional: the popup stack (the scene's singleton when unset).
         PopupManager* stack = nullptr;
 
@@ -75,10 +77,14 @@ public:
     // The close button is `exitButton`; its press effect is turned off with it.
     engine::Ref<engine::TweenScale> closeButtonScale;
 
-    void SetServices(Services services) { _services = std::move(services); }
-    const Services& GetServices() const { return _services; }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "PopupLoginBonus"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void OnShow(const PopupParam& param) override;
     bool OnBackButtonClicked() override;
@@ -119,7 +125,7 @@ private:
     engine::Task Ticker();
     engine::Task AfterClaim();
 
-    Services _services;
+    std::optional<Services> _services;
     engine::Ref<LoginBonusSkinPack> _loadedPack;
     PuxEventLoginBonusContext* _cachedContext = nullptr;
     const PuxEventLoginBonus* _cachedData = nullptr;

@@ -46,7 +46,7 @@ void FriendMailboxSlotView::WireButtons() {
     for (const engine::Ref<engine::Button>& send : {sendButton, sendHeartButton}) {
         if (!send) continue;
         send->onClick.Subscribe([this] {
-                if (_services) _services->PlaySound("SOUND_COMMON.Click_1");
+                if (_services) _services->sounds.Effect("SOUND_COMMON.Click_1");
                 OnClickSendHeart();
             })
             .AddTo(lifetime());
@@ -144,23 +144,23 @@ void FriendMailboxSlotView::BindMail() {
 
 void FriendMailboxSlotView::OnClickDelete() {
     if (!_mail || !_services) return;
-    _services->PlaySound("SOUND_COMMON.Click_1");
+    _services->sounds.Effect("SOUND_COMMON.Click_1");
     _mail->DeleteMail();
 }
 
 void FriendMailboxSlotView::OnClickReceiveHeart() {
     if (!_mail || !_services) return;
     if (!_mail->CheckReceiveHeart()) {
-        _services->PlaySound("SOUND_COMMON.SFX_Button_Pay_Fail01");
+        _services->sounds.Effect("SOUND_COMMON.SFX_Button_Pay_Fail01");
         _services->ShowMessage(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "FullHeart"));
         return;
     }
     if (!_mail->CheckRecevieLimitOfToday()) {
-        _services->PlaySound("SOUND_COMMON.SFX_Button_Pay_Fail01");
+        _services->sounds.Effect("SOUND_COMMON.SFX_Button_Pay_Fail01");
         _services->ShowMessage(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "Mail_LimitOfToday"));
         return;
     }
-    _services->PlaySound("SOUND_COMMON.Click_1");
+    _services->sounds.Effect("SOUND_COMMON.Click_1");
     _mail->RequestReceiveHeart();
 }
 
@@ -179,7 +179,7 @@ std::shared_ptr<const FriendMailInfo::Services> FriendMailServicesOf(const std::
     };
     out->richText = s.richText;
     out->localUtcOffset = std::chrono::seconds(s.localUtcOffsetSeconds ? s.localUtcOffsetSeconds() : 0);
-    out->miniIndicator = s.miniIndicator;
+    out->miniIndicator = [indicator = &s.indicator](bool on) { indicator->Mini(on); };
     out->trackSocialEvent = s.trackSocialEvent;
     out->trackPropertyEvent = s.trackPropertyEvent;
     out->flushEvents = s.flushEvents;

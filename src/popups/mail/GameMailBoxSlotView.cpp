@@ -111,7 +111,7 @@ void GameMailBoxSlotView::OnClickDelete() {
 
 void GameMailBoxSlotView::OnClickReceive() {
     if (!_curMailInfo || !_services) return;
-    _services->PlaySound("SOUND_COMMON.Click_1");
+    _services->sounds.Effect("SOUND_COMMON.Click_1");
     switch (_curMailInfo->CheckReceiveItem()) {
         case MailInfo::EResult::None:
         case MailInfo::EResult::Character: _curMailInfo->ReceiveItem(); break;

@@ -143,7 +143,7 @@ void MailInfo::ReceiveItem() {
     }
     // An expired mail answers at once, before the indicator shows.
     const bool local = _services->mailbox->IsExpired(expiredAt);
-    if (!local) _services->Indicator(true);
+    if (!local) _services->indicator.Mini(true);
     _services->mailbox->ReceiveItem(
         mailId, expiredAt,
         [weak = weak_from_this(), local](proto::ErrorCode code, const proto::ReceiveAllItemsRes1_2* reply) {
@@ -152,7 +152,7 @@ void MailInfo::ReceiveItem() {
 }
 
 void MailInfo::OnReceiveAnswer(ErrorCode code, const proto::ReceiveAllItemsRes1_2* reply, bool local) {
-    if (!local) _services->Indicator(false);
+    if (!local) _services->indicator.Mini(false);
     if (code != proto::NONE || !reply) {
         if (OnReceived) OnReceived(code);
         return;
@@ -180,11 +180,11 @@ void MailInfo::DeleteMail() {
         return;
     }
     const bool local = _services->mailbox->IsExpired(expiredAt);
-    if (!local) _services->Indicator(true);
+    if (!local) _services->indicator.Mini(true);
     _services->mailbox->DeleteMail(mailId, expiredAt, [weak = weak_from_this(), local](proto::ErrorCode code) {
         const auto self = weak.lock();
         if (!self) return;
-        if (!local) self->_services->Indicator(false);
+        if (!local) self->_services->indicator.Mini(false);
         if (self->OnDeleted) self->OnDeleted(code);
     });
 }

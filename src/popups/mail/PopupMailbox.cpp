@@ -93,7 +93,7 @@ void PopupMailbox::OnAwake() {
     if (engine::Button* button = receiveAllButton.Get()) {
         button->onClick
             .Subscribe([this] {
-                _services->PlaySound("SOUND_COMMON.Click_1");
+                _services->sounds.Effect("SOUND_COMMON.Click_1");
                 ShowPopupConfirmReceiveAll();
             })
             .AddTo(lifetime());
@@ -157,7 +157,7 @@ void PopupMailbox::BindToggle(engine::Toggle* toggle, EMailMenu tab) {
     if (!toggle) return;
     auto report = [this, tab](bool on) {
         if (!on) return;
-        if (_bInitRankingList) _services->PlaySound("SOUND_COMMON.Click_Stage_Multi_Tap");
+        if (_bInitRankingList) _services->sounds.Effect("SOUND_COMMON.Click_Stage_Multi_Tap");
         OnChangeMenu(tab);
     };
     _whileActive.push_back(toggle->onValueChanged.Subscribe(report));
@@ -278,7 +278,7 @@ std::function<void(const Answer&)> PopupMailbox::Guard(void (PopupMailbox::*onAn
 }
 
 void PopupMailbox::LoadMailList() {
-    _services->Indicator(true);
+    _services->indicator.Mini(true);
     _pendingGameMailBox = true;
     _bReceivedRequest = false;
     if (!_services->mailbox) return OnMailList(std::nullopt);
@@ -286,7 +286,7 @@ void PopupMailbox::LoadMailList() {
 }
 
 void PopupMailbox::OnMailList(const std::optional<proto::MailboxRes1_2>& reply) {
-    _services->Indicator(false);
+    _services->indicator.Mini(false);
     _bInitRankingList = true;
     _bReceivedRequest = true;
     const ErrorCode code = reply ? reply->error() : proto::INVALID_RESPONSE;
@@ -316,14 +316,14 @@ void PopupMailbox::OnMailList(const std::optional<proto::MailboxRes1_2>& reply) 
 void PopupMailbox::LoadFriendMailList() {
     _bInitRankingList = true;
     _bReceivedRequest = false;
-    _services->Indicator(true);
+    _services->indicator.Mini(true);
     if (!_services->mailbox) return OnFriendMailList(std::nullopt);
     _services->mailbox->LoadFriendMailbox(Guard(&PopupMailbox::OnFriendMailList));
 }
 
 void PopupMailbox::OnFriendMailList(const std::optional<proto::FriendMailboxRes1_2>& reply) {
     _bReceivedRequest = true;
-    _services->Indicator(false);
+    _services->indicator.Mini(false);
     const ErrorCode code = reply ? reply->error() : proto::INVALID_RESPONSE;
     if (code != proto::NONE) {
         _pendingFriendMailBox = false;
@@ -429,7 +429,7 @@ void PopupMailbox::ShowPopupConfirmReceiveAll() {
 }
 
 void PopupMailbox::RequestReceiveAll() {
-    _services->PlaySound("SOUND_COMMON.Click_1");
+    _services->sounds.Effect("SOUND_COMMON.Click_1");
     std::vector<MailRowItem> offered;
     for (const std::int64_t id : GetReceiveAllMailList()) {
         const MailInfo* mail = Mail(id);
@@ -439,12 +439,12 @@ void PopupMailbox::RequestReceiveAll() {
     }
     if (offered.empty()) return;
     if (!_services->mailbox) return OnReceiveAll(ReceiveAllOutcome{proto::INVALID_RESPONSE, {}});
-    _services->Indicator(true);
+    _services->indicator.Mini(true);
     _services->mailbox->ReceiveAll(std::move(offered), Guard(&PopupMailbox::OnReceiveAll));
 }
 
 void PopupMailbox::OnReceiveAll(const ReceiveAllOutcome& outcome) {
-    _services->Indicator(false);
+    _services->indicator.Mini(false);
     if (outcome.error != proto::NONE) {
         SetEmpty();
         _services->ShowError(outcome.error);

@@ -123,7 +123,10 @@ private:
     template <class Answer>
     std::function<void(const Answer&)> Guard(void (PopupMailbox::*onAnswer)(const Answer&));
 
-    std::shared_ptr<MailServices> _services = std::make_shared<MailServices>();
+    // Until the assembly installs its services the popup plays and shows
+    // nothing, and its hook check names what is missing.
+    std::shared_ptr<MailServices> _services =
+        std::make_shared<MailServices>(MailServices{.sounds = NoSounds(), .indicator = NoBusyIndicator()});
     std::vector<Entry> _mailbox;
     std::vector<std::int64_t> _mailboxIdList;
     std::vector<std::shared_ptr<FriendMailInfo>> _friendMailbox;

@@ -18,6 +18,8 @@
 #include "engine/tasks/Lifetime.h"
 #include "foundation/RequiredHooks.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "ui/navigation/PropertyInfoBar.h"
 
 namespace tavor {
@@ -39,44 +41,44 @@ inline constexpr std::int32_t kPropertyReasonMissionReward = 8;  // G_MISSION_RE
 inline constexpr std::int32_t kItemReasonMissionReward = 5;      // G_MISSION_REWARD
 
 struct MissionServices {
+    // Effects by their key text ("SOUND_COMMON.Click_1").
+    Sounds& sounds;
+    // The small loading indicator, on while a request is out.
+    BusyIndicator& indicator;
     GameServerRequests* server = nullptr;
     GlobalMyInfo* myInfo = nullptr;
     // The server clock (UTC now); none before it is set.
-    std::function<std::optional<ServerTime>()> serverClock;
+    std::function<std::optional<ServerTime>()> serverClock{};
     // The device's offset from UTC, for an `enabledAt` without a zone;
     // unset: 0.
-    std::function<std::chrono::seconds()> localUtcOffset;
+    std::function<std::chrono::seconds()> localUtcOffset{};
     // The text of a label of "Popup_Mission", in the player's language or,
     // with `english`, in English.
-    std::function<std::string(std::string_view label, bool english)> missionText;
+    std::function<std::string(std::string_view label, bool english)> missionText{};
     // The re-login flag of the game-server connection: `onChange` gets each
     // change (not the value at subscription) until the subscription ends.
-    std::function<engine::Subscription(std::function<void(bool)> onChange)> watchRelogin;
+    std::function<engine::Subscription(std::function<void(bool)> onChange)> watchRelogin{};
 
     // ---- Shortcuts ----
-    std::function<void(SCENE_TYPE scene)> goToScene;
+    std::function<void(SCENE_TYPE scene)> goToScene{};
     // The navigation bar's shop on a page, and its option button pressed.
-    std::function<void(ShopType page)> openShop;
-    std::function<void()> pressOption;
+    std::function<void(ShopType page)> openShop{};
+    std::function<void()> pressOption{};
     // Runs `then` unless the server's character contents changed (a restart
     // is asked for instead).
-    std::function<void(std::function<void()> then)> updateCharacterDataIfAvailable;
+    std::function<void(std::function<void()> then)> updateCharacterDataIfAvailable{};
     // Fresh red-dot counts of these kinds.
-    std::function<void(const std::vector<proto::NotificationType>& kinds)> refreshBadges;
+    std::function<void(const std::vector<proto::NotificationType>& kinds)> refreshBadges{};
 
     // ---- Optional ----
-    // The small loading indicator on and off.
-    std::function<void(bool on)> miniIndicator;
-    // A sound by its key ("SOUND_COMMON.Click_1"), once, as an effect.
-    std::function<void(const std::string& key)> playSound;
     std::function<void(std::int32_t category, const std::string& missionName, std::int32_t result)>
-        trackAchievementEvent;
+        trackAchievementEvent{};
     std::function<void(std::int32_t propertyType, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
                        const std::string& detail)>
-        trackPropertyEvent;
-    std::function<void(std::int32_t reason, const std::string& detail)> trackDiamondsEvent;
-    std::function<void(std::int32_t reason, std::int32_t itemId, std::int32_t quantity)> trackItemEvent;
-    std::function<void()> flushEvents;
+        trackPropertyEvent{};
+    std::function<void(std::int32_t reason, const std::string& detail)> trackDiamondsEvent{};
+    std::function<void(std::int32_t reason, std::int32_t itemId, std::int32_t quantity)> trackItemEvent{};
+    std::function<void()> flushEvents{};
     // The popup stack (the scene's singleton when unset).
     PopupManager* stack = nullptr;
 

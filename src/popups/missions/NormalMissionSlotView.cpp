@@ -477,7 +477,7 @@ std::string NormalMissionSlotView::MissionName(const proto::MissionData& mission
 }
 
 void NormalMissionSlotView::PlaySound(const std::string& key) const {
-    if (_services && _services->playSound) _services->playSound(key);
+    if (_services) _services->sounds.Effect(key);
 }
 
 void NormalMissionSlotView::Track(const std::string& missionName, std::int32_t result) const {

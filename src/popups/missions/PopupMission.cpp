@@ -35,7 +35,7 @@ void PopupMission::OnAwake() {
 }
 
 void PopupMission::OnEnable() {
-    if (GlobalMyInfo* me = _services.myInfo) {
+    if (GlobalMyInfo* me = _services ? _services->myInfo : nullptr) {
         me->Location().SetValue(proto::MISSION);
         _locationSet = true;
     }
@@ -44,20 +44,20 @@ void PopupMission::OnEnable() {
 void PopupMission::OnDisable() {
     if (_ticker.valid()) StopTask(_ticker);
     _ticker = {};
-    if (_locationSet && _services.myInfo) _services.myInfo->PrevLocation();
+    if (_locationSet && _services && _services->myInfo) _services->myInfo->PrevLocation();
     _locationSet = false;
 }
 
 void PopupMission::OnDestroy() {
     *_alive = false;
     _relogin.Dispose();
-    if (_indicatorCount > 0 && _services.miniIndicator) _services.miniIndicator(false);
+    if (_indicatorCount > 0 && _services) _services->indicator.Hide();
     _indicatorCount = 0;
     if (RecyclingList* list = scroller.Get(); list && list->Delegate() == this) list->SetDelegate(nullptr);
     PopupBase::OnDestroy();
 }
 
-PopupManager* PopupMission::Stack() const { return _services.stack ? _services.stack : PopupManager::GetInstance(); }
+PopupManager* PopupMission::Stack() const { return _services && _services->stack ? _services->stack : PopupManager::GetInstance(); }
 
 void PopupMission::LogMissingHooks() const {
     const RequiredHooks hooks = CheckRequired(*this);
@@ -99,10 +99,10 @@ engine::Task PopupMission::Ticker() {
 void PopupMission::LoadMissionList() {
     _bReceivedMissionList = false;
     _timerCallbackList.clear();
-    if (!_services.server) return;  // reported by LogMissingHooks
+    if (!_services || !_services->server) return;  // reported by LogMissingHooks
     SetIndicator(true);
     const engine::Ref<PopupMission> self(this);
-    _services.server->Request<proto::MissionListRes>(
+    _services->server->Request<proto::MissionListRes>(
         proto::MissionListReq(),
         [self, alive = std::weak_ptr<bool>(_alive)](std::optional<proto::MissionListRes> res) {
             const auto live = alive.lock();
@@ -122,9 +122,9 @@ void PopupMission::LoadMissionList() {
 
 void PopupMission::SubscribeDisconnectedNetwork() {
     _relogin.Dispose();
-    if (!_services.watchRelogin) return;
+    if (!_services || !_services->watchRelogin) return;
     const engine::Ref<PopupMission> self(this);
-    _relogin = _services.watchRelogin([self](bool reloggedIn) {
+    _relogin = _services->watchRelogin([self](bool reloggedIn) {
         PopupMission* popup = self.Get();
         if (popup && reloggedIn && !popup->_bReceivedMissionList) popup->OpenErrorBox(proto::NETWORK_ERROR, true);
     });
@@ -166,7 +166,7 @@ engine::GameObject* PopupMission::GetCellView(RecyclingList& list, int dataIndex
     NormalMissionSlotView* row = view->GetComponent<NormalMissionSlotView>();
     if (!row) return view;
     const engine::Ref<PopupMission> self(this);
-    row->SetHost(&_services, [self](bool on) {
+    row->SetHost(GetServices(), [self](bool on) {
         if (PopupMission* popup = self.Get()) popup->SetIndicator(on);
     }, dataIndex);
     row->SetData(this, info);
@@ -210,16 +210,16 @@ void PopupMission::OnMissionShortcut(int dataIndex, std::int32_t missionId, EMis
             ForceCloseSelf();
             break;
         case EMissionShortcut::Multi:
-            if (_services.goToScene) _services.goToScene(SCENE_TYPE::PuxmMainScene);
+            if (_services && _services->goToScene) _services->goToScene(SCENE_TYPE::PuxmMainScene);
             break;
         case EMissionShortcut::Scount:
             ForceCloseSelf();
             if (stack) stack->Open("ScoutPopup", {}, {}, true, POPUP_DEPTH::DEFAULT);
             break;
         case EMissionShortcut::Character: {
-            if (!_services.updateCharacterDataIfAvailable) break;
+            if (!_services || !_services->updateCharacterDataIfAvailable) break;
             const engine::Ref<PopupManager> owner(stack);
-            _services.updateCharacterDataIfAvailable([owner] {
+            _services->updateCharacterDataIfAvailable([owner] {
                 PopupManager* s = owner.Get();
                 if (!s) return;
                 s->ForceClose<PopupMission>();
@@ -229,17 +229,17 @@ void PopupMission::OnMissionShortcut(int dataIndex, std::int32_t missionId, EMis
         }
         case EMissionShortcut::Shop:
             ForceCloseSelf();
-            if (_services.openShop) _services.openShop(ShopType::Diamond);
+            if (_services && _services->openShop) _services->openShop(ShopType::Diamond);
             break;
         case EMissionShortcut::Settings:
             ForceCloseSelf();
-            if (_services.pressOption) _services.pressOption();
+            if (_services && _services->pressOption) _services->pressOption();
             break;
         case EMissionShortcut::Friends: {
             ForceCloseSelf();
             if (!stack) break;
             // The popup is gone by the time the friends close: the hook is copied.
-            auto refresh = _services.refreshBadges;
+            auto refresh = _services ? _services->refreshBadges : decltype(Services::refreshBadges){};
             stack->Open(
                 "PopupFriend", {},
                 [refresh](PopupHandle& handle) {
@@ -265,11 +265,11 @@ bool PopupMission::OnBackButtonClicked() {
 
 void PopupMission::SetIndicator(bool on) {
     if (on) {
-        if (_indicatorCount++ == 0 && _services.miniIndicator) _services.miniIndicator(true);
+        if (_indicatorCount++ == 0 && _services) _services->indicator.Show(INDICATOR_TYPE::MINI);
         return;
     }
     if (_indicatorCount == 0) return;
-    if (--_indicatorCount == 0 && _services.miniIndicator) _services.miniIndicator(false);
+    if (--_indicatorCount == 0 && _services) _services->indicator.Hide();
 }
 
 void PopupMission::OpenErrorBox(proto::ErrorCode code, bool closePopupAfter) {

@@ -25,6 +25,7 @@
 #include "engine/tasks/Lifetime.h"
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "popups/missions/MissionInfo.h"
 #include "popups/missions/MissionServices.h"
 #include "popups/missions/NormalMissionSlotView.h"
@@ -58,10 +59,14 @@ public:
     engine::Ref<engine::GameObject> missionSlotPrefab;
     engine::Ref<RecyclingList> scroller;
 
-    void SetServices(Services services) { _services = std::move(services); }
-    const Services& GetServices() const { return _services; }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
+    // The installed services, or null (the popup then asks for nothing).
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "PopupMission"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void OnShow(const PopupParam& param) override;
     bool OnBackButtonClicked() override;
@@ -107,7 +112,7 @@ private:
     void LogMissingHooks() const;
     engine::Task Ticker();
 
-    Services _services;
+    std::optional<Services> _services;
     std::vector<MissionInfo> _normalMissionList;
     std::vector<TimerCallback> _timerCallbackList;
     bool _bReceivedMissionList = false;

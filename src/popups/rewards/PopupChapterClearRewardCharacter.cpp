@@ -14,7 +14,11 @@ constexpr std::int32_t kFirstAssistantCode = 36;
 }  // namespace
 
 void PopupChapterClearRewardCharacter::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("myInfo", _services.myInfo).Need("master", _services.master);
+    if (!_services) {
+        hooks.NeedIf("services", false);
+        return;
+    }
+    hooks.Need("myInfo", _services->myInfo).Need("master", _services->master);
 }
 
 void PopupChapterClearRewardCharacter::OnCopied(const engine::CopyMap& map) {
@@ -33,7 +37,8 @@ void PopupChapterClearRewardCharacter::OnShow(const PopupParam& param) {
 void PopupChapterClearRewardCharacter::ShowDesc(bool shown, const std::string& name) {
     if (!descText) return;
     SetObjectActive(&descText->gameObject(), shown);
-    if (shown) descText->text = reward_looks::ChapterClearDescription(_services.myInfo, name, descText->fontSize);
+    const GlobalMyInfo* my = _services ? _services->myInfo : nullptr;
+    if (shown) descText->text = reward_looks::ChapterClearDescription(my, name, descText->fontSize);
 }
 
 void PopupChapterClearRewardCharacter::SetReward(const proto::RewardData& reward,
@@ -41,7 +46,7 @@ void PopupChapterClearRewardCharacter::SetReward(const proto::RewardData& reward
                                                  bool isMail) {
     if (reward.itemtype() != proto::ITEM_TYPE_CHARACTER) return;
     const auto rewardCode = static_cast<proto::CharacterCode>(reward.itemid());
-    const GlobalMyInfo* my = _services.myInfo;
+    const GlobalMyInfo* my = _services ? _services->myInfo : nullptr;
     const GlobalMyInfo::CharacterData::Info* owned = my ? my->GetCharacterInfo(rewardCode) : nullptr;
     const std::int32_t rank = owned ? owned->data.rank() : 0;
 
@@ -70,13 +75,13 @@ void PopupChapterClearRewardCharacter::SetReward(const proto::RewardData& reward
         tag = kCharacterEventChange;
     } else if (isMail) {
         mailCountUp = true;
-        if (_services.trackCharacterEvent)
-            _services.trackCharacterEvent(kCharacterEventCountUp, kCharacterReasonBuyPackage, record.code);
+        if (_services && _services->trackCharacterEvent)
+            _services->trackCharacterEvent(kCharacterEventCountUp, kCharacterReasonBuyPackage, record.code);
         ShowDesc(false, {});
     } else {
         record.rankUpGauge += reward.quantity();
         // A rank whose gauge is 0 (the last) has no step up.
-        const auto* rankUp = _services.master ? _services.master->GetRankUpData(record.code, record.rank) : nullptr;
+        const auto* rankUp = _services && _services->master ? _services->master->GetRankUpData(record.code, record.rank) : nullptr;
         if (rankUp && rankUp->gauge() > 0 && record.rankUpGauge >= rankUp->gauge()) {
             record.rank += 1;
             record.rankUpGauge -= rankUp->gauge();
@@ -84,8 +89,8 @@ void PopupChapterClearRewardCharacter::SetReward(const proto::RewardData& reward
     }
 
     if (!mailCountUp) {
-        if (_services.trackCharacterEvent)
-            _services.trackCharacterEvent(tag, kCharacterReasonGamePlay, record.code);
+        if (_services && _services->trackCharacterEvent)
+            _services->trackCharacterEvent(tag, kCharacterReasonGamePlay, record.code);
         const bool hide = isTutorial || (isMail && rank == 0);
         ShowDesc(!hide, hide ? std::string() : reward_looks::RewardName(proto::ITEM_TYPE_CHARACTER, record.code,
                                                                        descText ? descText->fontSize : 14));
@@ -94,8 +99,8 @@ void PopupChapterClearRewardCharacter::SetReward(const proto::RewardData& reward
     if (auto* display = dynamic_cast<IRewardCharacterDisplay*>(rewardCharacter))
         display->SetResultCharacter(record, rank == 0, true);
 
-    if (_services.updateUserCharacter) _services.updateUserCharacter(record.code, record.rank);
-    if (_services.flushEvents) _services.flushEvents();
+    if (_services && _services->updateUserCharacter) _services->updateUserCharacter(record.code, record.rank);
+    if (_services && _services->flushEvents) _services->flushEvents();
 }
 
 }  // namespace tavor

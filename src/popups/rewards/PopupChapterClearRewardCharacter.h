@@ -10,6 +10,7 @@
 //
 // Threading: main thread only.
 #include <functional>
+#include <optional>
 
 #include "Common.pb.h"
 #include "User.pb.h"
@@ -38,7 +39,8 @@ public:
     engine::Component* rewardCharacter = nullptr;
     engine::Text* descText = nullptr;
 
-    void SetServices(RewardPopupServices services) { _services = std::move(services); }
+    void SetServices(RewardPopupServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     std::string HookOwnerName() const override { return "PopupChapterClearRewardCharacter"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
 
@@ -52,7 +54,7 @@ protected:
 private:
     void ShowDesc(bool shown, const std::string& name);
 
-    RewardPopupServices _services;
+    std::optional<RewardPopupServices> _services;
 };
 
 }  // namespace tavor

@@ -8,7 +8,11 @@
 namespace tavor {
 
 void PopupChapterClearRewardItem::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("myInfo", _services.myInfo).Need("playSound", _services.playSound);
+    if (!_services) {
+        hooks.NeedIf("services", false);
+        return;
+    }
+    hooks.Need("myInfo", _services->myInfo);
 }
 
 void PopupChapterClearRewardItem::OnCopied(const engine::CopyMap& map) {
@@ -25,18 +29,16 @@ void PopupChapterClearRewardItem::OnShow(const PopupParam& param) {
     const proto::RewardData& reward = args->Reward;
     if (reward.itemtype() > proto::ITEM_TYPE_GAME_ITEM) return;
 
-    if (_services.playSound)
-        _services.playSound(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(SOUND_COMMON::Get_item),
-                            SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    if (_services) _services->sounds.Effect(SOUND_COMMON::Get_item);
     reward_looks::ShowRewardIcon(reward, itemIcon, heartTimeHolder);
     const bool heart = reward.itemtype() == proto::ITEM_TYPE_HEART;
     if (countText) countText->text = reward_looks::CountText(heart ? "x{0}" : "X{0}", reward);
     if (descText) {
         const std::string name = reward_looks::RewardName(reward.itemtype(), reward.itemid(), descText->fontSize);
-        descText->text = reward_looks::ChapterClearDescription(_services.myInfo, name, descText->fontSize);
+        descText->text = reward_looks::ChapterClearDescription(MyInfo(), name, descText->fontSize);
     }
 
-    if (GlobalMyInfo* my = _services.myInfo;
+    if (GlobalMyInfo* my = MyInfo();
         my && !my->GetIsFullItemInventory(reward.itemtype(), static_cast<proto::ItemCode>(reward.itemid()),
                                           reward.quantity())) {
         my->ApplyRewardItem(reward, true);
@@ -46,8 +48,8 @@ void PopupChapterClearRewardItem::OnShow(const PopupParam& param) {
     item.set_itemid(static_cast<proto::ItemCode>(reward.itemid()));
     item.set_itemtype(reward.itemtype());
     item.set_quantity(reward.quantity());
-    if (_services.trackItemEvent) _services.trackItemEvent(item, kItemReasonGamePlay, kItemPlayModeSingle);
-    if (_services.flushEvents) _services.flushEvents();
+    if (_services && _services->trackItemEvent) _services->trackItemEvent(item, kItemReasonGamePlay, kItemPlayModeSingle);
+    if (_services && _services->flushEvents) _services->flushEvents();
 }
 
 }  // namespace tavor

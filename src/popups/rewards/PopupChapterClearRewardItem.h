@@ -6,6 +6,8 @@
 // unless it would overfill the inventory.
 //
 // Threading: main thread only.
+#include <optional>
+
 #include "Common.pb.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
@@ -27,7 +29,8 @@ public:
     engine::Text* countText = nullptr;
     engine::Text* descText = nullptr;
 
-    void SetServices(RewardPopupServices services) { _services = std::move(services); }
+    void SetServices(RewardPopupServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     std::string HookOwnerName() const override { return "PopupChapterClearRewardItem"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
 
@@ -37,7 +40,9 @@ protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    RewardPopupServices _services;
+    GlobalMyInfo* MyInfo() const { return _services ? _services->myInfo : nullptr; }
+
+    std::optional<RewardPopupServices> _services;
 };
 
 }  // namespace tavor

@@ -11,7 +11,11 @@
 namespace tavor {
 
 void PopupCrosswayReward::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("rewards", _services.rewards).Need("playSound", _services.playSound);
+    if (!_services) {
+        hooks.NeedIf("services", false);
+        return;
+    }
+    hooks.Need("rewards", _services->rewards);
 }
 
 void PopupCrosswayReward::OnCopied(const engine::CopyMap& map) {
@@ -62,10 +66,9 @@ void PopupCrosswayReward::OnShow(const PopupParam& param) {
 }
 
 void PopupCrosswayReward::PlayLobbySound(bool open) {
-    if (!_services.playSound) return;
+    if (!_services) return;
     const SOUND_LOBBY key = open ? SOUND_LOBBY::Reward_Box_Open : SOUND_LOBBY::Reward_Box_Appear;
-    _services.playSound(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(key), SOUND_DATA_TYPE::Effect,
-                        SOUND_PLAY_TYPE::Once);
+    _services->sounds.Effect(key);
 }
 
 engine::Task PopupCrosswayReward::CoOpen() {
@@ -83,8 +86,8 @@ void PopupCrosswayReward::OnClose() {
 }
 
 void PopupCrosswayReward::Credit(const proto::RewardData& reward) {
-    if (reward.itemtype() == proto::ITEM_TYPE_NONE || !_services.rewards) return;
-    _services.rewards->ApplyRewardItem(std::span<const proto::RewardData>(&reward, 1), true);
+    if (reward.itemtype() == proto::ITEM_TYPE_NONE || !_services || !_services->rewards) return;
+    _services->rewards->ApplyRewardItem(std::span<const proto::RewardData>(&reward, 1), true);
 }
 
 void PopupCrosswayReward::CreditFrom(std::size_t first) {

@@ -11,6 +11,7 @@
 // Threading: main thread only. The opening runs as a task of the popup;
 // closing the popup (disabling or destroying it) ends it.
 #include <vector>
+#include <optional>
 
 #include "Common.pb.h"
 #include "engine/GameObject.h"
@@ -43,7 +44,8 @@ public:
     std::vector<engine::GameObject*> boxContainers;
     engine::Animation* boxAnimation = nullptr;
 
-    void SetServices(RewardPopupServices services) { _services = std::move(services); }
+    void SetServices(RewardPopupServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     std::string HookOwnerName() const override { return "PopupCrosswayReward"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
 
@@ -68,7 +70,7 @@ private:
     // Credits the rewards from `first` on and marks every reward credited.
     void CreditFrom(std::size_t first);
 
-    RewardPopupServices _services;
+    std::optional<RewardPopupServices> _services;
     std::vector<engine::Ref<CrosswayRewardItem>> _itemViews;
     std::vector<proto::RewardData> _items;
     engine::TaskHandle _opening;

@@ -9,7 +9,7 @@
 namespace tavor {
 
 void PopupHiddenStageClearReward::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("playSound", _services.playSound);
+    hooks.NeedIf("services", _services.has_value());
 }
 
 void PopupHiddenStageClearReward::OnCopied(const engine::CopyMap& map) {
@@ -45,9 +45,7 @@ void PopupHiddenStageClearReward::OnShow(const PopupParam& param) {
     if (descText)
         descText->text = FormatText(reward_looks::RichText("Scene_Lobby", "Stage_SpecialStage_Clear", descText->fontSize),
                                     args->worldNumber);
-    if (_services.playSound)
-        _services.playSound(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(SOUND_COMMON::Get_item),
-                            SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    if (_services) _services->sounds.Effect(SOUND_COMMON::Get_item);
 }
 
 }  // namespace tavor

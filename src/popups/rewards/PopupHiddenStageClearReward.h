@@ -7,6 +7,7 @@
 //
 // Threading: main thread only.
 #include <vector>
+#include <optional>
 
 #include "engine/Object.h"
 #include "engine/Transform.h"
@@ -29,7 +30,8 @@ public:
     HiddenStageClearRewardItem* itemTemplate = nullptr;
     engine::Text* descText = nullptr;
 
-    void SetServices(RewardPopupServices services) { _services = std::move(services); }
+    void SetServices(RewardPopupServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     std::string HookOwnerName() const override { return "PopupHiddenStageClearReward"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
 
@@ -44,7 +46,7 @@ protected:
 private:
     void ClearIcons();
 
-    RewardPopupServices _services;
+    std::optional<RewardPopupServices> _services;
     std::vector<engine::Ref<HiddenStageClearRewardItem>> _icons;
 };
 

@@ -15,7 +15,13 @@ std::size_t PopupKeyboxReward::FilterKeyHash::operator()(const FilterKey& key) c
     return h;
 }
 
-void PopupKeyboxReward::DeclareRequired(RequiredHooks& hooks) const { hooks.Need("master", _services.master); }
+void PopupKeyboxReward::DeclareRequired(RequiredHooks& hooks) const {
+    if (!_services) {
+        hooks.NeedIf("services", false);
+        return;
+    }
+    hooks.Need("master", _services->master);
+}
 
 void PopupKeyboxReward::OnCopied(const engine::CopyMap& map) {
     PopupBase::OnCopied(map);
@@ -43,8 +49,8 @@ void PopupKeyboxReward::OnShow(const PopupParam& param) {
 
 void PopupKeyboxReward::BuildItemList(std::int32_t group) {
     itemList.clear();
-    if (!_services.master) return;
-    const GlobalMaster::RowList<gameproto::RewardBaseData> rows = _services.master->GetRewardListData(group);
+    if (!_services || !_services->master) return;
+    const GlobalMaster::RowList<gameproto::RewardBaseData> rows = _services->master->GetRewardListData(group);
     if (!rows) return;
     // Keys in the order first met, so that equal sort keys keep the table's order.
     std::vector<FilterKey> order;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+#include <optional>
 
 #include "GameBase.pb.h"
 #include "engine/Object.h"
@@ -43,7 +44,8 @@ public:
     // Inactive in the template.
     KeyboxRewardSlotView* cellTemplate = nullptr;
 
-    void SetServices(RewardPopupServices services) { _services = std::move(services); }
+    void SetServices(RewardPopupServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     std::string HookOwnerName() const override { return "PopupKeyboxReward"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
 
@@ -65,7 +67,7 @@ private:
     void BuildItemList(std::int32_t group);
     void ReloadData();
 
-    RewardPopupServices _services;
+    std::optional<RewardPopupServices> _services;
     std::vector<engine::Ref<KeyboxRewardSlotView>> _cells;
 };
 

@@ -27,7 +27,11 @@ GameQuestionBoxRewardItemServices SpriteLookups() {
 }  // namespace
 
 void PopupQuestionBoxReward::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("rewards", _services.rewards).Need("playSound", _services.playSound);
+    if (!_services) {
+        hooks.NeedIf("services", false);
+        return;
+    }
+    hooks.Need("rewards", _services->rewards);
 }
 
 void PopupQuestionBoxReward::OnCopied(const engine::CopyMap& map) {
@@ -38,10 +42,7 @@ void PopupQuestionBoxReward::OnCopied(const engine::CopyMap& map) {
 void PopupQuestionBoxReward::OnShow(const PopupParam& param) {
     const Args* args = ParamAs<Args>(param);
     if (!args) return;
-    if (_services.playSound)
-        _services.playSound(
-            AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(SOUND_GAME_PUXS::Result_QuestionBox_Reward),
-            SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    if (_services) _services->sounds.Effect(SOUND_GAME_PUXS::Result_QuestionBox_Reward);
     const proto::RewardData& reward = args->ItemData;
     if (rewardItem) {
         rewardItem->SetServices(SpriteLookups());
@@ -52,7 +53,7 @@ void PopupQuestionBoxReward::OnShow(const PopupParam& param) {
     copy.set_itemid(reward.itemid());
     copy.set_itemtype(reward.itemtype());
     copy.set_quantity(reward.quantity());
-    if (_services.rewards) _services.rewards->ApplyRewardItem(std::span<const proto::RewardData>(&copy, 1), false);
+    if (_services && _services->rewards) _services->rewards->ApplyRewardItem(std::span<const proto::RewardData>(&copy, 1), false);
 }
 
 }  // namespace tavor

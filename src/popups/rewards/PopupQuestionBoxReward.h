@@ -5,6 +5,8 @@
 // navigation bar keeps added coins and diamonds for its gain animation).
 //
 // Threading: main thread only.
+#include <optional>
+
 #include "foundation/RequiredHooks.h"
 #include "popups/rewards/RewardPopupServices.h"
 #include "stage/result/PuxsPanelResultDoors.h"
@@ -20,7 +22,8 @@ public:
     // Its icon lookups are the shared sprite resources'.
     GameQuestionBoxRewardItem* rewardItem = nullptr;
 
-    void SetServices(RewardPopupServices services) { _services = std::move(services); }
+    void SetServices(RewardPopupServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     std::string HookOwnerName() const override { return "PopupQuestionBoxReward"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
 
@@ -30,7 +33,7 @@ protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    RewardPopupServices _services;
+    std::optional<RewardPopupServices> _services;
 };
 
 }  // namespace tavor

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "Common.pb.h"
-#include "rules/PuxSound.h"
+#include "roles/Sounds.h"
 
 namespace tavor {
 
@@ -31,17 +31,17 @@ inline constexpr std::int32_t kItemReasonGamePlay = 2;  // G_GAME_PLAY
 inline constexpr std::int32_t kItemPlayModeSingle = 2;  // SINGLE
 
 struct RewardPopupServices {
+    Sounds& sounds;
     GlobalMyInfo* myInfo = nullptr;
     PuxRewardHelper* rewards = nullptr;
     const GlobalMaster* master = nullptr;
-    std::function<void(const std::string& keyText, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play)> playSound;
 
     // ---- Analytics (optional) ----
-    std::function<void(std::int32_t tag, std::int32_t reason, proto::CharacterCode code)> trackCharacterEvent;
-    std::function<void(const proto::ItemData& item, std::int32_t reason, std::int32_t playMode)> trackItemEvent;
+    std::function<void(std::int32_t tag, std::int32_t reason, proto::CharacterCode code)> trackCharacterEvent{};
+    std::function<void(const proto::ItemData& item, std::int32_t reason, std::int32_t playMode)> trackItemEvent{};
     // The analytics user's information for one character.
-    std::function<void(proto::CharacterCode code, std::int32_t rank)> updateUserCharacter;
-    std::function<void()> flushEvents;
+    std::function<void(proto::CharacterCode code, std::int32_t rank)> updateUserCharacter{};
+    std::function<void()> flushEvents{};
 };
 
 }  // namespace tavor

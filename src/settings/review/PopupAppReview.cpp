@@ -5,25 +5,29 @@
 #include "assets/text/Localization.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/PrefKeys.h"
+#include "foundation/ServicesSlot.h"
 #include "ui/popup/PopupManager.h"
 
 namespace tavor {
 
 namespace {
 
-AppReviewServices& Services() {
-    static AppReviewServices services;
-    return services;
+ServicesSlot<AppReviewServices>& AppReviewSlot() {
+    static ServicesSlot<AppReviewServices> slot;
+    return slot;
 }
 
+const AppReviewServices* Services() { return AppReviewSlot().Get(); }
+
 void Sound(std::string_view key) {
-    if (Services().playSound) Services().playSound(key);
+    if (const AppReviewServices* s = Services()) s->sounds.Effect(key);
 }
 
 void SetRich(const engine::Ref<engine::Text>& label, std::string_view key) {
     engine::Text* text = label.Get();
     if (text == nullptr) return;
-    const std::string plain = Services().text ? Services().text(key) : std::string();
+    const AppReviewServices* s = Services();
+    const std::string plain = s && s->text ? s->text(key) : std::string();
     text->text = Localization::ConvertToRichText(plain, text->fontSize);
 }
 
@@ -37,8 +41,10 @@ void AppReviewServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("setWaiting", setWaiting);
 }
 
-void AppReviewServices::Set(AppReviewServices services) { Services() = std::move(services); }
-const AppReviewServices& AppReviewServices::Get() { return Services(); }
+void AppReviewServices::Set(AppReviewServices services) { AppReviewSlot().Install(std::move(services)); }
+void AppReviewServices::Clear() { AppReviewSlot().Clear(); }
+const AppReviewServices* AppReviewServices::Get() { return Services(); }
+void AppReviewServices::DeclareInstalled(RequiredHooks& hooks) { AppReviewSlot().DeclareRequired(hooks, "services"); }
 
 void PopupAppReview::OnCopied(const engine::CopyMap& map) {
     PopupBase::OnCopied(map);
@@ -81,13 +87,13 @@ void PopupAppReview::OnClickOk() {
             break;
         case EReviewPhase::StoreReview:
             if (PopupManager* stack = PopupManager::Inst()) stack->ShowBlocker();
-            Services().openStoreReview();
+            if (const AppReviewServices* s = Services()) s->openStoreReview();
             AdvancedPlayerPrefs::SetBool(PrefKeys::MARKET_REVIEW_DONE, true);
             StartTask(CoCloseAfterStore());
             break;
         case EReviewPhase::Feedback:
             AdvancedPlayerPrefs::SetBool(PrefKeys::MARKET_REVIEW_DONE, true);
-            Services().openFeedback();
+            if (const AppReviewServices* s = Services()) s->openFeedback();
             Close(POPUP_RESULT_ID::EXIT);
             break;
     }
@@ -113,7 +119,7 @@ void PopupAppReview::OnClickCancel() {
 void PopupAppReview::OnClickSkip() {
     if (AdvancedPlayerPrefs::GetString(PrefKeys::MARKET_REVIEW_NEXT_DATE, "").empty()) {
         AdvancedPlayerPrefs::SetBool(PrefKeys::MARKET_REVIEW_DONE, false);
-        Services().reserveNext();
+        if (const AppReviewServices* s = Services()) s->reserveNext();
     } else {
         AdvancedPlayerPrefs::SetBool(PrefKeys::MARKET_REVIEW_DONE, true);
     }
@@ -121,10 +127,10 @@ void PopupAppReview::OnClickSkip() {
 }
 
 void AppReviewPrompt::Show() {
-    const AppReviewServices& s = Services();
+    const AppReviewServices* s = Services();
     PopupManager* stack = PopupManager::Inst();
-    if (stack == nullptr || !s.setWaiting) return;
-    s.setWaiting(true);
+    if (stack == nullptr || s == nullptr || !s->setWaiting) return;
+    s->setWaiting(true);
     stack->ForceClose(PopupNameOf<PopupAppReview>());
     Sound("SFX_Button_in01");
     // Any close ends the lobby's wait: answers, skip, the back key or a
@@ -132,7 +138,8 @@ void AppReviewPrompt::Show() {
     stack->Open(
         PopupNameOf<PopupAppReview>(), {},
         [](PopupHandle&) {
-            if (Services().setWaiting) Services().setWaiting(false);
+            const AppReviewServices* now = Services();
+            if (now && now->setWaiting) now->setWaiting(false);
         },
         true, POPUP_DEPTH::DEFAULT);
 }

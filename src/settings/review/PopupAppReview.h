@@ -17,28 +17,33 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Sounds.h"
 #include "settings/hub/HubClicks.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
 
 struct AppReviewServices {
+    // Roles first; the hooks start empty.
+    Sounds& sounds;
     // The plain text of a label of "Popup_AppReview".
-    std::function<std::string(std::string_view label)> text;
-    // A SOUND_COMMON key played once.
-    std::function<void(std::string_view key)> playSound;
+    std::function<std::string(std::string_view label)> text{};
     // The store's review page.
-    std::function<void()> openStoreReview;
+    std::function<void()> openStoreReview{};
     // The feedback page with the player's number and nickname.
-    std::function<void()> openFeedback;
+    std::function<void()> openFeedback{};
     // Stores the local date-time a week from now as the next prompt's.
-    std::function<void()> reserveNext;
+    std::function<void()> reserveNext{};
     // The player data's `waitForAppReview`.
-    std::function<void(bool waiting)> setWaiting;
+    std::function<void(bool waiting)> setWaiting{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
     static void Set(AppReviewServices services);
-    static const AppReviewServices& Get();
+    static void Clear();
+    // The installed services, or null (the prompt then does nothing).
+    static const AppReviewServices* Get();
+    // The installed services' declaration, or "services" as missing.
+    static void DeclareInstalled(RequiredHooks& hooks);
 };
 
 class PopupAppReview : public PopupBase, public HookOwner {
@@ -55,7 +60,7 @@ public:
     engine::Ref<engine::Text> txtOk;
 
     std::string HookOwnerName() const override { return "PopupAppReview"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { AppReviewServices::Get().DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { AppReviewServices::DeclareInstalled(hooks); }
 
     void OnShow(const PopupParam& param) override;
     void Refresh();

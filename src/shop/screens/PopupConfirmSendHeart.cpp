@@ -28,25 +28,26 @@ void PopupConfirmSendHeart::OnShow(const PopupParam& param) {
     _isMultipleFriendship = args.IsMultipleFriendship;
     _sending = false;
     if (engine::Text* text = txtMessage.Get()) {
-        text->text = _services.message ? _services.message(args.Nickname) : args.Nickname;
+        text->text = _services && _services->message ? _services->message(args.Nickname) : args.Nickname;
     }
 }
 
 // One send at a time: a second press while the reply is awaited sends nothing.
 void PopupConfirmSendHeart::Send() {
-    if (_sending || !_services.sendHeart) return;
+    if (_sending || !_services || !_services->sendHeart) return;
     _sending = true;
-    if (_services.showIndicator) _services.showIndicator();
-    _services.sendHeart(targetUserNo, [this, alive = std::weak_ptr<bool>(_alive)](const Error& error) {
+    _services->indicator.Show(INDICATOR_TYPE::MINI);
+    _services->sendHeart(targetUserNo, [this, alive = std::weak_ptr<bool>(_alive)](const Error& error) {
         if (alive.expired()) return;
         _sending = false;
-        if (_services.hideIndicator) _services.hideIndicator();
+        const SendHeartServices* s = _services ? &*_services : nullptr;
+        if (s) s->indicator.Hide();
         if (error.Type() != com::ostrum::brisa::kvend::common::model::protocol::NONE) {
-            if (_services.showErrorBox) _services.showErrorBox(error);
+            if (s && s->showErrorBox) s->showErrorBox(error);
             return;
         }
-        if (_services.trackSent) _services.trackSent(_friendship, _snsUserId, _isMultipleFriendship);
-        if (_services.notifyOnSns) _services.notifyOnSns(_snsUserId);
+        if (s && s->trackSent) s->trackSent(_friendship, _snsUserId, _isMultipleFriendship);
+        if (s && s->notifyOnSns) s->notifyOnSns(_snsUserId);
         Close(POPUP_RESULT_ID::OK);
     });
 }

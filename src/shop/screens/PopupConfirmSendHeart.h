@@ -8,6 +8,7 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,29 +20,30 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
 
 struct SendHeartServices {
+    // Roles first; the hooks start empty.
+    // The small spinner while a send waits for its reply.
+    BusyIndicator& indicator;
     // ---- Required ----
     // Gives one heart to `userNo`; `done` gets the reply's error.
-    std::function<void(std::int64_t userNo, std::function<void(const Error& error)> done)> sendHeart;
-    std::function<void()> showIndicator;
-    std::function<void()> hideIndicator;
-    std::function<void(const Error& error)> showErrorBox;
+    std::function<void(std::int64_t userNo, std::function<void(const Error& error)> done)> sendHeart{};
+    std::function<void(const Error& error)> showErrorBox{};
     // The message with `{0}` = the nickname, as shown.
-    std::function<std::string(const std::string& nickname)> message;
+    std::function<std::string(const std::string& nickname)> message{};
     // ---- Optional ----
     // The analytics record of a heart sent, flushed.
-    std::function<void(FriendshipType friendship, const std::string& snsUserId, bool multiple)> trackSent;
+    std::function<void(FriendshipType friendship, const std::string& snsUserId, bool multiple)> trackSent{};
     // The heart's note to the friend on the player's main social account.
-    std::function<void(const std::string& snsUserId)> notifyOnSns;
+    std::function<void(const std::string& snsUserId)> notifyOnSns{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
         hooks.Need("sendHeart", sendHeart)
-            .Need("showIndicator", showIndicator)
-            .Need("hideIndicator", hideIndicator)
             .Need("showErrorBox", showErrorBox)
             .Need("message", message);
     }
@@ -64,9 +66,12 @@ public:
     PopupConfirmSendHeart() = default;
     PopupConfirmSendHeart(const PopupConfirmSendHeart& other);
 
-    void SetServices(SendHeartServices services) { _services = std::move(services); }
+    void SetServices(SendHeartServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     std::string HookOwnerName() const override { return "PopupConfirmSendHeart"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void OnShow(const PopupParam& param) override;
     // Swallowed while a send waits for its reply.
@@ -81,7 +86,8 @@ protected:
 private:
     void Send();
 
-    SendHeartServices _services;
+    // Empty until the assembly installs them; the popup then sends nothing.
+    std::optional<SendHeartServices> _services;
     FriendshipType _friendship = FriendshipType::NONE;
     std::string _snsUserId;
     bool _isMultipleFriendship = false;

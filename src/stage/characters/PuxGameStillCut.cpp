@@ -54,7 +54,7 @@ void PuxGameStillCut::ShowStillCut(std::function<void()> callBack, float toActiv
 }
 
 engine::Task PuxGameStillCut::AniEndCheck() {
-    if (const auto sound = StillCutSound(_characterCode); sound && _services.playSound) _services.playSound(*sound);
+    if (const auto sound = StillCutSound(_characterCode); sound && _services) _services->sounds.Effect(*sound);
     if (!_aniStillCutCharacter.Get()) co_return;
     for (;;) {
         engine::Animator* animator = _aniStillCutCharacter.Get();
@@ -66,11 +66,11 @@ engine::Task PuxGameStillCut::AniEndCheck() {
 
 engine::Task PuxGameStillCut::ActiveSkillCheck(float delay) {
     if (delay > 0.0f) co_await engine::WaitForSeconds(delay);
-    if (_services.playInfo) _services.playInfo->SetGameState(GameState::Play);
-    if (_services.server) {
+    if (_services && _services->playInfo) _services->playInfo->SetGameState(GameState::Play);
+    if (_services && _services->server) {
         proto::GameSkillSig sig;
         sig.set_state(proto::GameSkillSig::DR_QUILLO_SKILL_STATE_END);
-        _services.server->Send(sig);
+        _services->server->Send(sig);
     }
     if (_callBack) {
         const std::function<void()> callBack = _callBack;

@@ -21,6 +21,7 @@
 #include "engine/Object.h"
 #include "engine/animation/Animator.h"
 #include "engine/tasks/Task.h"
+#include "roles/Sounds.h"
 
 namespace tavor {
 
@@ -32,16 +33,17 @@ class GlobalPlayInfo;
 class PuxGameStillCut : public engine::Component {
 public:
     struct Services {
+        // Roles first; the cut-in's sound plays once on the effect channel.
+        Sounds& sounds;
         GlobalPlayInfo* playInfo = nullptr;
         GameServerRequests* server = nullptr;
-        // One-shot effect sounds of the single-player set.
-        std::function<void(SOUND_GAME_PUXS)> playSound;
     };
 
     // The cut-in template of each character, indexed by CharacterCode.
     std::vector<engine::Ref<engine::GameObject>> stillCutTemplates;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
 
     // The cut-in sound of a character (codes 1 to 5).
     static std::optional<SOUND_GAME_PUXS> StillCutSound(proto::CharacterCode code);
@@ -60,7 +62,8 @@ private:
     engine::Task AniEndCheck();
     engine::Task ActiveSkillCheck(float delay);
 
-    Services _services;
+    // Empty until installed: the cut-in then plays no sound and tells no one.
+    std::optional<Services> _services;
     engine::Ref<engine::GameObject> _stillCutObject;
     engine::Ref<engine::Animator> _aniStillCutCharacter;
     std::function<void()> _callBack;

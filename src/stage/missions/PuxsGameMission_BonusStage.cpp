@@ -7,6 +7,7 @@
 #include "assets/sound/SoundKeys.h"
 #include "assets/text/NumberExtensions.h"
 #include "engine/Engine.h"
+#include "foundation/ServicesSlot.h"
 #include "foundation/values/TextFormat.h"
 #include "proto/rules/GameRuleConstants.h"
 
@@ -19,12 +20,11 @@ std::int32_t GrownBy(std::int32_t value, std::int32_t add) {
 }
 
 // Shows `coin` 0.8 s from now; the widgets may be gone by then.
-engine::Task ShowCoin(std::string coinText, std::function<void(const std::string&)> playSound,
+engine::Task ShowCoin(std::string coinText, Sounds* sounds,
                       engine::Ref<engine::Text> text, engine::Ref<engine::GameObject> icon,
                       engine::Ref<engine::GameObject> effect) {
     co_await engine::WaitForSeconds(PuxsGameMission_BonusStage::kCoinShowDelay);
-    if (playSound)
-        playSound(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(SOUND_EVENT_STAGE::Event_Stage_BonusCoin));
+    if (sounds) sounds->Effect(SOUND_EVENT_STAGE::Event_Stage_BonusCoin);
     if (engine::Text* t = text.Get()) {
         t->text = coinText;
         MonoBehaviourUI::SetObjectActive(&t->gameObject(), true);
@@ -58,12 +58,12 @@ void PuxsGameMission_BonusStage::OnCopied(const engine::CopyMap& map) {
 
 void PuxsGameMission_BonusStage::DeclareRequired(RequiredHooks& hooks) const {
     Services().DeclareRequired(hooks);
-    _bonus.DeclareRequired(hooks);
+    DeclareInstalled(hooks, _bonus, "bonusServices");
     hooks.Need("_textCoin", _textCoin).Need("_textRound", _textRound).Need("_virusGauge", _virusGauge);
 }
 
 void PuxsGameMission_BonusStage::SetBonusServices(PuxsGameMissionBonusServices services) {
-    _bonus = std::move(services);
+    _bonus.emplace(std::move(services));
     _maxSubscription.Dispose();
     _leftSubscription.Dispose();
     GlobalPlayInfo* info = Services().playInfo;
@@ -88,7 +88,7 @@ PuxsGameLeftVirusGauge* PuxsGameMission_BonusStage::Gauge() const {
 }
 
 std::string PuxsGameMission_BonusStage::NumberText(std::int32_t number) const {
-    return _bonus.numberText ? _bonus.numberText(number) : NumberExtensions::ToLocalizedString(number);
+    return _bonus && _bonus->numberText ? _bonus->numberText(number) : NumberExtensions::ToLocalizedString(number);
 }
 
 void PuxsGameMission_BonusStage::OnInit(PuxGameField* field) {
@@ -100,8 +100,8 @@ void PuxsGameMission_BonusStage::OnInit(PuxGameField* field) {
         anim->Stop();
     }
     _gainTotalCoin = 0;
-    const proto::SystemBaseData* system = _bonus.systemBaseData ? _bonus.systemBaseData() : nullptr;
-    const bool paid = _bonus.isPaidPlay && _bonus.isPaidPlay();
+    const proto::SystemBaseData* system = _bonus && _bonus->systemBaseData ? _bonus->systemBaseData() : nullptr;
+    const bool paid = _bonus && _bonus->isPaidPlay && _bonus->isPaidPlay();
     _coinRatio = system ? BonusStageCoinsPerBlock(*system, paid) : 0;
     _round = 1;
     if (engine::Text* coin = _textCoin.Get()) {
@@ -145,14 +145,15 @@ void PuxsGameMission_BonusStage::GainCoin(std::int32_t num) {
 }
 
 engine::Task PuxsGameMission_BonusStage::ShowCoinEffect(std::int32_t coin) {
-    return ShowCoin(NumberText(coin), _bonus.playSound, _textCoin, _coinIcon, _coinGetEffect);
+    return ShowCoin(NumberText(coin), _bonus ? &_bonus->sounds : nullptr, _textCoin, _coinIcon, _coinGetEffect);
 }
 
 void PuxsGameMission_BonusStage::RefreshRoundText() {
     engine::Text* label = _textRound.Get();
     if (!label) return;
     const std::string format =
-        _bonus.richText ? _bonus.richText(kRoundFile, kRoundLabel, label->fontSize) : std::string(kRoundLabel);
+        _bonus && _bonus->richText ? _bonus->richText(kRoundFile, kRoundLabel, label->fontSize)
+                                   : std::string(kRoundLabel);
     label->text = FormatText(format, std::int64_t{_round});
 }
 
@@ -179,7 +180,7 @@ engine::Task PuxsGameMission_BonusStage::GoToNextRound() {
         UserData& user = info->User[0];
         user.moveCountLimit.SetValue(GrownBy(user.moveCountLimit.Value(), kRoundPills));
     }
-    if (MapInfo* map = _bonus.rulesMap ? _bonus.rulesMap() : nullptr)
+    if (MapInfo* map = _bonus && _bonus->rulesMap ? _bonus->rulesMap() : nullptr)
         map->rule.pillMoveLimitCount = GrownBy(map->rule.pillMoveLimitCount, kRoundPills);
     ++_round;
     RefreshRoundText();

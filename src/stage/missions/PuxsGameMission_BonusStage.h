@@ -14,6 +14,7 @@
 // widgets through references that go empty with them.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/tasks/Lifetime.h"
 #include "engine/ui/Text.h"
+#include "roles/Sounds.h"
 #include "rules/map/MapInfo.h"
 #include "stage/missions/PuxsGameLeftVirus.h"
 #include "stage/missions/PuxsGameMission_Base.h"
@@ -29,26 +31,26 @@
 namespace tavor {
 
 struct PuxsGameMissionBonusServices {
+    // Roles first; the hooks start empty. The coin's sound plays on the
+    // effect channel, also after the panel is gone, so the sounds outlive it.
+    Sounds& sounds;
     // The system table (the coin ratios). Required.
-    std::function<const proto::SystemBaseData*()> systemBaseData;
+    std::function<const proto::SystemBaseData*()> systemBaseData{};
     // The bonus-stage play being played was paid for. Required.
-    std::function<bool()> isPaidPlay;
+    std::function<bool()> isPaidPlay{};
     // A message of a message file as rich text at a font size. Required.
-    std::function<std::string(std::string_view file, std::string_view label, int fontSize)> richText;
-    // Plays a sound of that key once. Required.
-    std::function<void(const std::string& key)> playSound;
+    std::function<std::string(std::string_view file, std::string_view label, int fontSize)> richText{};
     // The stage the rules engine plays (its pill limit grows each round).
     // Required.
-    std::function<MapInfo*()> rulesMap;
+    std::function<MapInfo*()> rulesMap{};
     // A number in the player's format; unset: NumberExtensions.
     // optional: NumberExtensions formats in the player's language, as the client does
-    std::function<std::string(std::int32_t)> numberText;
+    std::function<std::string(std::int32_t)> numberText{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
         hooks.Need("systemBaseData", systemBaseData)
             .Need("isPaidPlay", isPaidPlay)
             .Need("richText", richText)
-            .Need("playSound", playSound)
             .Need("rulesMap", rulesMap);
     }
 };
@@ -107,7 +109,9 @@ private:
     std::string NumberText(std::int32_t number) const;
     PuxsGameLeftVirusGauge* Gauge() const;
 
-    PuxsGameMissionBonusServices _bonus;
+    // Empty until installed: the panel then counts coins but shows no coin
+    // sound and grows no pill limit.
+    std::optional<PuxsGameMissionBonusServices> _bonus;
     engine::Subscription _maxSubscription;
     engine::Subscription _leftSubscription;
     engine::TaskHandle _nextRound;

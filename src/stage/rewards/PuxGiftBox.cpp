@@ -26,7 +26,7 @@ void PuxGiftBox::OnClickBox() {
     if (!anim || opend) return;
     anim->SetTrigger("open");
     opend = true;
-    if (_services.stopSound) _services.stopSound(SOUND_DATA_TYPE::EffectLoop);
+    if (_services) _services->sounds.Stop(SOUND_DATA_TYPE::EffectLoop);
     PlaySound(Key(SOUND_LOBBY::Tutorial_Scout_Box_Open));
 }
 
@@ -44,7 +44,7 @@ void PuxGiftBox::Show() {
 void PuxGiftBox::Hide() { gameObject().SetActive(false); }
 
 void PuxGiftBox::PlaySound(const std::string& key) {
-    if (_services.playSound) _services.playSound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    if (_services) _services->sounds.Effect(key);
 }
 
 }  // namespace tavor

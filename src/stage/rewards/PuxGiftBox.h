@@ -6,6 +6,7 @@
 // Threading: main thread only; the buttons' subscribers run inside their
 // clicks. No stage code calls it; scene data does.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
@@ -13,14 +14,14 @@
 #include "engine/animation/Animator.h"
 #include "engine/tasks/Lifetime.h"
 #include "engine/ui/Button.h"
+#include "roles/Sounds.h"
 #include "rules/PuxSound.h"
 
 namespace tavor {
 
 struct PuxGiftBoxServices {
-    // Unset: silent.
-    std::function<void(const std::string& keyText, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play)> playSound;
-    std::function<void(SOUND_DATA_TYPE type)> stopSound;
+    // The box's effects; opening it also stops the looping effects.
+    Sounds& sounds;
 };
 
 class PuxGiftBox final : public engine::Component {
@@ -32,7 +33,8 @@ public:
     engine::Button* GetOKButton() const { return okButton.Get(); }
     bool Opened() const { return opend; }
 
-    void SetServices(PuxGiftBoxServices services) { _services = std::move(services); }
+    void SetServices(PuxGiftBoxServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     void Init();
     void Show();
     void Hide();
@@ -46,7 +48,8 @@ private:
 
     engine::Ref<engine::Animator> animator;
     bool opend = false;
-    PuxGiftBoxServices _services;
+    // Empty until installed: the box is then silent.
+    std::optional<PuxGiftBoxServices> _services;
     engine::Subscription _boxClick;
     engine::Subscription _okClick;
 };

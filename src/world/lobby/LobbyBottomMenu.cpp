@@ -56,8 +56,8 @@ void LobbyBottomMenu::Start() {
 }
 
 void LobbyBottomMenu::Gated(std::function<void()> action) {
-    if (_services.checkCharacterContents) {
-        _services.checkCharacterContents(std::move(action));
+    if (_services && _services->checkCharacterContents) {
+        _services->checkCharacterContents(std::move(action));
     } else {
         action();
     }
@@ -88,7 +88,7 @@ engine::Task LobbyBottomMenu::AfterTask(double seconds, std::function<void()> ac
 
 void LobbyBottomMenu::EvaluateTag(TagEvent kind, ReddotBalloon* balloon, ReddotBase::TAG_TYPE tag,
                                   std::optional<ServerTime> now) {
-    const PuxEvent* event = _services.findEvent ? _services.findEvent(kind) : nullptr;
+    const PuxEvent* event = _services && _services->findEvent ? _services->findEvent(kind) : nullptr;
     if (!event) {
         if (balloon) balloon->SetActive(false);
         return;
@@ -108,13 +108,13 @@ void LobbyBottomMenu::EvaluateTag(TagEvent kind, ReddotBalloon* balloon, ReddotB
 }
 
 void LobbyBottomMenu::StartEvent() {
-    const auto now = _services.serverClock ? _services.serverClock() : std::nullopt;
+    const auto now = _services && _services->serverClock ? _services->serverClock() : std::nullopt;
     if (reddotScout) reddotScout->SetActive(false);
     if (reddotMulti) reddotMulti->SetActive(false);
     EvaluateTag(TagEvent::LeagueBoxInitCoolTimeDiscount, reddotMulti, ReddotBase::TAG_TYPE::Sale, now);
     // The probability-up event is evaluated last: it decides the scout tag.
     EvaluateTag(TagEvent::ScoutPriceDown, reddotScout, ReddotBase::TAG_TYPE::Sale, now);
-    if (_services.findEvent && _services.findEvent(TagEvent::ScoutProbUp)) {
+    if (_services && _services->findEvent && _services->findEvent(TagEvent::ScoutProbUp)) {
         EvaluateTag(TagEvent::ScoutProbUp, reddotScout, ReddotBase::TAG_TYPE::Event, now);
     }
 }
@@ -122,13 +122,13 @@ void LobbyBottomMenu::StartEvent() {
 // ---- Actions ----
 
 void LobbyBottomMenu::OnClickShop() {
-    if (_services.playSound) _services.playSound(kCommon, kButtonIn);
-    if (_services.forceClosePopup) _services.forceClosePopup(ShopPopupName);
-    if (!_services.openPopup) return;
+    if (_services) _services->sounds.Effect(kCommon, kButtonIn);
+    if (_services && _services->forceClosePopup) _services->forceClosePopup(ShopPopupName);
+    if (!_services || !_services->openPopup) return;
     SetInteractable(btnShop, false);
-    auto refresh = _services.refreshBadges;
+    auto refresh = _services->refreshBadges;
     // The button comes back on every close, one without a result too.
-    _services.openPopup(ShopPopupName, PropertyInfoBar::ShopArgs{ShopType::Diamond},
+    _services->openPopup(ShopPopupName, PropertyInfoBar::ShopArgs{ShopType::Diamond},
                         [self = engine::Ref<LobbyBottomMenu>(this), refresh](POPUP_RESULT_ID result) {
                             if (result != POPUP_RESULT_ID::NONE && refresh) {
                                 refresh({proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX,
@@ -139,30 +139,30 @@ void LobbyBottomMenu::OnClickShop() {
 }
 
 void LobbyBottomMenu::OnClickScout() {
-    if (_services.playSound) _services.playSound(kCommon, kButtonIn);
-    if (_services.topPopupName && _services.topPopupName() == ScoutPopupName) return;
-    if (!_services.openPopup) return;
+    if (_services) _services->sounds.Effect(kCommon, kButtonIn);
+    if (_services && _services->topPopupName && _services->topPopupName() == ScoutPopupName) return;
+    if (!_services || !_services->openPopup) return;
     SetInteractable(btnScout, false);
-    _services.openPopup(ScoutPopupName, {}, [self = engine::Ref<LobbyBottomMenu>(this)](POPUP_RESULT_ID) {
+    _services->openPopup(ScoutPopupName, {}, [self = engine::Ref<LobbyBottomMenu>(this)](POPUP_RESULT_ID) {
         if (LobbyBottomMenu* menu = self.Get()) SetInteractable(menu->btnScout, true);
     });
 }
 
 void LobbyBottomMenu::OnClickBuddy() {
-    if (_services.topPopupName && _services.topPopupName() == BuddyPopupName) return;
-    if (_services.playSound) _services.playSound(kCommon, kButtonIn);
-    if (!_services.openPopup) return;
+    if (_services && _services->topPopupName && _services->topPopupName() == BuddyPopupName) return;
+    if (_services) _services->sounds.Effect(kCommon, kButtonIn);
+    if (!_services || !_services->openPopup) return;
     SetInteractable(btnBuddy, false);
-    _services.openPopup(BuddyPopupName, {}, [self = engine::Ref<LobbyBottomMenu>(this)](POPUP_RESULT_ID) {
+    _services->openPopup(BuddyPopupName, {}, [self = engine::Ref<LobbyBottomMenu>(this)](POPUP_RESULT_ID) {
         if (LobbyBottomMenu* menu = self.Get()) SetInteractable(menu->btnBuddy, true);
     });
 }
 
 void LobbyBottomMenu::OnClickFriend() {
-    if (_services.playSound) _services.playSound(kCommon, kButtonIn);
-    if (!_services.openPopup) return;
-    auto refresh = _services.refreshBadges;
-    _services.openPopup(FriendPopupName, {}, [refresh](POPUP_RESULT_ID result) {
+    if (_services) _services->sounds.Effect(kCommon, kButtonIn);
+    if (!_services || !_services->openPopup) return;
+    auto refresh = _services->refreshBadges;
+    _services->openPopup(FriendPopupName, {}, [refresh](POPUP_RESULT_ID result) {
         if (result != POPUP_RESULT_ID::NONE && refresh) {
             refresh({proto::NOTIFICATION_TYPE_FRIENDS, proto::NOTIFICATION_TYPE_MISSION,
                      proto::NOTIFICATION_TYPE_MAILBOX});
@@ -171,15 +171,15 @@ void LobbyBottomMenu::OnClickFriend() {
 }
 
 void LobbyBottomMenu::OnClickMulti() {
-    if (_services.playSound) _services.playSound(kCommon, kButtonIn);
-    if (_services.setGameMode) _services.setGameMode(proto::GAME_MODE_MULTI);
-    if (_services.goToScene) _services.goToScene(SCENE_TYPE::PuxmMainScene);
+    if (_services) _services->sounds.Effect(kCommon, kButtonIn);
+    if (_services && _services->setGameMode) _services->setGameMode(proto::GAME_MODE_MULTI);
+    if (_services && _services->goToScene) _services->goToScene(SCENE_TYPE::PuxmMainScene);
 }
 
 void LobbyBottomMenu::OnClickStage() {
-    if (_services.playSound) _services.playSound(kCommon, kButtonIn);
-    if (_services.setGameMode) _services.setGameMode(proto::GAME_MODE_SINGLE);
-    if (_services.goToScene) _services.goToScene(SCENE_TYPE::LobbyScene);
+    if (_services) _services->sounds.Effect(kCommon, kButtonIn);
+    if (_services && _services->setGameMode) _services->setGameMode(proto::GAME_MODE_SINGLE);
+    if (_services && _services->goToScene) _services->goToScene(SCENE_TYPE::LobbyScene);
 }
 
 void LobbyBottomMenu::OnCopied(const engine::CopyMap& map) {

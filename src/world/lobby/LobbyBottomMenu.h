@@ -21,8 +21,10 @@
 #include "engine/ui/Button.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "proto/rules/PuxEvent.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupTypes.h"
 #include "ui/widgets/Reddot.h"
 
@@ -39,30 +41,29 @@ public:
     enum class TagEvent { ScoutPriceDown, ScoutProbUp, LeagueBoxInitCoolTimeDiscount };
 
     struct Services {
-        // Sound by group and key, an effect, once.
-        std::function<void(std::string_view group, std::string_view key)> playSound;
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
         // The server clock; none before the first synchronisation.
-        std::function<std::optional<ServerTime>()> serverClock;
+        std::function<std::optional<ServerTime>()> serverClock{};
         // The first registered event of the kind's class; null without one.
-        std::function<const PuxEvent*(TagEvent kind)> findEvent;
+        std::function<const PuxEvent*(TagEvent kind)> findEvent{};
         // Opens a popup by name (dimmed, depth 20); `onClosed` gets the result
         // (NONE when it closed without one).
         std::function<void(std::string_view name, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed)>
-            openPopup;
-        std::function<void(std::string_view name)> forceClosePopup;
+            openPopup{};
+        std::function<void(std::string_view name)> forceClosePopup{};
         // The name of the top popup; empty with none.
-        std::function<std::string()> topPopupName;
-        std::function<void(const std::vector<proto::NotificationType>& types)> refreshBadges;
+        std::function<std::string()> topPopupName{};
+        std::function<void(const std::vector<proto::NotificationType>& types)> refreshBadges{};
         // Runs the action unless the server's character contents changed (the
         // player is then asked to restart).
-        std::function<void(std::function<void()> action)> checkCharacterContents;
+        std::function<void(std::function<void()> action)> checkCharacterContents{};
         // The play state's game mode, and the scene switch.
-        std::function<void(proto::GameMode mode)> setGameMode;
-        std::function<void(SCENE_TYPE scene)> goToScene;
+        std::function<void(proto::GameMode mode)> setGameMode{};
+        std::function<void(SCENE_TYPE scene)> goToScene{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
-            hooks.Need("playSound", playSound)
-                .Need("serverClock", serverClock)
+            hooks.Need("serverClock", serverClock)
                 .Need("findEvent", findEvent)
                 .Need("openPopup", openPopup)
                 .Need("forceClosePopup", forceClosePopup)
@@ -86,9 +87,12 @@ public:
     ReddotBalloon* reddotScout = nullptr;
     ReddotBalloon* reddotMulti = nullptr;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     std::string HookOwnerName() const override { return "LobbyBottomMenu"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     bool IsStarted() const { return _started; }
     // The tag evaluation; again on every event-list change.
@@ -116,7 +120,7 @@ private:
     void EvaluateTag(TagEvent kind, ReddotBalloon* balloon, ReddotBase::TAG_TYPE tag, std::optional<ServerTime> now);
     void Gated(std::function<void()> action);
 
-    Services _services;
+    std::optional<Services> _services;
     bool _started = false;
     bool _listening = false;
 };

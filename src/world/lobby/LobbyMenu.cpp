@@ -26,7 +26,7 @@ constexpr const char* kCommonSounds = "SOUND_COMMON";
 constexpr auto kNoticeTapGap = std::chrono::seconds(3);
 
 void Play(const LobbyMenuServices* s, std::string_view group, std::string_view key) {
-    if (s && s->playSound) s->playSound(group, key);
+    if (s) s->sounds.Effect(group, key);
 }
 
 std::optional<ServerTime> Clock(const LobbyMenuServices* s) {
@@ -224,10 +224,10 @@ void MenuIconSpecialOffers::OnCopied(const engine::CopyMap& map) {
 // ---- LobbyMenu ----
 
 void LobbyMenu::SetServices(Services services) {
-    _services = std::move(services);
-    if (myPos) myPos->SetServices(&_services);
-    if (specialOffersButton) specialOffersButton->SetServices(&_services);
-    if (missionNotification) missionNotification->SetServices(&_services);
+    _services.emplace(std::move(services));
+    if (myPos) myPos->SetServices(GetServices());
+    if (specialOffersButton) specialOffersButton->SetServices(GetServices());
+    if (missionNotification) missionNotification->SetServices(GetServices());
 }
 
 engine::Task LobbyMenu::OnStart(LobbyScene* scene) {
@@ -245,8 +245,8 @@ engine::Task LobbyMenu::OnStart(LobbyScene* scene) {
     StartTask(SpecialOfferTicks());
     if (bind && setting) setting->onClick.Subscribe([this] { OnClickOption(); }).AddTo(lifetime());
     if (bind && notice) notice->onClick.Subscribe([this] { OnClickNotice(); }).AddTo(lifetime());
-    if (_services.setBarOptionAction) {
-        _services.setBarOptionAction([self = engine::Ref<LobbyMenu>(this)] {
+    if (_services && _services->setBarOptionAction) {
+        _services->setBarOptionAction([self = engine::Ref<LobbyMenu>(this)] {
             if (LobbyMenu* menu = self.Get()) menu->OnClickOption();
         });
     }
@@ -281,27 +281,28 @@ bool LobbyMenu::IsMyPosButtonShown() const { return myPos && myPos->gameObject()
 
 bool LobbyMenu::CanExposedDrestleNotice() const {
     if (!lastClickedNoticeClock) return true;
-    const auto now = Clock(&_services);
+    const auto now = Clock(GetServices());
     return now && *now - *lastClickedNoticeClock > kNoticeTapGap;
 }
 
 void LobbyMenu::OnClickNotice() {
     if (!CanExposedDrestleNotice()) return;
-    const auto now = Clock(&_services);
+    const auto now = Clock(GetServices());
     if (!now) return;
     lastClickedNoticeClock = now;
-    Play(&_services, kCommonSounds, "SFX_Button_in01");
-    if (!_services.showImportantNotice) return;
-    _services.showImportantNotice(true, [self = engine::Ref<LobbyMenu>(this)](GlobalDrestle::EResultCode code) {
+    Play(GetServices(), kCommonSounds, "SFX_Button_in01");
+    if (!_services || !_services->showImportantNotice) return;
+    _services->showImportantNotice(true, [self = engine::Ref<LobbyMenu>(this)](GlobalDrestle::EResultCode code) {
         LobbyMenu* menu = self.Get();
         if (!menu) return;
-        const Services& s = menu->_services;
+        const Services* s = menu->GetServices();
+        if (!s) return;
         switch (code) {
             case GlobalDrestle::EResultCode::Shown:
-                if (s.setLocation) s.setLocation(proto::NOTICE);
+                if (s->setLocation) s->setLocation(proto::NOTICE);
                 break;
             case GlobalDrestle::EResultCode::Dismissed:
-                if (s.restorePrevLocation) s.restorePrevLocation();
+                if (s->restorePrevLocation) s->restorePrevLocation();
                 menu->OpenNewsBanners();
                 break;
             case GlobalDrestle::EResultCode::Failed:
@@ -312,46 +313,49 @@ void LobbyMenu::OnClickNotice() {
 }
 
 void LobbyMenu::OpenNewsBanners() {
-    if (!_services.showBannerList) return;
-    _services.showBannerList([self = engine::Ref<LobbyMenu>(this)](GlobalDrestle::EResultCode code) {
+    if (!_services || !_services->showBannerList) return;
+    _services->showBannerList([self = engine::Ref<LobbyMenu>(this)](GlobalDrestle::EResultCode code) {
         LobbyMenu* menu = self.Get();
         if (!menu) return;
-        const Services& s = menu->_services;
-        if (code == GlobalDrestle::EResultCode::Shown && s.setLocation) s.setLocation(proto::NOTICE);
-        if (code == GlobalDrestle::EResultCode::Dismissed && s.restorePrevLocation) s.restorePrevLocation();
+        const Services* s = menu->GetServices();
+        if (!s) return;
+        if (code == GlobalDrestle::EResultCode::Shown && s->setLocation) s->setLocation(proto::NOTICE);
+        if (code == GlobalDrestle::EResultCode::Dismissed && s->restorePrevLocation) s->restorePrevLocation();
     });
 }
 
 void LobbyMenu::OnClickOption() {
-    if (_services.forceClosePopup) _services.forceClosePopup(SettingPopupName);
-    Play(&_services, kCommonSounds, "SFX_Button_in01");
-    if (_services.openPopup) _services.openPopup(SettingPopupName, LobbyMenuPopupArgs{this}, {});
+    if (_services && _services->forceClosePopup) _services->forceClosePopup(SettingPopupName);
+    Play(GetServices(), kCommonSounds, "SFX_Button_in01");
+    if (_services && _services->openPopup) _services->openPopup(SettingPopupName, LobbyMenuPopupArgs{this}, {});
 }
 
 void LobbyMenu::OnClickMission() {
-    if (_services.forceClosePopup) _services.forceClosePopup(MissionPopupName);
-    Play(&_services, kCommonSounds, "SFX_Button_in01");
-    if (!_services.openPopup) return;
-    auto refresh = _services.refreshBadges;
-    _services.openPopup(MissionPopupName, LobbyMenuPopupArgs{this}, [refresh](POPUP_RESULT_ID result) {
+    if (_services && _services->forceClosePopup) _services->forceClosePopup(MissionPopupName);
+    Play(GetServices(), kCommonSounds, "SFX_Button_in01");
+    if (!_services || !_services->openPopup) return;
+    auto refresh = _services->refreshBadges;
+    _services->openPopup(MissionPopupName, LobbyMenuPopupArgs{this}, [refresh](POPUP_RESULT_ID result) {
         if (result != POPUP_RESULT_ID::NONE && refresh)
             refresh({proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX});
     });
 }
 
 void LobbyMenu::OnClickNavigation() {
-    Play(&_services, "SOUND_LOBBY", "SFX_Navi_in01");
+    Play(GetServices(), "SOUND_LOBBY", "SFX_Navi_in01");
     if (lobbyScene && lobbyScene->naviWorldList) lobbyScene->naviWorldList->Open();
 }
 
 void LobbyMenu::RefreshEventButtons() {
-    if (_services.refreshEventIcons && PlaceHolder) _services.refreshEventIcons(PlaceHolder->transform());
+    if (_services && _services->refreshEventIcons && PlaceHolder) {
+        _services->refreshEventIcons(PlaceHolder->transform());
+    }
 }
 
 void LobbyMenu::RefreshSpecialOfferButton() {
     if (!specialOffersButton) return;
-    if (!_services.isTutorialCleared || !_services.isTutorialCleared(DemoMultiOpen)) return;
-    const bool visible = _services.hasSpecialOfferLobbyIcon && _services.hasSpecialOfferLobbyIcon();
+    if (!_services || !_services->isTutorialCleared || !_services->isTutorialCleared(DemoMultiOpen)) return;
+    const bool visible = _services->hasSpecialOfferLobbyIcon && _services->hasSpecialOfferLobbyIcon();
     SetObjectActive(&specialOffersButton->gameObject(), visible);
     if (visible) specialOffersButton->PresentTimer();
 }
@@ -389,7 +393,7 @@ void LobbyMenu::OnCopied(const engine::CopyMap& map) {
     StageSelectButton = Remap(map, StageSelectButton);
     _tapsBound = false;
     _listening = false;
-    SetServices(_services);
+    if (_services) SetServices(*_services);
 }
 
 }  // namespace tavor

@@ -31,7 +31,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupTypes.h"
 #include "ui/popup/LobbyMenuPopupArgs.h"
 
@@ -47,47 +49,46 @@ class ProfileIcon;
 
 // Everything the side menu and its icons use from outside the lobby.
 struct LobbyMenuServices {
-    // Sound by group and key ("SOUND_COMMON", "Click_1"), an effect, once.
-    std::function<void(std::string_view group, std::string_view key)> playSound;
+    // Roles first; the hooks start empty.
+    Sounds& sounds;
     // The server clock (UTC now); none before the first synchronisation.
-    std::function<std::optional<ServerTime>()> serverClock;
+    std::function<std::optional<ServerTime>()> serverClock{};
     // The promotion bridge: the important-notice channel and the news list.
-    std::function<void(bool force, GlobalDrestle::OnDrestleEventCallback callback)> showImportantNotice;
-    std::function<void(GlobalDrestle::OnDrestleEventCallback callback)> showBannerList;
+    std::function<void(bool force, GlobalDrestle::OnDrestleEventCallback callback)> showImportantNotice{};
+    std::function<void(GlobalDrestle::OnDrestleEventCallback callback)> showBannerList{};
     // The player's location, and back to the one before.
-    std::function<void(proto::UserLocationCode location)> setLocation;
-    std::function<void()> restorePrevLocation;
+    std::function<void(proto::UserLocationCode location)> setLocation{};
+    std::function<void()> restorePrevLocation{};
     // Opens a popup by name (dimmed, depth 20); `onClosed` gets the result
     // (NONE when it closed without one).
     std::function<void(std::string_view name, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed)>
-        openPopup;
+        openPopup{};
     // Force-closes every open popup of that name.
-    std::function<void(std::string_view name)> forceClosePopup;
+    std::function<void(std::string_view name)> forceClosePopup{};
     // One badge-store refresh of these types.
-    std::function<void(const std::vector<proto::NotificationType>& types)> refreshBadges;
+    std::function<void(const std::vector<proto::NotificationType>& types)> refreshBadges{};
     // The badge store's count of a type; none without one.
     std::function<std::optional<engine::ReadOnlyReactiveProperty<std::int32_t>>(proto::NotificationType type)>
-        badgeCount;
+        badgeCount{};
     // Gives the top bar's option button its action.
-    std::function<void(std::function<void()> action)> setBarOptionAction;
-    std::function<bool(std::int32_t tutorialId)> isTutorialCleared;
+    std::function<void(std::function<void()> action)> setBarOptionAction{};
+    std::function<bool(std::int32_t tutorialId)> isTutorialCleared{};
     // The special-offer store: the icon slot's offer, whether the icon shows
     // (see `GlobalSpecialOffers::HasSpecialOfferLobbyIcon`), the offer-closed
     // signal; and the device's offset from UTC for expiry texts.
-    std::function<std::optional<proto::SpecialOfferBundleProductData>()> iconOffer;
-    std::function<bool()> hasSpecialOfferLobbyIcon;
-    std::function<void(const std::string& productId, std::int32_t saleRound)> setOfferPopupClose;
-    std::function<std::chrono::seconds()> localUtcOffset;
+    std::function<std::optional<proto::SpecialOfferBundleProductData>()> iconOffer{};
+    std::function<bool()> hasSpecialOfferLobbyIcon{};
+    std::function<void(const std::string& productId, std::int32_t saleRound)> setOfferPopupClose{};
+    std::function<std::chrono::seconds()> localUtcOffset{};
     // The text of a message file's label.
-    std::function<std::string(std::string_view file, std::string_view label)> menuText;
+    std::function<std::string(std::string_view file, std::string_view label)> menuText{};
     // The player's profile thumbnail: a character code as text, or an address.
-    std::function<std::string()> playerThumbnail;
+    std::function<std::string()> playerThumbnail{};
     // The event icons of the column under `placeHolder`.
-    std::function<void(engine::Transform& placeHolder)> refreshEventIcons;
+    std::function<void(engine::Transform& placeHolder)> refreshEventIcons{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
-        hooks.Need("playSound", playSound)
-            .Need("serverClock", serverClock)
+        hooks.Need("serverClock", serverClock)
             .Need("showImportantNotice", showImportantNotice)
             .Need("showBannerList", showBannerList)
             .Need("setLocation", setLocation)
@@ -220,9 +221,12 @@ public:
 
     // Also hands the services to the icons and the my-position button.
     void SetServices(Services services);
-    const Services& GetServices() const { return _services; }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "LobbyMenu"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     // The start-up; the lobby waits for it.
     engine::Task OnStart(LobbyScene* scene);
@@ -247,7 +251,7 @@ private:
     void OpenNewsBanners();
     engine::Task SpecialOfferTicks();
 
-    Services _services;
+    std::optional<Services> _services;
     bool _tapsBound = false;
     bool _listening = false;
 };

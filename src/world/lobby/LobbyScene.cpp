@@ -9,46 +9,46 @@ namespace tavor {
 void LobbyScene::Start() { StartTask(CoStart()); }
 
 engine::Task LobbyScene::CoStart() {
-    if (_services.clearCurrentWorld) _services.clearCurrentWorld();
-    if (_services.showIndicator) _services.showIndicator(INDICATOR_TYPE::FULL);
+    if (_services && _services->clearCurrentWorld) _services->clearCurrentWorld();
+    if (_services) _services->indicator.Show(INDICATOR_TYPE::FULL);
     co_await OnStart();
 
-    if (_services.prepareScene) _services.prepareScene();
+    if (_services && _services->prepareScene) _services->prepareScene();
     if (lobbyDimmed) lobbyDimmed->SetActive(true);
-    if (_services.tutorialEvent) _services.tutorialEvent("WorldMapEnter");
+    if (_services && _services->tutorialEvent) _services->tutorialEvent("WorldMapEnter");
     co_await engine::NextFrame();
 
     if (lobbyDimmed) lobbyDimmed->SetActive(false);
-    if (_services.setLobbyPlayState) _services.setLobbyPlayState();
+    if (_services && _services->setLobbyPlayState) _services->setLobbyPlayState();
     if (menu) co_await menu->OnStart(this);
-    if (_services.onMenusStarted) _services.onMenusStarted(*this);
+    if (_services && _services->onMenusStarted) _services->onMenusStarted(*this);
     if (world) co_await world->OnStart(this);
     if (naviWorldList) naviWorldList->OnStart(this);
-    if (_services.registerPushHandlers) _services.registerPushHandlers();
+    if (_services && _services->registerPushHandlers) _services->registerPushHandlers();
 }
 
 void LobbyScene::EventPrevKey() {
-    const std::string top = _services.topPopupName ? _services.topPopupName() : std::string();
+    const std::string top = _services && _services->topPopupName ? _services->topPopupName() : std::string();
     auto closeTop = [this](POPUP_RESULT_ID result) {
-        if (_services.closeTopPopup) _services.closeTopPopup(result);
+        if (_services && _services->closeTopPopup) _services->closeTopPopup(result);
     };
-    if (!(_services.tutorialRunning && _services.tutorialRunning())) {
-        const bool indicator = _services.isIndicatorShown && _services.isIndicatorShown();
+    if (!(_services && _services->tutorialRunning && _services->tutorialRunning())) {
+        const bool indicator = _services && _services->indicator.IsShown();
         if (naviWorldList && naviWorldList->IsOpen() && !naviWorldList->IsClosing() && !indicator) {
             naviWorldList->Close(true);
         } else if (top.empty()) {
-            if (_services.openExitPopup) _services.openExitPopup();
+            if (_services && _services->openExitPopup) _services->openExitPopup();
         } else {
             closeTop(POPUP_RESULT_ID::FORCE);
         }
         return;
     }
-    if (!top.empty() && _services.topPopupIsBox && _services.topPopupIsBox()) {
+    if (!top.empty() && _services && _services->topPopupIsBox && _services->topPopupIsBox()) {
         closeTop(POPUP_RESULT_ID::FORCE);
     } else if (top == "PopupTutorialEventStageStory") {
         closeTop(POPUP_RESULT_ID::OK);
-    } else if (_services.tutorialBackKey) {
-        _services.tutorialBackKey();
+    } else if (_services && _services->tutorialBackKey) {
+        _services->tutorialBackKey();
     }
 }
 

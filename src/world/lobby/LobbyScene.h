@@ -5,6 +5,7 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@
 #include "engine/GameObject.h"
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
 #include "ui/popup/PopupTypes.h"
 
 namespace tavor {
@@ -24,35 +27,33 @@ class NaviWorldList;
 class LobbyScene : public SceneBase, public HookOwner {
 public:
     struct Services {
-        // The loading indicator: FULL from the start until the map has
-        // focused the player's stage.
-        std::function<void(INDICATOR_TYPE type)> showIndicator;
-        std::function<void()> hideIndicator;
-        std::function<bool()> isIndicatorShown;
+        // Roles first; the hooks start empty. The loading indicator: FULL
+        // from the start until the map has focused the player's stage.
+        BusyIndicator& indicator;
         // Before the scene base starts: leaves any 3D event world.
-        std::function<void()> clearCurrentWorld;
+        std::function<void()> clearCurrentWorld{};
         // Preloads the sprites and switches the 3D character views off.
-        std::function<void()> prepareScene;
+        std::function<void()> prepareScene{};
         // Game mode single, the player's location the world map.
-        std::function<void()> setLobbyPlayState;
+        std::function<void()> setLobbyPlayState{};
         // Reports a progress condition to the tutorial engine ("WorldMapEnter").
-        std::function<void(std::string_view condition)> tutorialEvent;
+        std::function<void(std::string_view condition)> tutorialEvent{};
         // The game server's friend-battle pushes, each unless already handled.
-        std::function<void()> registerPushHandlers;
+        std::function<void()> registerPushHandlers{};
         // Back key.
-        std::function<bool()> tutorialRunning;
+        std::function<bool()> tutorialRunning{};
         // The top popup's name, empty with no popup open.
-        std::function<std::string()> topPopupName;
+        std::function<std::string()> topPopupName{};
         // Whether the top popup is a message or an error box.
-        std::function<bool()> topPopupIsBox;
-        std::function<void(POPUP_RESULT_ID result)> closeTopPopup;
+        std::function<bool()> topPopupIsBox{};
+        std::function<void(POPUP_RESULT_ID result)> closeTopPopup{};
         // With no popup open: the quit offer.
-        std::function<void()> openExitPopup;
+        std::function<void()> openExitPopup{};
         // During a tutorial, when no popup took the key: the tutorial's own
         // guide (its bubble or cut-scene tap).
-        std::function<void()> tutorialBackKey;
+        std::function<void()> tutorialBackKey{};
         // After the side menu's start, before the map's.
-        std::function<void(LobbyScene& scene)> onMenusStarted;
+        std::function<void(LobbyScene& scene)> onMenusStarted{};
 
         void DeclareRequired(RequiredHooks& hooks) const { (void)hooks; }
     };
@@ -68,9 +69,11 @@ public:
     // How many callers currently block input.
     std::int32_t InputBlockCount = 0;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "LobbyScene"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     // The start-up steps; started from Start.
     engine::Task CoStart();
@@ -85,7 +88,7 @@ protected:
 private:
     void ShowBlocker(bool shown);
 
-    Services _services;
+    std::optional<Services> _services;
 };
 
 }  // namespace tavor

@@ -28,20 +28,20 @@ void NaviWorldList::OnStart(LobbyScene* scene) {
 bool NaviWorldList::IsOpen() const { return objects && objects->activeSelf(); }
 
 void NaviWorldList::PlaySound(std::string_view key) {
-    if (_services.playSound) _services.playSound("SOUND_LOBBY", key);
+    if (_services) _services->sounds.Effect("SOUND_LOBBY", key);
 }
 
 void NaviWorldList::Open() {
-    if (_services.enterNavigation) _services.enterNavigation();
+    if (_services && _services->enterNavigation) _services->enterNavigation();
     StartTask(CoOpen());
 }
 
 engine::Task NaviWorldList::CoOpen() {
     if (listController && !listController->IsResourceLoaded()) {
-        if (_services.showIndicator) _services.showIndicator();
+        if (_services) _services->indicator.Show(INDICATOR_TYPE::MINI);
         engine::Task load = listController->LoadResources();
         co_await load;
-        if (_services.hideIndicator) _services.hideIndicator();
+        if (_services) _services->indicator.Hide();
     }
     if (objects) objects->SetActive(true);
     if (listController) listController->OnOpen();
@@ -49,7 +49,7 @@ engine::Task NaviWorldList::CoOpen() {
 
 void NaviWorldList::Close(bool showDrama) {
     if (isClosing) return;
-    if (_services.restoreLocation) _services.restoreLocation();
+    if (_services && _services->restoreLocation) _services->restoreLocation();
     PlaySound("SFX_Navi_Out01");
     if (!showDrama || !animator) {
         if (objects) objects->SetActive(false);
@@ -76,7 +76,7 @@ void NaviWorldList::RewardBoxOpen(const proto::HiddenStageRewardRes& res, std::i
 }
 
 engine::Task NaviWorldList::CoRewardBoxOpen(PopupHiddenStageClearRewardArgs args) {
-    if (_services.showPopupBlocker) _services.showPopupBlocker();
+    if (_services && _services->showPopupBlocker) _services->showPopupBlocker();
     if (animRewardBox) animRewardBox->gameObject().SetActive(true);
     PlaySound("Reward_HiddenBox_Badge");
     if (animRewardBox) animRewardBox->Play(_animHash_Box, 0, 0.0f);
@@ -85,13 +85,13 @@ engine::Task NaviWorldList::CoRewardBoxOpen(PopupHiddenStageClearRewardArgs args
         auto revealed = engine::WaitUntil([this] { return objRewaredItem && objRewaredItem->activeInHierarchy(); });
         co_await revealed;
     }
-    if (_services.hidePopupBlocker) _services.hidePopupBlocker();
-    if (!_services.openClearReward) {
+    if (_services && _services->hidePopupBlocker) _services->hidePopupBlocker();
+    if (!_services || !_services->openClearReward) {
         if (animRewardBox) animRewardBox->gameObject().SetActive(false);
         co_return;
     }
     const engine::Ref<NaviWorldList> self(this);
-    _services.openClearReward(std::move(args), [self] {
+    _services->openClearReward(std::move(args), [self] {
         NaviWorldList* panel = self.Get();
         if (panel && panel->animRewardBox) panel->animRewardBox->gameObject().SetActive(false);
     });

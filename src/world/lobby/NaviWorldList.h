@@ -7,6 +7,7 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@
 #include "engine/tasks/Task.h"
 #include "engine/ui/Button.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "stage/rewards/PuxsGameHiddenRewardController.h"
 #include "world/lobby/WorldListScrollerController.h"
 
@@ -30,27 +34,23 @@ public:
     static constexpr std::string_view kCloseState = "AN_Navi_Close";
 
     struct Services {
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
+        BusyIndicator& indicator;
         // The player's location: the world navigation while open, the
         // previous one after.
-        std::function<void()> enterNavigation;
-        std::function<void()> restoreLocation;
-        // The small loading indicator while the row template loads.
-        std::function<void()> showIndicator;
-        std::function<void()> hideIndicator;
-        // Sound by group and key.
-        std::function<void(std::string_view group, std::string_view key)> playSound;
+        std::function<void()> enterNavigation{};
+        std::function<void()> restoreLocation{};
         // The popup stack's input blocker.
-        std::function<void()> showPopupBlocker;
-        std::function<void()> hidePopupBlocker;
+        std::function<void()> showPopupBlocker{};
+        std::function<void()> hidePopupBlocker{};
         // The hidden-stage clear reward popup (dimmed); `onClosed` when it
         // has closed.
-        std::function<void(PopupHiddenStageClearRewardArgs args, std::function<void()> onClosed)> openClearReward;
+        std::function<void(PopupHiddenStageClearRewardArgs args, std::function<void()> onClosed)> openClearReward{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("enterNavigation", enterNavigation)
                 .Need("restoreLocation", restoreLocation)
-                .Need("showIndicator", showIndicator)
-                .Need("hideIndicator", hideIndicator)
                 .Need("showPopupBlocker", showPopupBlocker)
                 .Need("hidePopupBlocker", hidePopupBlocker)
                 .Need("openClearReward", openClearReward);
@@ -82,9 +82,11 @@ public:
     bool isClosing = false;
     LobbyScene* lobbyScene = nullptr;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "NaviWorldList"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void OnStart(LobbyScene* scene);
     void Open();
@@ -103,7 +105,7 @@ private:
     engine::Task CoRewardBoxOpen(PopupHiddenStageClearRewardArgs args);
     void PlaySound(std::string_view key);
 
-    Services _services;
+    std::optional<Services> _services;
 };
 
 }  // namespace tavor

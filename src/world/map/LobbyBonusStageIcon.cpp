@@ -6,11 +6,11 @@
 namespace tavor {
 
 void LobbyBonusStageIcon::SetServices(Services services) {
-    _services = std::move(services);
+    _services.emplace(std::move(services));
     Hide();
-    if (_services.subscribeBonusStageNotify) {
+    if (_services && _services->subscribeBonusStageNotify) {
         _services
-            .subscribeBonusStageNotify([this](bool value) {
+            ->subscribeBonusStageNotify([this](bool value) {
                 if (_lastNotify == value) return;
                 _lastNotify = value;
                 if (value) RefreshUI();
@@ -38,7 +38,7 @@ void LobbyBonusStageIcon::OnCopied(const engine::CopyMap& map) {
 }
 
 bool LobbyBonusStageIcon::TutorialCleared() const {
-    return !_services.isTutorialCleared || _services.isTutorialCleared(triggerTutorialEventKey);
+    return !_services || !_services->isTutorialCleared || _services->isTutorialCleared(triggerTutorialEventKey);
 }
 
 void LobbyBonusStageIcon::RefreshUI() {
@@ -47,10 +47,10 @@ void LobbyBonusStageIcon::RefreshUI() {
         return;
     }
     std::optional<std::int32_t> status;
-    if (_services.bonusStageStatus) {
-        status = _services.bonusStageStatus();
-    } else if (_services.isFreeToday) {
-        status = _services.isFreeToday() ? 0 : 1;
+    if (_services && _services->bonusStageStatus) {
+        status = _services->bonusStageStatus();
+    } else if (_services && _services->isFreeToday) {
+        status = _services->isFreeToday() ? 0 : 1;
     }
     if (!status) return;
     if (*status == 0) {
@@ -66,7 +66,7 @@ void LobbyBonusStageIcon::Show(IconState state) {
     SetObjectActive(objRoot, true);
     if (state == IconState::Paid) {
         auto* tag = paidTag ? paidTag->GetComponent<BonusStageIconPaidTag>() : nullptr;
-        if (tag && _services.bonusRatio) tag->SetBonusRatio(_services.bonusRatio());
+        if (tag && _services && _services->bonusRatio) tag->SetBonusRatio(_services->bonusRatio());
         if (txtFreeTag) SetObjectActive(&txtFreeTag->gameObject(), false);
         SetObjectActive(paidTag, true);
         return;
@@ -83,15 +83,15 @@ void LobbyBonusStageIcon::Show(IconState state) {
 void LobbyBonusStageIcon::Hide() { SetObjectActive(objRoot, false); }
 
 void LobbyBonusStageIcon::OnClickIcon() {
-    if (_services.playSound) _services.playSound("SOUND_COMMON", "SFX_Button_in01");
-    if (!_services.openBonusStage) return;
-    const IconState state = _services.isFreeToday && _services.isFreeToday() ? IconState::Free : IconState::Paid;
+    if (_services) _services->sounds.Effect("SOUND_COMMON", "SFX_Button_in01");
+    if (!_services || !_services->openBonusStage) return;
+    const IconState state = _services->isFreeToday && _services->isFreeToday() ? IconState::Free : IconState::Paid;
     if (btnIcon) btnIcon->interactable = false;
     // Every close gives the button back, NONE included: else the icon stays dead.
-    _services.openBonusStage(state, [button = engine::Ref<engine::Button>(btnIcon), this,
+    _services->openBonusStage(state, [button = engine::Ref<engine::Button>(btnIcon), this,
                                      alive = engine::Ref<LobbyBonusStageIcon>(this)](std::int32_t result) {
         if (button) button->interactable = true;
-        if (alive && result != 0 && _services.refreshBadges) _services.refreshBadges();
+        if (alive && result != 0 && _services && _services->refreshBadges) _services->refreshBadges();
     });
 }
 

@@ -16,6 +16,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Sounds.h"
 
 namespace tavor {
 
@@ -26,27 +28,27 @@ public:
     enum class IconState : std::int32_t { Free = 0, Paid = 1 };
 
     struct Services {
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
         // Whether today's bonus stage is still free (the status when
         // `bonusStageStatus` is not given).
-        std::function<bool()> isFreeToday;
+        std::function<bool()> isFreeToday{};
         // Closes an open shop and opens the shop at its diamond page for the
         // bonus stage; `onClosed` runs on every close, with the popup result
         // (`POPUP_RESULT_ID`, NONE 0 included).
-        std::function<void(IconState state, std::function<void(std::int32_t result)> onClosed)> openBonusStage;
+        std::function<void(IconState state, std::function<void(std::int32_t result)> onClosed)> openBonusStage{};
         // Optional. The bonus-stage store's status (Free 0, Paid 1, Inactive 2,
         // Invalid 3), none without its info.
-        std::function<std::optional<std::int32_t>()> bonusStageStatus;
+        std::function<std::optional<std::int32_t>()> bonusStageStatus{};
         // The bonus-stage store's bonus ratio text ("1.5"), which the paid
         // tag shows; without it the tag keeps its text.
-        std::function<std::string()> bonusRatio;
+        std::function<std::string()> bonusRatio{};
         // Whether the trigger tutorial is cleared; without it: cleared.
-        std::function<bool(proto::TutorialEventKey key)> isTutorialCleared;
+        std::function<bool(proto::TutorialEventKey key)> isTutorialCleared{};
         // The store's `OnNotifyBonusStage`, for the icon's lifetime.
-        std::function<engine::Subscription(std::function<void(bool)> onNotify)> subscribeBonusStageNotify;
+        std::function<engine::Subscription(std::function<void(bool)> onNotify)> subscribeBonusStageNotify{};
         // The badge refresh of Mission, Mailbox and Shop after the shop.
-        std::function<void()> refreshBadges;
-        // Sound by group and key.
-        std::function<void(std::string_view group, std::string_view key)> playSound;
+        std::function<void()> refreshBadges{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("isFreeToday", isFreeToday).Need("openBonusStage", openBonusStage);
@@ -61,7 +63,9 @@ public:
     engine::Button* btnIcon = nullptr;
 
     std::string HookOwnerName() const override { return "LobbyBonusStageIcon"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void RefreshUI();
     void Show(IconState state);
@@ -79,7 +83,7 @@ protected:
 private:
     bool TutorialCleared() const;
 
-    Services _services;
+    std::optional<Services> _services;
     // Watching the trigger tutorial until the icon goes.
     bool _watchTutorial = false;
     std::optional<bool> _lastNotify;

@@ -27,8 +27,8 @@ engine::Task LobbyCastle::OnStart(bool newClear, proto::CharacterCode characterC
                 flagRef->sprite = std::move(sprite);
             }
         };
-        if (_services.getCharacterFlagIcon) {
-            _services.getCharacterFlagIcon(characterCode, std::move(onLoaded));
+        if (_services && _services->getCharacterFlagIcon) {
+            _services->getCharacterFlagIcon(characterCode, std::move(onLoaded));
         } else {
             onLoaded(engine::Sprite());
         }
@@ -43,7 +43,7 @@ engine::Task LobbyCastle::OnStart(bool newClear, proto::CharacterCode characterC
 
 engine::Task LobbyCastle::OnActivated() {
     PlayAnimation("AN_WorldMap_Castle_Clear");
-    if (_services.playSound) _services.playSound("SOUND_LOBBY", "Gate_Flag");
+    if (_services) _services->sounds.Effect("SOUND_LOBBY", "Gate_Flag");
     co_await engine::WaitForSeconds(1.0);
     SetObjectActive(flagChangeObj, true);
     if (flagChange) SetObjectActive(&flagChange->gameObject(), true);

@@ -4,6 +4,7 @@
 //
 // Threading: main thread only.
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "app/play/SingleGameInfo.h"
@@ -13,18 +14,19 @@
 #include "engine/tasks/Task.h"
 #include "engine/ui/Image.h"
 #include "foundation/MonoBehaviourUI.h"
+#include "roles/Sounds.h"
 
 namespace tavor {
 
 class LobbyCastle : public MonoBehaviourUI {
 public:
-    // All optional.
+    // The hooks are optional.
     struct Services {
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
         // The character's flag picture; an empty sprite when there is none.
         std::function<void(proto::CharacterCode code, std::function<void(engine::Sprite)> onLoaded)>
-            getCharacterFlagIcon;
-        // Sound by group and key.
-        std::function<void(std::string_view group, std::string_view key)> playSound;
+            getCharacterFlagIcon{};
     };
 
     engine::Animation* anim = nullptr;
@@ -37,13 +39,13 @@ public:
     engine::Task OnActivated();
     void PlayAnimation(std::string_view clipName);
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
 
 protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    Services _services;
+    std::optional<Services> _services;
 };
 
 }  // namespace tavor

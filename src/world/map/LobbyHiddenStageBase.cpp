@@ -121,7 +121,7 @@ void LobbyHiddenStageBase::OnStageButtonClick() {
             break;
         case State::Disabled: {
             if (StageButton) StageButton->interactable = false;
-            if (_services.playSound) _services.playSound("SOUND_COMMON", "SFX_Button_Pay_Fail01");
+            if (_services) _services->sounds.Effect("SOUND_COMMON", "SFX_Button_Pay_Fail01");
             const SingleGameInfo* info = world ? world->GetServices().singleGameInfo : nullptr;
             const std::int32_t worldIndex = stageData->mapInfo->worldIndex;
             const std::int32_t stars = info ? info->GetStarCount(worldIndex, false) : 0;
@@ -129,8 +129,8 @@ void LobbyHiddenStageBase::OnStageButtonClick() {
             auto reopen = [button = engine::Ref<engine::Button>(StageButton)] {
                 if (button) button->interactable = true;
             };
-            if (_services.openStarSpecialStage) {
-                _services.openStarSpecialStage(stars, maxStars, *stageData->mapInfo, std::move(reopen));
+            if (_services && _services->openStarSpecialStage) {
+                _services->openStarSpecialStage(stars, maxStars, *stageData->mapInfo, std::move(reopen));
             } else {
                 reopen();
             }
@@ -150,7 +150,7 @@ engine::Task LobbyHiddenStageBase::OnClear() {
     SetState(State::DramaClear);
     co_await engine::WaitForSeconds(1.0);
     co_await CoStarDirecting();
-    if (_services.playCoinAndDiamondGetDrama) _services.playCoinAndDiamondGetDrama();
+    if (_services && _services->playCoinAndDiamondGetDrama) _services->playCoinAndDiamondGetDrama();
     SetState(State::Cleared);
 }
 
@@ -160,8 +160,7 @@ engine::Task LobbyHiddenStageBase::CoStarDirecting() {
         const auto index = static_cast<std::size_t>(i);
         if (index < starObj.size()) SetObjectActive(starObj[index], true);
         if (index < clearStarAnimation.size()) UIHelper::ShowComponent(clearStarAnimation[index], true);
-        if (_services.playSound)
-            _services.playSound("SOUND_LOBBY", kHiddenAchieveSounds[std::min<std::size_t>(index, 2)]);
+        if (_services) _services->sounds.Effect("SOUND_LOBBY", kHiddenAchieveSounds[std::min<std::size_t>(index, 2)]);
         co_await engine::WaitForSeconds(0.3);
     }
 }

@@ -6,6 +6,7 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "foundation/MonoBehaviourUI.h"
+#include "roles/Sounds.h"
 #include "foundation/RequiredHooks.h"
 #include "rules/map/MapInfo.h"
 
@@ -61,15 +63,15 @@ public:
     // Without them the node plays no sound, a closed hidden stage opens no
     // star popup and the clear skips the bar's drama.
     struct Services {
-        // Sound by group and key.
-        std::function<void(std::string_view group, std::string_view key)> playSound;
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
         // Opens `PopupStarSpecialStage` for a closed hidden stage; `onClosed`
         // runs when it closes.
         std::function<void(std::int32_t startCount, std::int32_t maxStarCount, const MapInfo& mapInfo,
                            std::function<void()> onClosed)>
-            openStarSpecialStage;
+            openStarSpecialStage{};
         // The bar's coin and diamond drama.
-        std::function<void()> playCoinAndDiamondGetDrama;
+        std::function<void()> playCoinAndDiamondGetDrama{};
     };
 
     engine::Animator* animator = nullptr;
@@ -93,7 +95,7 @@ public:
     engine::Task OnClear();
     engine::Task CoStarDirecting();
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     static std::string_view StateName(State state);
 
 protected:
@@ -102,7 +104,7 @@ protected:
 private:
     void OnStageButtonClick();
 
-    Services _services;
+    std::optional<Services> _services;
     bool _subscribed = false;
 };
 

@@ -211,9 +211,9 @@ void LobbyStageBase::OnStageButtonClick(LobbyWorld* world) {
     engine::Debug::Log("lobby node " + stageData->stage.mapid() + ": tap");
     if (!world) return;
     const auto map = stageData->mapInfo;
-    if (_services.openReplayTutorial &&
-        _services.openReplayTutorial(map->mainIndex, [world, map] { world->OpenStageReadyPopup(*map, false); })) {
-        if (_services.playSound) _services.playSound("SOUND_COMMON", "Click_1");
+    if (_services && _services->openReplayTutorial &&
+        _services->openReplayTutorial(map->mainIndex, [world, map] { world->OpenStageReadyPopup(*map, false); })) {
+        _services->sounds.Effect("SOUND_COMMON", "Click_1");
         return;
     }
     world->OpenStageReadyPopup(*map, true);
@@ -283,22 +283,27 @@ engine::Task LobbyStageBase::ShowStarDirecting(engine::Vector3 coinEffectPos, st
     SetObjectActive(_normalObj, true);
     return [](LobbyStageBase* self, engine::Vector3 effectPos, std::int32_t from) -> engine::Task {
         const std::int32_t star = self->stageData ? self->stageData->stage.star() : 0;
-        const std::int32_t gain = self->_services.clearGainCoins ? self->_services.clearGainCoins() : 0;
+        const std::int32_t gain =
+            self->_services && self->_services->clearGainCoins ? self->_services->clearGainCoins() : 0;
         const bool showCoin = gain > 0;
         for (std::int32_t i = std::max(0, from); i < star; ++i) {
             const auto index = static_cast<std::size_t>(i);
             if (index < self->starObj.size()) SetObjectActive(self->starObj[index], true);
             if (index < self->clearStarAnimation.size()) UIHelper::ShowComponent(self->clearStarAnimation[index], true);
-            if (self->_services.playSound) {
-                self->_services.playSound("SOUND_LOBBY", kAchieveSounds[std::min<std::size_t>(index, 2)]);
+            if (self->_services) {
+                self->_services->sounds.Effect("SOUND_LOBBY", kAchieveSounds[std::min<std::size_t>(index, 2)]);
             }
-            if (showCoin && self->_services.showCoinEffects) {
-                self->_services.showCoinEffects(effectPos, self->transform().position() + engine::Vector3{0, 60, 0});
+            if (showCoin && self->_services && self->_services->showCoinEffects) {
+                self->_services->showCoinEffects(effectPos, self->transform().position() + engine::Vector3{0, 60, 0});
             }
             co_await engine::WaitForSeconds(0.3);
         }
-        if (showCoin && self->_services.collectClearGainCoins) self->_services.collectClearGainCoins(gain);
-        if (self->_services.playCoinAndDiamondGetDrama) self->_services.playCoinAndDiamondGetDrama();
+        if (showCoin && self->_services && self->_services->collectClearGainCoins) {
+            self->_services->collectClearGainCoins(gain);
+        }
+        if (self->_services && self->_services->playCoinAndDiamondGetDrama) {
+            self->_services->playCoinAndDiamondGetDrama();
+        }
         self->SetClearBase(star);
     }(this, coinEffectPos, startCount);
 }
@@ -352,9 +357,10 @@ void LobbyStageBase::InitRewardBubble() {
     if (!stageData) return;
     const std::int32_t main = stageData->mainIndex;
     const std::int32_t sub = stageData->subIndex;
-    const bool isFlagStage = _services.isFlagStage && _services.isFlagStage(main, sub);
-    const bool flagPending = isFlagStage && _services.isFlagRewardPending && _services.isFlagRewardPending();
-    const bool hasReward = _services.hasChapterClearReward && _services.hasChapterClearReward(stageData->stage.mapid());
+    const bool isFlagStage = _services && _services->isFlagStage && _services->isFlagStage(main, sub);
+    const bool flagPending = isFlagStage && _services->isFlagRewardPending && _services->isFlagRewardPending();
+    const bool hasReward = _services && _services->hasChapterClearReward &&
+                           _services->hasChapterClearReward(stageData->stage.mapid());
 
     bool show = false;
     if (stageData->preStageIndex) {

@@ -9,6 +9,7 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Sounds.h"
 #include "foundation/containers/PoolableBase.h"
 #include "world/map/CrosswayBoxIcon.h"
 
@@ -66,30 +69,30 @@ public:
     enum class BaseDirectingState : std::int32_t { Now = 0, Active = 1, Change = 2 };
 
     struct Services {
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
         // Reports a progress condition to the tutorial engine.
-        std::function<void(std::string_view condition)> tutorialEvent;
-        // Sound by group and key.
-        std::function<void(std::string_view group, std::string_view key)> playSound;
+        std::function<void(std::string_view condition)> tutorialEvent{};
         // Whether the stage is the one the Flag5Stage tutorial begins on.
-        std::function<bool(std::int32_t mainIndex, std::int32_t subIndex)> isFlagStage;
+        std::function<bool(std::int32_t mainIndex, std::int32_t subIndex)> isFlagStage{};
         // Whether the DemoDownloadAssetBundles tutorial exists and its reward
         // is not received yet.
-        std::function<bool()> isFlagRewardPending;
+        std::function<bool()> isFlagRewardPending{};
         // Whether the stage carries a chapter-clear reward.
-        std::function<bool(const std::string& mapId)> hasChapterClearReward;
+        std::function<bool(const std::string& mapId)> hasChapterClearReward{};
         // Opens the replay popup of the cleared auto-play tutorial that begins
         // on this main index; false when there is none. `onExit` runs when the
         // player leaves the popup without replaying.
-        std::function<bool(std::int32_t mainIndex, std::function<void()> onExit)> openReplayTutorial;
+        std::function<bool(std::int32_t mainIndex, std::function<void()> onExit)> openReplayTutorial{};
         // The play state's clear coins (`gameClearGainTotalMoney`).
-        std::function<std::int32_t()> clearGainCoins;
+        std::function<std::int32_t()> clearGainCoins{};
         // Adds the clear coins to the player and the bar and zeroes the play
         // state's clear and skill coins.
-        std::function<void(std::int32_t coins)> collectClearGainCoins;
+        std::function<void(std::int32_t coins)> collectClearGainCoins{};
         // The coin-get effects: at the bar's target and above the node.
-        std::function<void(engine::Vector3 coinEffectPos, engine::Vector3 basePos)> showCoinEffects;
+        std::function<void(engine::Vector3 coinEffectPos, engine::Vector3 basePos)> showCoinEffects{};
         // The bar's coin and diamond drama.
-        std::function<void()> playCoinAndDiamondGetDrama;
+        std::function<void()> playCoinAndDiamondGetDrama{};
 
         void DeclareRequired(RequiredHooks& hooks) const { (void)hooks; }
     };
@@ -132,9 +135,11 @@ public:
     // The pending base-directing wait.
     engine::TaskHandle directingUpdateDisposable{};
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "LobbyStageBase"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void OnStart(LobbyWorld* world);
     void Init(SingleGameInfo::StagePtr stage, LobbyWorld* world, bool twowayUnlocked);
@@ -173,7 +178,7 @@ private:
     bool IsCrossway() const;
     const SingleGameInfo* Info() const;
 
-    Services _services;
+    std::optional<Services> _services;
     State _state = State::Disabled;
     LobbyWorld* _world = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "roles/Sounds.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
@@ -25,15 +26,9 @@ protected:
         PopupFixture::SetUp();
         RegisterEventWorldPopupTemplates(
             engine().resources(),
+            [this] { return PopupEventReward::Services{.sounds = sounds}; },
             [this] {
-                PopupEventReward::Services s;
-                s.playSound = [this](std::string_view group, std::string_view key) {
-                    sounds.push_back(std::string(group) + "." + std::string(key));
-                };
-                return s;
-            },
-            [this] {
-                PopupEventWorldBonusReward::Services s;
+                PopupEventWorldBonusReward::Services s{.sounds = sounds};
                 s.receiveBonusReward = [this](const proto::StarPieceReward& reward,
                                               std::function<void(const proto::StarPieceReward&)> onReceived,
                                               std::function<void()> onRewardClosed) {
@@ -41,9 +36,6 @@ protected:
                     received = std::move(onReceived);
                     rewardClosed = std::move(onRewardClosed);
                     return true;
-                };
-                s.playSound = [this](std::string_view group, std::string_view key) {
-                    sounds.push_back(std::string(group) + "." + std::string(key));
                 };
                 return s;
             });
@@ -58,7 +50,7 @@ protected:
         return dynamic_cast<T*>(stack->GetActivePopup(PopupNameOf<T>()));
     }
 
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
     std::vector<int> asked;
     std::function<void(const proto::StarPieceReward&)> received;
     std::function<void()> rewardClosed;
@@ -85,7 +77,7 @@ TEST_F(EventWorldPopupTemplatesTest, TheEventRewardShowsItsItemsInItsSlots) {
     EXPECT_THAT(shown, ElementsAre(true, true, false, false));
     EXPECT_EQ(popup->rewardSlots[0].amount->text, "x300");
     EXPECT_EQ(popup->rewardSlots[1].amount->text, "x2");
-    EXPECT_THAT(sounds, ElementsAre("SOUND_COMMON.Get_item"));
+    EXPECT_THAT(sounds.Keys(), ElementsAre("SOUND_COMMON.Get_item"));
     ASSERT_TRUE(popup->okButton->Click());
     Frame();
     EXPECT_EQ(stack->GetActivePopup("PopupEventReward"), nullptr);
@@ -116,9 +108,9 @@ TEST_F(EventWorldPopupTemplatesTest, TheBonusPopupMovesOnAtOnceAndReturnsItsStat
     EXPECT_FALSE(popup->_completedState->activeSelf());
     EXPECT_EQ(Shown(*popup->_currentRewardInfo), "x200");
     EXPECT_EQ(Shown(*popup->_nextRewardInfo), "x300");
-    EXPECT_TRUE(sounds.empty()) << "the sound waits for the reward popup";
+    EXPECT_TRUE(sounds.played.empty()) << "the sound waits for the reward popup";
     rewardClosed();
-    EXPECT_THAT(sounds, ElementsAre("SOUND_EVENT_COMMON.Event_Reward_Check"));
+    EXPECT_THAT(sounds.Keys(), ElementsAre("SOUND_EVENT_COMMON.Event_Reward_Check"));
 
     // 2 pieces do not reach 20: nothing is asked.
     popup->_receiveButton->Click();

@@ -62,7 +62,8 @@ protected:
     }
 
     PopupLoginBonus::Services Services() {
-        PopupLoginBonus::Services s;
+        // The templates are under test here, not the sounds or the indicator.
+        PopupLoginBonus::Services s{.indicator = NoBusyIndicator(), .skin = {.sounds = NoSounds()}};
         s.loginBonusContext = [this] { return &context; };
         s.eventOf = [this](std::int32_t id) -> const PuxEvent* { return event && event->EventId == id ? event.get() : nullptr; };
         s.server = &server;

@@ -28,6 +28,7 @@
 #include "events/stage/PopupEventEventStage.h"
 #include "events/stage/PopupEventEventStageRoundRewardTooltip.h"
 #include "events/stage/PopupEventStageRoundReward.h"
+#include "roles/Sounds.h"
 #include "popups/stage/ready/PopupStageReady.h"
 #include "session/events/EventInfoRows.h"
 #include "session/events/PuxEventManager.h"
@@ -70,6 +71,28 @@ inline std::map<std::string, int> Merge(std::map<std::string, int> a, const std:
     for (const auto& [id, n] : b) a[id] = n;
     return a;
 }
+
+// The effects with the engine time each played at, and the music asked
+// for; an effect is played once and the music loops.
+class TimedStageSounds final : public Sounds {
+public:
+    using Sounds::Play;
+    void Play(std::string_view key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) override {
+        if (type == SOUND_DATA_TYPE::BGM) {
+            EXPECT_EQ(play, SOUND_PLAY_TYPE::Loop) << key;
+            bgms.emplace_back(key);
+            return;
+        }
+        EXPECT_EQ(type, SOUND_DATA_TYPE::Effect) << key;
+        EXPECT_EQ(play, SOUND_PLAY_TYPE::Once) << key;
+        effects.emplace_back(std::string(key), engine::Engine::Instance().time().time());
+    }
+    void Stop(SOUND_DATA_TYPE type) override { ADD_FAILURE() << "no sound is stopped here: " << static_cast<int>(type); }
+    bool IsPlaying(std::string_view) const override { return false; }
+
+    std::vector<std::pair<std::string, double>> effects;
+    std::vector<std::string> bgms;
+};
 
 class EventStageFixture : public PopupFixture {
 protected:
@@ -182,8 +205,9 @@ protected:
 
     std::vector<std::pair<std::optional<std::string>, double>> stageReadys;
     std::vector<std::vector<proto::UserBadgeData>> badgePopups;
-    std::vector<std::pair<std::string, double>> sounds;
-    std::vector<std::string> bgms;
+    TimedStageSounds recordedSounds;
+    std::vector<std::pair<std::string, double>>& sounds = recordedSounds.effects;
+    std::vector<std::string>& bgms = recordedSounds.bgms;
     std::vector<std::string> loads;
     std::vector<proto::UserLocationCode> locations;
     std::vector<std::int32_t> conditions;
@@ -213,13 +237,7 @@ private:
         return s;
     }
     EventStageServices Services() {
-        EventStageServices s;
-        s.playSound = [this](std::string_view group, std::string_view key) {
-            sounds.emplace_back(std::string(group) + "/" + std::string(key), engine().time().time());
-        };
-        s.playBgm = [this](std::string_view group, std::string_view key) {
-            bgms.push_back(std::string(group) + "/" + std::string(key));
-        };
+        EventStageServices s{.sounds = recordedSounds};
         s.text = [](std::string_view label) { return std::string(label); };
         s.richText = [](std::string_view label, int size) { return std::string(label) + "@" + std::to_string(size); };
         s.remainTimeText = [](Ticks remain) {

@@ -56,7 +56,7 @@ TEST_F(EventStageViewsTest, AStageThatCannotBePlayedIgnoresClicksAndTheReadyExit
     Frame();
     ASSERT_EQ(stageReadys.size(), 1u);
     EXPECT_EQ(stageReadys[0].first, "5-1-2");
-    EXPECT_EQ(Count("SOUND_COMMON/SFX_Button_in01"), 1);
+    EXPECT_EQ(Count("SOUND_COMMON.SFX_Button_in01"), 1);
     Active<standin::PopupStageReady>()->exitButton->Click();
     Frame(2);
     EXPECT_NE(Active<PopupEventEventStage>(), nullptr);
@@ -87,7 +87,7 @@ TEST_F(EventStageViewsTest, AResultThatChangedNoRecordPlaysNoEffectAndEndsAtOnce
     bool done = false;
     popup->StartTask(Track(Panel(*popup, 1).ProcessShowEffect(Current()->RoundInfos()[0]), done));
     EXPECT_TRUE(done);
-    EXPECT_EQ(Count("SOUND_EVENT_STAGE/Event_Stage_Clear"), 0);
+    EXPECT_EQ(Count("SOUND_EVENT_STAGE.Event_Stage_Clear"), 0);
 }
 
 TEST_F(EventStageViewsTest, AddingStarsPlaysOnlyTheNewOnesWithTheirSounds) {
@@ -102,8 +102,8 @@ TEST_F(EventStageViewsTest, AddingStarsPlaysOnlyTheNewOnesWithTheirSounds) {
     Frame(10);
     EXPECT_TRUE(done);
     ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_EQ(sounds[0].first, "SOUND_LOBBY/Achieve_Silver");
-    EXPECT_EQ(sounds[1].first, "SOUND_LOBBY/Achieve_Gold");
+    EXPECT_EQ(sounds[0].first, "SOUND_LOBBY.Achieve_Silver");
+    EXPECT_EQ(sounds[1].first, "SOUND_LOBBY.Achieve_Gold");
     EXPECT_NEAR(sounds[1].second - sounds[0].second, 0.3, 0.05);
     EXPECT_TRUE(grade._stars[2]->activeSelf());
     EXPECT_TRUE(grade._starCreations[1]->activeSelf());
@@ -137,7 +137,7 @@ TEST_F(EventStageViewsTest, TheTooltipSizesByItsItemsIgnoresAnEarlyCloseAndClose
     EXPECT_NE(Active<PopupEventEventStageRoundRewardTooltip>(), nullptr);
     Frame(6);
     EXPECT_EQ(Active<PopupEventEventStageRoundRewardTooltip>(), nullptr);
-    EXPECT_EQ(Count("SOUND_COMMON/Click_1"), 2);
+    EXPECT_EQ(Count("SOUND_COMMON.Click_1"), 2);
 }
 
 TEST(EventStageFirstEnterKeyTest, NamesTheEventAndTheAccount) {

@@ -104,7 +104,7 @@ TEST_F(MenuIconEventStageTest, TheFirstTapPerEventAndAccountTellsTheTutorialsAnd
     FinishOpening();
     popup->exitButton->Click();
     Frame();
-    EXPECT_THAT(bgms, ElementsAre("SOUND_EVENT_STAGE/Event_Stage_BGM", "SOUND_LOBBY/BGM"));
+    EXPECT_THAT(bgms, ElementsAre("SOUND_EVENT_STAGE.Event_Stage_BGM", "SOUND_LOBBY.BGM"));
 
     icon->_menuButton->Click();
     Frame(2);

@@ -68,8 +68,8 @@ TEST_F(PopupEventEventStageTest, SlotsShowTheRoundStatesAndTheOpeningHoldsTheBlo
     ASSERT_FALSE(locations.empty());
     EXPECT_EQ(locations.back(), proto::EVENT);
     EXPECT_TRUE(popup->IsBlocking());
-    EXPECT_EQ(Count("SOUND_EVENT_STAGE/Event_Stage_In"), 1);
-    EXPECT_THAT(bgms, ElementsAre("SOUND_EVENT_STAGE/Event_Stage_BGM"));
+    EXPECT_EQ(Count("SOUND_EVENT_STAGE.Event_Stage_In"), 1);
+    EXPECT_THAT(bgms, ElementsAre("SOUND_EVENT_STAGE.Event_Stage_BGM"));
     const auto& first = *popup->_roundInfos[0].Get();
     const auto& second = *popup->_roundInfos[1].Get();
     const auto& third = *popup->_roundInfos[2].Get();
@@ -171,11 +171,11 @@ TEST_P(PopupEventEventStageNextTest, TheNextStageReadyFollowsAfterItsDelay) {
     for (int i = 0; i < 60 && stageReadys.empty(); ++i) Frame();
     ASSERT_EQ(stageReadys.size(), 1u);
     EXPECT_EQ(stageReadys[0].first, row.nextStage);
-    const double lastStar = LastSound("SOUND_LOBBY/Achieve_");
+    const double lastStar = LastSound("SOUND_LOBBY.Achieve_");
     // The star effect ends 0.5 s after its last star.
     const double effectEnd = lastStar < 0 ? start : lastStar + 0.5;
     EXPECT_NEAR(stageReadys[0].second - effectEnd, row.delay, 0.15);
-    EXPECT_EQ(Count("SOUND_EVENT_STAGE/Event_Stage_Open"), row.opensStage ? 1 : 0);
+    EXPECT_EQ(Count("SOUND_EVENT_STAGE.Event_Stage_Open"), row.opensStage ? 1 : 0);
     EXPECT_FALSE(Ctx::IsGoToNextStage);
     EXPECT_FALSE(popup->IsBlocking());
 }
@@ -205,7 +205,7 @@ TEST_F(PopupEventEventStageTest, ANewClearPlaysItsEffectAndOpensTheFollowingStag
     Records(Merge(RoundDone(1, 1), {{"5-2-1", 3}, {"5-2-2", 3}, {"5-2-3", 2}}));
     ShowNextStage(*popup);
     Frame();
-    EXPECT_EQ(Count("SOUND_EVENT_STAGE/Event_Stage_Clear"), 1);
+    EXPECT_EQ(Count("SOUND_EVENT_STAGE.Event_Stage_Clear"), 1);
     EXPECT_TRUE(Shown(Base(*popup, 2, 3)._changeEffect));
     Frame(20);
     EXPECT_FALSE(Shown(Base(*popup, 2, 3)._changeEffect));
@@ -213,7 +213,7 @@ TEST_F(PopupEventEventStageTest, ANewClearPlaysItsEffectAndOpensTheFollowingStag
     EXPECT_TRUE(Shown(Base(*popup, 2, 4)._idleEffect));
     EXPECT_TRUE(Shown(Base(*popup, 2, 4)._activeEffect));
     EXPECT_TRUE(Base(*popup, 2, 4).IsPlayable());
-    EXPECT_EQ(Count("SOUND_EVENT_STAGE/Event_Stage_Open"), 1);
+    EXPECT_EQ(Count("SOUND_EVENT_STAGE.Event_Stage_Open"), 1);
     // Without the player's ask no stage-ready follows.
     EXPECT_TRUE(stageReadys.empty());
     EXPECT_FALSE(popup->IsBlocking());

@@ -18,6 +18,8 @@
 #include "engine/animation/Animation.h"
 #include "engine/ui/Text.h"
 #include "popups/loginbonus/PopupLoginBonus.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "proto/rules/PuxEvent.h"
 #include "session/events/PuxEventContext.h"
 #include "support/FakeGameServer.h"
@@ -87,7 +89,7 @@ protected:
     }
 
     PopupLoginBonus::Services Services() {
-        PopupLoginBonus::Services s;
+        PopupLoginBonus::Services s{.indicator = indicator, .skin = {.sounds = sounds}};
         s.loginBonusContext = [this] { return withContext ? context.get() : nullptr; };
         s.eventOf = [this](std::int32_t id) -> const PuxEvent* {
             return event && event->EventId == id ? event.get() : nullptr;
@@ -96,12 +98,10 @@ protected:
         s.isConnected = [this] { return connected; };
         s.serverClock = [this] { return Now(); };
         s.refreshMailboxBadge = [this] { ++mailboxRefreshes; };
-        s.miniIndicator = [this](bool on) { indicator.push_back(on); };
         s.skin.countResetBaseTime = [this] { return resetBase; };
         s.skin.localUtcOffset = [this] { return offset; };
         s.skin.eulaRegion = [this] { return region; };
         s.skin.platformLanguage = [this] { return language; };
-        s.skin.playSound = [this](const std::string& key) { sounds.push_back(key); };
         s.stack = stack;
         return s;
     }
@@ -190,8 +190,8 @@ protected:
     EulaRegionType region = EulaRegionType::General;
     std::string language = "ja-JP";
     int mailboxRefreshes = 0;
-    std::vector<bool> indicator;
-    std::vector<std::string> sounds;
+    RecordingBusyIndicator indicator;
+    RecordingSounds sounds;
     std::optional<POPUP_RESULT_ID> closedWith;
 };
 

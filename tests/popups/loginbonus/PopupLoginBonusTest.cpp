@@ -25,14 +25,16 @@ TEST_F(PopupLoginBonusTest, AClaimSetsTheProgressStampsOneSecondLaterAndFreesThe
     EXPECT_TRUE(server.Requests().back().blocking);
     EXPECT_FALSE(popup->CloseEnabled());
     EXPECT_FALSE(popup->closeButtonScale->enabled());
-    EXPECT_EQ(indicator, std::vector<bool>{true});
+    EXPECT_EQ(indicator.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI});
+    EXPECT_EQ(indicator.hides, 0);
     // The back key is swallowed while the claim runs.
     EXPECT_TRUE(popup->OnBackButtonClicked());
     Frame();
     EXPECT_EQ(Active<PopupLoginBonus>(), popup);
 
     Answer(Stamp(3, 3600));
-    EXPECT_EQ(indicator, (std::vector<bool>{true, false}));
+    EXPECT_EQ(indicator.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI});
+    EXPECT_EQ(indicator.hides, 1);
     EXPECT_TRUE(popup->bRewardSuccessed());
     EXPECT_TRUE(popup->RewardSucceeded());
     EXPECT_EQ(context->Progress, 3);
@@ -43,7 +45,7 @@ TEST_F(PopupLoginBonusTest, AClaimSetsTheProgressStampsOneSecondLaterAndFreesThe
     ASSERT_EQ(pack.size(), 7u);
     Frame(8);  // 0.9 s after the answer: nothing stamped yet
     EXPECT_FALSE(Shown(pack[2]->checkEffect));
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(sounds.played.empty());
     Frame(2);
     EXPECT_TRUE(popup->bRunningTimer());
     EXPECT_TRUE(Shown(pack[2]->checkEffect));
@@ -54,7 +56,8 @@ TEST_F(PopupLoginBonusTest, AClaimSetsTheProgressStampsOneSecondLaterAndFreesThe
     EXPECT_TRUE(Shown(pack[3]->goOpenNextReward));
     EXPECT_TRUE(pack[3]->goOpenNextReward->GetComponent<engine::Animation>()->IsPlaying("OpenNext"));
     EXPECT_FALSE(Shown(pack[4]->goOpenNextReward));
-    EXPECT_EQ(sounds, std::vector<std::string>{"SOUND_LOBBY.SFX_LoginBonus_Check01"});
+    EXPECT_EQ(sounds.played, (std::vector<RecordingSounds::Played>{
+                                 {"SOUND_LOBBY.SFX_LoginBonus_Check01", SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}}));
     EXPECT_FALSE(popup->CloseEnabled());
     EXPECT_TRUE(popup->OnBackButtonClicked());
 
@@ -88,7 +91,7 @@ TEST_F(PopupLoginBonusTest, TheNextStampDueWhileOpenIsClaimedByItself) {
     EXPECT_TRUE(Shown(pack[1]->checkEffect));
     EXPECT_EQ(pack[0]->State(), EState::Checked);
     EXPECT_TRUE(Shown(pack[2]->goOpenNextReward));
-    EXPECT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds.played.size(), 2u);
     Frame(30);
     EXPECT_EQ(Claims(), 2u);
 }
@@ -99,7 +102,8 @@ TEST_F(PopupLoginBonusTest, WithoutConnectionNothingIsSentAndError9OverTheTutori
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(FramesUntil([&] { return ErrorBox() != nullptr; }, 1.0));
     EXPECT_EQ(Claims(), 0u);
-    EXPECT_TRUE(indicator.empty());
+    EXPECT_TRUE(indicator.shows.empty());
+    EXPECT_EQ(indicator.hides, 0);
     PopupMsgErrorBox* box = ErrorBox();
     EXPECT_EQ(box->errorCode(), proto::NETWORK_ERROR);
     EXPECT_EQ(DepthOf(box), POPUP_DEPTH::OVER_THE_TUTORIAL);
@@ -138,7 +142,8 @@ TEST_F(PopupLoginBonusTest, AFailedClaimShowsItsCodeFreesTheButtonsAndIsNotRepea
         EXPECT_FALSE(popup->bRewardSuccessed());
         EXPECT_EQ(context->Progress, 0);
         EXPECT_EQ(mailboxRefreshes, 0);
-        EXPECT_EQ(indicator.back(), false);
+        EXPECT_GT(indicator.hides, 0);
+        EXPECT_FALSE(indicator.IsShown());
         Frame(30);
         EXPECT_EQ(Claims(), before + 1);
         ErrorBox()->okButton->Click();
@@ -230,7 +235,7 @@ TEST_F(PopupLoginBonusTest, AListedSkinOfTheEventComesFromItsBundleAnUnlistedOne
         SCOPED_TRACE(c.eventSkin);
         MakeEvent(7, 7, c.eventSkin);
         context->Progress = 0;
-        sounds.clear();
+        sounds.played.clear();
         const std::size_t asked = assets->Requests().size();
         PopupLoginBonus* popup = Open();
         ASSERT_NE(popup, nullptr);
@@ -241,7 +246,7 @@ TEST_F(PopupLoginBonusTest, AListedSkinOfTheEventComesFromItsBundleAnUnlistedOne
         ASSERT_NE(popup->loadedPack(), nullptr);
         Answer(Stamp(1, 3600));
         ASSERT_TRUE(FramesUntil([&] { return popup->CloseEnabled(); }, 2.5));
-        EXPECT_EQ(sounds, std::vector<std::string>{c.sound});
+        EXPECT_EQ(sounds.Keys(), std::vector<std::string>{c.sound});
         stack->ForceClose<PopupLoginBonus>();
         ASSERT_TRUE(FramesUntil([&] { return Active<PopupLoginBonus>() == nullptr; }, 1.0));
         Frame(3);
@@ -259,7 +264,8 @@ TEST_F(PopupLoginBonusTest, AnAnswerAfterThePopupClosedChangesNothing) {
     Frame(30);
     EXPECT_EQ(context->Progress, 0);
     EXPECT_EQ(mailboxRefreshes, 0);
-    EXPECT_EQ(indicator, (std::vector<bool>{true, false}));
+    EXPECT_EQ(indicator.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI});
+    EXPECT_EQ(indicator.hides, 1);
 }
 
 }  // namespace

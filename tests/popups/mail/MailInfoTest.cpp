@@ -104,7 +104,8 @@ TEST_F(MailInfoTest, AnExpiredMailFailsLocallyWithoutARequest) {
     EXPECT_EQ(received, std::vector<ErrorCode>{proto::MAIL_EXPIRED});
     EXPECT_EQ(deleted, std::vector<ErrorCode>{proto::MAIL_EXPIRED});
     EXPECT_TRUE(server.Sent().empty());
-    EXPECT_TRUE(indicator.empty());
+    EXPECT_TRUE(indicator.shows.empty());
+    EXPECT_EQ(indicator.hides, 0);
 }
 
 TEST_F(MailInfoTest, TheModelKeepsTheItemWithoutItsIndexAndTheTexts) {

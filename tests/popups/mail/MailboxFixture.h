@@ -21,6 +21,8 @@
 #include "assets/text/MsFileType.h"
 #include "engine/ui/Toggle.h"
 #include "popups/mail/PopupMailbox.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "support/FakeGameServer.h"
 #include "ui/popup/PopupFixture.h"
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
@@ -93,7 +95,7 @@ protected:
     }
 
     MailServices Services() {
-        MailServices s;
+        MailServices s{.sounds = sounds, .indicator = indicator};
         s.myInfo = my.get();
         MailboxRequests::Services requests;
         requests.serverClock = s.serverClock = [this] { return std::optional<ServerTime>(Now()); };
@@ -115,8 +117,6 @@ protected:
         s.openInquiryPage = [this](std::int64_t, const std::string&) { calls.push_back("inquiry page"); };
         s.refreshAllBadges = [this] { calls.push_back("badges"); };
         s.characterArrived = [this] { calls.push_back("character arrived"); };
-        s.playSound = [this](const std::string& key) { sounds.push_back(key); };
-        s.miniIndicator = [this](bool on) { indicator.push_back(on); };
         s.trackPropertyEvent = [this](std::int32_t type, std::int32_t reason, std::int32_t quantity,
                                       std::int32_t balance, const std::string&) {
             analytics.push_back("property " + std::to_string(type) + " " + std::to_string(reason) + " " +
@@ -206,8 +206,8 @@ protected:
     std::optional<std::int32_t> highest;
     bool unreadInquiry = false;
     std::vector<std::string> calls;
-    std::vector<std::string> sounds;
-    std::vector<bool> indicator;
+    RecordingSounds sounds;
+    RecordingBusyIndicator indicator;
     std::vector<std::string> analytics;
     std::optional<POPUP_RESULT_ID> closedWith;
 };

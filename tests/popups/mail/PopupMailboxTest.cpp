@@ -36,7 +36,10 @@ TEST_F(PopupMailboxTest, TheNavigationBarsOpeningAsksOnlyForTheGameList) {
     AnswerList({MailOf(1, proto::MAIL_TYPE_ADMIN_REWARD, proto::ITEM_TYPE_COIN, 0, 10)});
     EXPECT_EQ(popup->mailMenu(), Menu::GameMailBox);
     EXPECT_EQ(SentTypes(), std::vector<std::string>{"MailboxReq"});
-    EXPECT_EQ(indicator, (std::vector<bool>{true, false}));
+    // On once while the list is asked for, off with its answer.
+    EXPECT_EQ(indicator.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI});
+    EXPECT_EQ(indicator.hides, 1);
+    EXPECT_FALSE(indicator.IsShown());
 }
 
 TEST_F(PopupMailboxTest, TheHeartShopsOpeningAsksForBothListsAndKeepsTheGameList) {
@@ -59,7 +62,8 @@ TEST_F(PopupMailboxTest, TheHeartShopsOpeningAsksForBothListsAndKeepsTheGameList
     EXPECT_EQ(popup->mailMenu(), Menu::GameMailBox);
     EXPECT_EQ(server.Sent().size(), 2u) << "the game list stays loaded";
     EXPECT_EQ(popup->scrollList->ActiveCells().size(), 1u);
-    EXPECT_EQ(sounds.back(), "SOUND_COMMON.Click_Stage_Multi_Tap");
+    ASSERT_FALSE(sounds.played.empty());
+    EXPECT_EQ(sounds.Keys().back(), "SOUND_COMMON.Click_Stage_Multi_Tap");
 }
 
 TEST_F(PopupMailboxTest, OnlyVisibleRowsGetViewsAndTheyShowTheirMail) {

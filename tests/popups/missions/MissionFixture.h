@@ -21,6 +21,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "popups/missions/PopupMission.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "support/FakeGameServer.h"
 #include "ui/popup/PopupFixture.h"
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
@@ -137,7 +139,7 @@ protected:
     }
 
     PopupMission::Services Services() {
-        PopupMission::Services s;
+        PopupMission::Services s{.sounds = sounds, .indicator = indicator};
         s.server = &server;
         s.myInfo = my.get();
         s.serverClock = [this]() -> std::optional<ServerTime> { return Now(); };
@@ -154,8 +156,6 @@ protected:
             if (charactersAvailable) then();
         };
         s.refreshBadges = [this](const std::vector<proto::NotificationType>& kinds) { badges.push_back(kinds); };
-        s.miniIndicator = [this](bool on) { indicator.push_back(on); };
-        s.playSound = [this](const std::string& key) { sounds.push_back(key); };
         s.trackAchievementEvent = [this](std::int32_t category, const std::string& name, std::int32_t result) {
             analytics.push_back("achievement " + std::to_string(category) + " " + std::to_string(result) + " " + name);
         };
@@ -247,8 +247,8 @@ protected:
     std::vector<ShopType> shops;
     int options = 0;
     std::vector<std::vector<proto::NotificationType>> badges;
-    std::vector<bool> indicator;
-    std::vector<std::string> sounds;
+    RecordingBusyIndicator indicator;
+    RecordingSounds sounds;
     std::vector<std::string> analytics;
     std::optional<POPUP_RESULT_ID> closedWith;
 };

@@ -24,7 +24,8 @@ TEST_F(PopupMissionTest, RowsShowTheirButtonsFramesAndTextsByProgressAndSpecialO
     EXPECT_EQ(my->Location().Value(), proto::MISSION);
     ASSERT_EQ(SentOf<proto::MissionListReq>().size(), 1u);
     EXPECT_TRUE(server.Requests().back().blocking);
-    EXPECT_EQ(indicator, std::vector<bool>{true});
+    EXPECT_EQ(indicator.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI});
+    EXPECT_EQ(indicator.hides, 0);
     // The back key is swallowed while the list loads.
     EXPECT_TRUE(popup->OnBackButtonClicked());
 
@@ -38,7 +39,8 @@ TEST_F(PopupMissionTest, RowsShowTheirButtonsFramesAndTextsByProgressAndSpecialO
     oldReward.mutable_reward()->set_itemtype(proto::ITEM_TYPE_DIAMOND);
     oldReward.mutable_reward()->set_quantity(9);
     Answer(List({done, underway, special, oldReward}));
-    EXPECT_EQ(indicator, (std::vector<bool>{true, false}));
+    EXPECT_EQ(indicator.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI});
+    EXPECT_EQ(indicator.hides, 1);
     EXPECT_TRUE(popup->bReceivedMissionList());
     ASSERT_EQ(popup->normalMissionList().size(), 4u);
 
@@ -143,7 +145,8 @@ TEST_F(PopupMissionTest, ALockedRowCountsDownAndOpensAtTheFirstTickAfterItsTime)
     EXPECT_EQ(popup->TimerCallbackCount(), 0u) << "the opened row leaves the ticker";
     EXPECT_TRUE(row->openPanelAnim->IsPlaying("In"));
     EXPECT_TRUE(row->closedPanelAnim->IsPlaying("Out"));
-    EXPECT_EQ(sounds.back(), "SOUND_LOBBY.Mission_Fade");
+    ASSERT_FALSE(sounds.played.empty());
+    EXPECT_EQ(sounds.Keys().back(), "SOUND_LOBBY.Mission_Fade");
     EXPECT_EQ(row->rewardFrame(), Frame_::Green);
     EXPECT_EQ(row->missionText->text, "Desc7 2");
 }
@@ -160,7 +163,8 @@ TEST_F(PopupMissionTest, ReceivingAppliesTheWalletAndRewardShowsTheBoxAndTakesTh
     ASSERT_NE(row, nullptr);
     Frame(10);  // past the stack's back-key guard
     ASSERT_TRUE(row->btnReceive->Click());
-    EXPECT_EQ(sounds.back(), "SOUND_COMMON.SFX_Button_Pay_Success01");
+    ASSERT_FALSE(sounds.played.empty());
+    EXPECT_EQ(sounds.Keys().back(), "SOUND_COMMON.SFX_Button_Pay_Success01");
     const auto asked = SentOf<proto::ReceiveMissionRewardReq>();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].missionid(), 1);
@@ -333,7 +337,9 @@ TEST_P(PopupMissionShortcutTest, TheGoButtonFollowsTheShortcut) {
     ASSERT_NE(popup, nullptr);
     Frame(10);
     ASSERT_TRUE(popup->RowOf(0)->btnGo->Click());
-    EXPECT_EQ(sounds.back(), "SOUND_COMMON.Click_1");
+    ASSERT_FALSE(sounds.played.empty());
+    EXPECT_EQ(sounds.played.back(), (RecordingSounds::Played{"SOUND_COMMON.Click_1", SOUND_DATA_TYPE::Effect,
+                                                             SOUND_PLAY_TYPE::Once}));
     Frame(3);
     EXPECT_EQ(Active<PopupMission>() == nullptr, c.closes);
     if (c.opens) {

@@ -180,7 +180,7 @@ TEST_F(PopupChapterClearRewardTest, TheItemShowsItsCountCreditsAndReports) {
         popup->OnShow(PopupParam(PopupChapterClearRewardItem::Args{c.reward}));
         EXPECT_EQ(popup->countText->text, c.count);
     }
-    EXPECT_THAT(sounds, ElementsAre("SOUND_COMMON.Get_item once", "SOUND_COMMON.Get_item once",
+    EXPECT_THAT(SoundLog(), ElementsAre("SOUND_COMMON.Get_item once", "SOUND_COMMON.Get_item once",
                                     "SOUND_COMMON.Get_item once", "SOUND_COMMON.Get_item once"));
     EXPECT_EQ(my->coins.Value(), 130);
     EXPECT_EQ(my->GetItemQuantity(proto::ITEM_CODE_MUSHROOM), 3);
@@ -208,7 +208,7 @@ TEST_F(PopupChapterClearRewardTest, TheItemPopupShowsNothingAboveGameItems) {
         popup->OnShow(PopupParam(PopupChapterClearRewardItem::Args{Reward(type, 1, 1)}));
     }
     EXPECT_EQ(popup->countText->text, "before");
-    EXPECT_THAT(sounds, IsEmpty());
+    EXPECT_THAT(SoundLog(), IsEmpty());
     EXPECT_THAT(analytics, IsEmpty());
     EXPECT_EQ(my->GetCharacterRank(proto::CHARACTER_CODE_DR_01), 0);
 }

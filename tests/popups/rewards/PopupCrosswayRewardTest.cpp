@@ -63,10 +63,10 @@ TEST_F(PopupCrosswayRewardTest, TwoRewardsFillTheSecondContainerAfterTheSoundsAn
     ASSERT_EQ(popup->ItemViews().size(), 6u);
     EXPECT_TRUE(popup->boxAnimation->IsPlaying(PopupCrosswayReward::kBoxAnimationState));
     EXPECT_THAT(ContainersShown(*popup), ElementsAre(false, false, false, false, false, false));
-    EXPECT_THAT(sounds, ElementsAre("SOUND_LOBBY.Reward_Box_Appear once"));
+    EXPECT_THAT(SoundLog(), ElementsAre("SOUND_LOBBY.Reward_Box_Appear once"));
 
     Frame(11);  // 1.1 s
-    EXPECT_THAT(sounds, ElementsAre("SOUND_LOBBY.Reward_Box_Appear once", "SOUND_LOBBY.Reward_Box_Open once"));
+    EXPECT_THAT(SoundLog(), ElementsAre("SOUND_LOBBY.Reward_Box_Appear once", "SOUND_LOBBY.Reward_Box_Open once"));
     Frame(12);  // 2.3 s: still closed
     EXPECT_THAT(ContainersShown(*popup), ElementsAre(false, false, false, false, false, false));
     EXPECT_THAT(credits, IsEmpty());

@@ -112,7 +112,7 @@ TEST_F(PopupRewardNoticesTest, TheHiddenStageRewardMakesOneIconPerRewardAndCredi
     EXPECT_THAT(shown, ElementsAre("CharacterIcon(Clone) x1", "ItemIcon(Clone) x1", "ItemIcon(Clone) x4",
                                    "ItemIcon(Clone) x500"));
     EXPECT_EQ(popup->descText->text, "World 4 hidden stage cleared");
-    EXPECT_THAT(sounds, ElementsAre("SOUND_COMMON.Get_item once"));
+    EXPECT_THAT(SoundLog(), ElementsAre("SOUND_COMMON.Get_item once"));
     EXPECT_THAT(credits, IsEmpty());
     EXPECT_EQ(my->coins.Value(), 100);
 }
@@ -141,7 +141,7 @@ TEST_F(PopupRewardNoticesTest, TheQuestionBoxRewardFitsItsIconAndCreditsWithoutT
     const auto* rect = popup->rewardItem->imgItem->GetComponent<engine::RectTransform>();
     EXPECT_FLOAT_EQ(rect->sizeDelta.x, 80.0f);
     EXPECT_FLOAT_EQ(rect->sizeDelta.y, 40.0f);
-    EXPECT_THAT(sounds, ElementsAre("SOUND_GAME_PUXS.Result_QuestionBox_Reward once"));
+    EXPECT_THAT(SoundLog(), ElementsAre("SOUND_GAME_PUXS.Result_QuestionBox_Reward once"));
     EXPECT_THAT(credits, ElementsAre(ElementsAre("1:0x70")));
     EXPECT_EQ(my->coins.Value(), 170);
     EXPECT_THAT(barCalls, ElementsAre("coin 70 kept"));

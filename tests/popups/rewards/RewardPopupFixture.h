@@ -77,13 +77,10 @@ protected:
     }
 
     RewardPopupServices Services() {
-        RewardPopupServices s;
+        RewardPopupServices s{.sounds = sounds};
         s.myInfo = my.get();
         s.rewards = helper.get();
         s.master = &master;
-        s.playSound = [this](const std::string& key, SOUND_DATA_TYPE, SOUND_PLAY_TYPE play) {
-            sounds.push_back(key + (play == SOUND_PLAY_TYPE::Once ? " once" : " loop"));
-        };
         s.trackCharacterEvent = [this](std::int32_t tag, std::int32_t reason, proto::CharacterCode code) {
             analytics.push_back("character " + std::to_string(tag) + " " + std::to_string(reason) + " " +
                                 std::to_string(code));
@@ -111,7 +108,17 @@ protected:
     std::shared_ptr<FakeTextService> texts;
     // One entry per ApplyRewardItem call: "type:id x quantity" per reward applied.
     std::vector<std::vector<std::string>> credits;
-    std::vector<std::string> sounds;
+    // The effects played, each as "<key> once" or "<key> loop".
+    std::vector<std::string> SoundLog() const {
+        std::vector<std::string> log;
+        for (const RecordingSounds::Played& p : sounds.played) {
+            EXPECT_EQ(p.type, SOUND_DATA_TYPE::Effect) << p.key;
+            log.push_back(p.key + (p.play == SOUND_PLAY_TYPE::Once ? " once" : " loop"));
+        }
+        return log;
+    }
+
+    RecordingSounds sounds;
     // The navigation bar's additions: "coin 30 now" / "coin 30 kept".
     std::vector<std::string> barCalls;
     std::vector<std::string> analytics;

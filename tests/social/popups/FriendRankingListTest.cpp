@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "social/popups/friends/FriendNotableList.h"
 #include "social/popups/SocialPopupParts.h"
 #include "ui/popup/PopupFixture.h"
@@ -89,7 +91,7 @@ protected:
         list->toggleSingle->SetIsOnWithoutNotify(true);
         list->onChangeRankingMode = [this](ERankingMode mode) { modes.push_back(mode); };
 
-        FriendRankingListServices s;
+        FriendRankingListServices s{.sounds = sounds, .indicator = indicator};
         s.myUserNo = [] { return kMe; };
         s.myThumbnail = [] { return std::string("my_face"); };
         s.friendsText = [](const std::string& key) { return key == "Friend_Leaderboad_stage" ? "Stage" : "?"; };
@@ -108,8 +110,6 @@ protected:
         s.singleBoard = [this] { return storeBoard; };
         s.isLegalRequestUser = [this] { return underAge; };
         s.openLoginSns = [this] { ++loginSns; };
-        s.miniIndicator = [this](bool on) { indicator = on; };
-        s.playSound = [this](const std::string& key) { sounds.push_back(key); };
         list->SetServices(std::move(s));
         root->SetActive(true);
     }
@@ -126,21 +126,22 @@ protected:
     std::function<void(bool)> heartDone;
     std::function<void(const Error&)> nextDone;
     std::vector<Single> storeBoard;
-    std::vector<std::string> sounds;
-    bool receivedAll = false, underAge = false, indicator = false;
+    RecordingSounds sounds;
+    RecordingBusyIndicator indicator;
+    bool receivedAll = false, underAge = false;
     int nextAsked = 0, loginSns = 0;
 };
 
 TEST_F(FriendRankingListTest, AttachingReportsTheTabThatIsOnWithoutASound) {
     EXPECT_EQ(modes, (std::vector<ERankingMode>{ERankingMode::Single}));
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(sounds.played.empty());
     EXPECT_EQ(list->txtSingle->color, engine::Color::white());
     EXPECT_EQ(list->txtMulti->color, engine::Color::black());
     list->SetData(ERankingMode::Single, SingleBoard(3), true);
     list->toggleMulti->SetIsOn(true);
     EXPECT_EQ(modes.back(), ERankingMode::Multi);
     EXPECT_FALSE(list->toggleSingle->isOn());
-    EXPECT_EQ(sounds, (std::vector<std::string>{"SOUND_COMMON.Click_Stage_Multi_Tap"}));
+    EXPECT_EQ(sounds.Keys(), (std::vector<std::string>{"SOUND_COMMON.Click_Stage_Multi_Tap"}));
     EXPECT_EQ(list->txtMulti->color, engine::Color::white());
     list->ResetUI();
     EXPECT_TRUE(list->toggleSingle->isOn());
@@ -291,7 +292,8 @@ TEST_F(FriendRankingListTest, AConfirmedHeartCoolsTheFriendOnlyOnTheSingleBoard)
     Frame();
     ASSERT_TRUE(Row(1)->btnHeart->Click());
     EXPECT_EQ(heartAsked, (std::vector<std::int64_t>{1001}));
-    EXPECT_EQ(sounds.back(), "SOUND_COMMON.Click_1");
+    ASSERT_FALSE(sounds.played.empty());
+    EXPECT_EQ(sounds.Keys().back(), "SOUND_COMMON.Click_1");
     ASSERT_TRUE(heartDone);
     heartDone(true);
     EXPECT_TRUE(list->cachedSingleRanks()[1].isCooldownSendingHeart);
@@ -318,9 +320,10 @@ TEST_F(FriendRankingListTest, ThePullPastTheEndFetchesTheNextPageAndKeepsTheRows
     storeBoard = SingleBoard(20);
     list->OnDidScrollBottom();
     EXPECT_EQ(nextAsked, 1);
-    EXPECT_TRUE(indicator);
+    EXPECT_TRUE(indicator.shown);
+    EXPECT_EQ(indicator.shows, (std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI}));
     nextDone(Error(proto::NONE));
-    EXPECT_FALSE(indicator);
+    EXPECT_FALSE(indicator.shown);
     EXPECT_EQ(list->scrollList->NumberOfCells(), 20);
     EXPECT_NEAR(list->scrollList->ScrollPosition() / list->scrollList->ScrollSize(), 0.5f, 1e-4);
     EXPECT_EQ(list->txtFriendCount->text, "10");
@@ -333,7 +336,7 @@ TEST_F(FriendRankingListTest, ThePullPastTheEndFetchesTheNextPageAndKeepsTheRows
     receivedAll = true;
     list->OnDidScrollBottom();
     EXPECT_EQ(nextAsked, 2);
-    EXPECT_FALSE(indicator);
+    EXPECT_FALSE(indicator.shown);
 }
 
 TEST_F(FriendRankingListTest, TheEmptyButtonInvitesToLogInUnlessUnderAge) {

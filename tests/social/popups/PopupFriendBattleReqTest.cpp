@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
@@ -20,7 +21,7 @@ protected:
             popup.btnIgnore = engine::GameObject::Create("Ignore", &root.transform())->AddComponent<engine::Button>();
             popup.btnYes = engine::GameObject::Create("Yes", &root.transform())->AddComponent<engine::Button>();
             popup.textNickName = engine::GameObject::Create("Name", &root.transform())->AddComponent<engine::Text>();
-            FriendBattleReqServices s;
+            FriendBattleReqServices s{.sounds = sounds};
             s.answer = [this](std::int64_t inviter, bool accept) {
                 calls.push_back(std::string(accept ? "accept " : "ignore ") + std::to_string(inviter));
             };
@@ -46,6 +47,7 @@ protected:
         return Active<PopupFriendBattleReq>();
     }
 
+    RecordingSounds sounds;
     std::vector<std::string> calls;
     std::optional<POPUP_RESULT_ID> closedWith;
 };
@@ -55,6 +57,8 @@ TEST_F(PopupFriendBattleReqTest, ShowsTheWholeNicknameAndThePictureByTheFriendsh
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->textNickName->text, "AVeryLongNickname");
     EXPECT_EQ(calls, (std::vector<std::string>{"picture zinnet z9 4"}));
+    EXPECT_EQ(sounds.played, (std::vector<RecordingSounds::Played>{
+                                 {"SOUND_COMMON.SFX_Button_in01", SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}}));
 }
 
 struct AnswerCase {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
@@ -79,7 +80,7 @@ protected:
         list->rowTemplate = row;
         popup.friendBattleList = list;
 
-        FriendBattleServices s;
+        FriendBattleServices s{.sounds = sounds};
         s.state = &state;
         s.requestFriendList = [this](std::function<void(const FriendBattleServices::FriendList&)> onList) {
             calls.push_back("list");
@@ -128,6 +129,7 @@ protected:
     static bool Shown(engine::Component* c) { return c->gameObject().activeSelf(); }
 
     engine::ReactiveProperty<FRIEND_BATTLE_STATE> state{FRIEND_BATTLE_STATE::MatchingWait};
+    RecordingSounds sounds;
     std::function<void(const FriendBattleServices::FriendList&)> answerList;
     std::vector<std::string> calls;
     bool backgroundArrives = true;
@@ -146,6 +148,12 @@ TEST_F(PopupFriendBattleTest, OpeningResetsTheStateAsksOnceAndShowsTheChoosingLo
     EXPECT_FALSE(Shown(popup->btnCancel.Get()));
     EXPECT_FALSE(Shown(popup->textWait.Get()));
     EXPECT_FALSE(popup->imgBackMatch->activeSelf());
+    EXPECT_TRUE(sounds.played.empty());
+
+    calls.clear();
+    ASSERT_TRUE(popup->btnReload->Click());
+    EXPECT_EQ(calls, (std::vector<std::string>{"list"}));
+    EXPECT_EQ(sounds.Keys(), (std::vector<std::string>{"SOUND_COMMON.Click_1"}));
 }
 
 TEST_F(PopupFriendBattleTest, RowsOfferAMatchOnlyToAFreeFriendAndShowDotsOnlyInRange) {
@@ -187,6 +195,8 @@ TEST_F(PopupFriendBattleTest, AChallengeWaitsWithTheWholeNameAndTheBlockerForOne
     calls.clear();
     ASSERT_TRUE(rows[0]->btnMatch->Click());
     EXPECT_EQ(calls, (std::vector<std::string>{"invite 7"}));
+    EXPECT_EQ(sounds.played, (std::vector<RecordingSounds::Played>{{"SOUND_COMMON.Click_Stage_Multi_Tap",
+                                                                     SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}}));
     EXPECT_EQ(popup->SendFriendUserNo(), 7);
     EXPECT_EQ(popup->textWait->text, "waiting for Renata-the-long");
     EXPECT_TRUE(Shown(popup->textWait.Get()));

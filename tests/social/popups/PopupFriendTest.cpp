@@ -9,6 +9,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/tasks/Observable.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "social/links/SnsLinkButton.h"
 #include "social/popups/ranking/PopupFriendRankingList.h"
 #include "social/popups/SocialPopupParts.h"
@@ -58,8 +60,9 @@ struct World {
     std::vector<std::string> events;
     std::vector<int> errors;
     std::function<void(POPUP_RESULT_ID)> errorClosed;
-    bool indicator = false;
     bool profileFails = false;
+    RecordingSounds sounds;
+    RecordingBusyIndicator busy;
 
     static void Pulse(engine::ReactiveProperty<bool>& flag) {
         flag.SetValue(true);
@@ -92,7 +95,7 @@ protected:
     void Layout(PopupFriend& popup) {
         engine::GameObject& root = popup.gameObject();
         World& w = world;
-        PopupFriendServices s;
+        PopupFriendServices s{.sounds = w.sounds, .indicator = w.busy};
         auto request = [&w](const char* name) {
             return [&w, name](PopupFriendServices::OnError done) {
                 w.asked.push_back(name);
@@ -117,8 +120,6 @@ protected:
             w.errors.push_back(error.Code());
             w.errorClosed = std::move(closed);
         };
-        s.miniIndicator = [&w](bool on) { w.indicator = on; };
-        s.isIndicatorShown = [&w] { return w.indicator; };
         s.openFriendRankingList = [&w] { w.events.push_back("full board"); };
         popup.SetServices(std::move(s));
 
@@ -134,7 +135,7 @@ protected:
         ranking->toggleSingle = AddChild(*rankingObj, "TabSingle")->AddComponent<engine::Toggle>();
         ranking->toggleMulti = AddChild(*rankingObj, "TabMulti")->AddComponent<engine::Toggle>();
         ranking->txtFriendCount = AddLabel(*rankingObj, "Count");
-        FriendRankingListServices rs;
+        FriendRankingListServices rs{.sounds = w.sounds, .indicator = w.busy};
         rs.myUserNo = [] { return kMe; };
         ranking->SetServices(rs);
         popup.friendRankingList = ranking;
@@ -150,7 +151,7 @@ protected:
         card->txtNickname = AddLabel(*cardObj, "Nickname");
         card->txtMMRPoint = AddLabel(*cardObj, "Mmr");
         card->txtTotalStar = AddLabel(*cardObj, "Stars");
-        FriendPlayerInfoServices cs;
+        FriendPlayerInfoServices cs{.sounds = w.sounds};
         cs.loadOwnProfile = [&w](FriendPlayerInfoServices::OnProfile done) {
             w.events.push_back("own profile");
             if (w.profileFails) {
@@ -170,7 +171,7 @@ protected:
         engine::GameObject* barObj = AddChild(root, "Bar");
         auto* bar = barObj->AddComponent<FriendControlSns>();
         bar->objZinnet = AddChild(*barObj, "Zinnet")->AddComponent<social::ZinnetButton>();
-        bar->SetServices(FriendControlSnsServices{});
+        bar->SetServices(FriendControlSnsServices{.sounds = w.sounds});
         popup.friendControlSns = bar;
     }
 
@@ -196,12 +197,13 @@ TEST_F(PopupFriendTest, OpeningResetsThePanelsAndFetchesTheSingleBoard) {
     EXPECT_EQ(std::vector<std::string>(shown, world.events.end()),
               (std::vector<std::string>{"location 12", "own profile", "link buttons", "condition 13"}));
     EXPECT_EQ(world.asked, (std::vector<std::string>{"single"}));
-    EXPECT_TRUE(world.indicator);
+    EXPECT_TRUE(world.busy.shown);
+    EXPECT_EQ(world.busy.shows.back(), INDICATOR_TYPE::MINI);
     EXPECT_EQ(popup->friendPlayerInfo->txtTotalStar->text, "120");
     EXPECT_EQ(popup->friendPlayerInfo->txtMMRPoint->text, "1500");
     EXPECT_EQ(popup->friendPlayerInfo->txtNickname->text, "Me");
     Answer();
-    EXPECT_FALSE(world.indicator);
+    EXPECT_FALSE(world.busy.shown);
     EXPECT_TRUE(popup->bReceivedSingleRanking());
     EXPECT_EQ(Rows(*popup), 3);
     EXPECT_EQ(popup->friendNotableList->scrollInfos().size(), 2u);
@@ -225,14 +227,14 @@ TEST_F(PopupFriendTest, TabsFetchOnceAndRedrawFromTheStoreAfterwards) {
     EXPECT_EQ(world.asked.size(), 1u);
     popup->friendRankingList->toggleMulti->SetIsOn(true);
     EXPECT_EQ(world.asked, (std::vector<std::string>{"single", "multi"}));
-    EXPECT_TRUE(world.indicator);
+    EXPECT_TRUE(world.busy.shown);
     Answer();
     EXPECT_EQ(Rows(*popup), 4);
     // Both arrived: switching redraws from the store, no request, no indicator.
     world.single = FriendBoardOf<social::SingleFriendRankInfo>(6);
     popup->friendRankingList->toggleSingle->SetIsOn(true);
     EXPECT_EQ(world.asked.size(), 2u);
-    EXPECT_FALSE(world.indicator);
+    EXPECT_FALSE(world.busy.shown);
     EXPECT_EQ(Rows(*popup), 6);
 }
 
@@ -240,7 +242,7 @@ TEST_F(PopupFriendTest, AFailedBoardShowsTheErrorAndIsFetchedAgainOnTheNextSwitc
     PopupFriend* popup = Open();
     Answer(proto::INVALID_RESPONSE);
     EXPECT_EQ(world.errors, (std::vector<int>{proto::INVALID_RESPONSE}));
-    EXPECT_FALSE(world.indicator);
+    EXPECT_FALSE(world.busy.shown);
     EXPECT_FALSE(popup->bReceivedSingleRanking());
     popup->friendRankingList->toggleMulti->SetIsOn(true);
     Answer();
@@ -275,7 +277,7 @@ TEST_F(PopupFriendTest, ALinkChangeGoesBackToTheSingleTabAndFetchesIt) {
     EXPECT_TRUE(popup->friendRankingList->toggleSingle->isOn());
     EXPECT_FALSE(popup->friendRankingList->toggleMulti->isOn());
     EXPECT_EQ(world.asked.back(), "single");
-    EXPECT_TRUE(world.indicator);
+    EXPECT_TRUE(world.busy.shown);
     EXPECT_EQ(world.events, (std::vector<std::string>{"link buttons", "own profile"}));
 }
 
@@ -313,8 +315,10 @@ TEST_F(PopupFriendTest, TheBackKeyIsSwallowedWhileTheIndicatorShows) {
 
 TEST_F(PopupFriendTest, TheShowFullButtonOpensTheFullBoard) {
     PopupFriend* popup = Open();
+    world.sounds.played.clear();
     popup->friendRankingList->onShowExtention();
     EXPECT_EQ(world.events.back(), "full board");
+    EXPECT_EQ(world.sounds.Keys(), (std::vector<std::string>{"SOUND_COMMON.SFX_Button_in01"}));
 }
 
 // ---- The social bar ----
@@ -349,7 +353,7 @@ protected:
         bar->btnLoginOthers = AddChild(*go, "LoginOthers")->AddComponent<engine::Button>();
         bar->btnSendInvitation = AddChild(*go, "Invite")->AddComponent<engine::Button>();
         bar->btnReceviedRequest = AddChild(*go, "Received")->AddComponent<engine::Button>();
-        FriendControlSnsServices s;
+        FriendControlSnsServices s{.sounds = sounds};
         s.mainSns = [main] { return main; };
         s.isLegalRequestUser = [underAge] { return underAge; };
         s.openLoginSns = [this] { events.push_back("login"); };
@@ -369,6 +373,7 @@ protected:
     }
     std::shared_ptr<StateAccount> zinnet = std::make_shared<StateAccount>();
     std::shared_ptr<StateAccount> facebook = std::make_shared<StateAccount>();
+    RecordingSounds sounds;
     std::vector<std::string> events;
     std::function<void()> suggestedClosed;
     std::function<void(bool, POPUP_RESULT_ID)> receivedClosed;
@@ -419,6 +424,8 @@ TEST_F(FriendControlSnsTest, TheReceivedRequestsCloseSignalsLinksWhenDirtyAndBad
     events.clear();
     bar->btnLoginOthers->Click();
     EXPECT_EQ(events, (std::vector<std::string>{"login"}));
+    // Each of the four button presses clicked once; the link results are silent.
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>(4, "SOUND_COMMON.Click_1"));
 }
 
 }  // namespace
@@ -437,7 +444,7 @@ protected:
     }
     void Layout(PopupFriendRankingList& popup) {
         World& w = world;
-        FriendRankingPopupServices s;
+        FriendRankingPopupServices s{.sounds = popupSounds, .indicator = w.busy};
         auto request = [&w](const char* name) {
             return [&w, name](FriendRankingPopupServices::OnError done) {
                 w.asked.push_back(name);
@@ -450,9 +457,6 @@ protected:
         s.multiBoard = [&w] { return w.multi; };
         s.watchUpdatedFriendList = w.WatchOf(w.friendList);
         s.showError = [&w](const Error& error) { w.errors.push_back(error.Code()); };
-        s.miniIndicator = [&w](bool on) { w.indicator = on; };
-        s.isIndicatorShown = [&w] { return w.indicator; };
-        s.playSound = [&w](const std::string& key) { w.events.push_back(key); };
         popup.SetServices(std::move(s));
         engine::GameObject* rankingObj = AddChild(popup.gameObject(), "Ranking");
         auto* ranking = rankingObj->AddComponent<FriendRankingList>();
@@ -465,7 +469,7 @@ protected:
         ranking->toggleSingle = AddChild(*rankingObj, "TabSingle")->AddComponent<engine::Toggle>();
         ranking->toggleMulti = AddChild(*rankingObj, "TabMulti")->AddComponent<engine::Toggle>();
         ranking->btnShowExtention = AddChild(*rankingObj, "Full")->AddComponent<engine::Button>();
-        FriendRankingListServices rs;
+        FriendRankingListServices rs{.sounds = w.sounds, .indicator = w.busy};
         rs.myUserNo = [] { return kMe; };
         ranking->SetServices(rs);
         popup.friendRankingList = ranking;
@@ -476,6 +480,7 @@ protected:
         done(Error(code));
     }
     World world;
+    RecordingSounds popupSounds;
 };
 
 TEST_F(PopupFriendRankingListTest, AFailedBoardIsAskedAgainAndTheBackKeyWaitsForTheAnswer) {
@@ -486,7 +491,8 @@ TEST_F(PopupFriendRankingListTest, AFailedBoardIsAskedAgainAndTheBackKeyWaitsFor
     Frame(2);
     EXPECT_NE(Active<PopupFriendRankingList>(), nullptr);
     Answer();
-    EXPECT_FALSE(world.indicator);
+    EXPECT_FALSE(world.busy.shown);
+    EXPECT_EQ(world.busy.shows, (std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI}));
     EXPECT_EQ(popup->friendRankingList->scrollList->NumberOfCells(), 3);
 
     popup->friendRankingList->toggleMulti->SetIsOn(true);
@@ -508,7 +514,7 @@ TEST_F(PopupFriendRankingListTest, AFailedBoardIsAskedAgainAndTheBackKeyWaitsFor
     ASSERT_TRUE(popup->friendRankingList->btnShowExtention->Click());
     Frame(2);
     EXPECT_EQ(Active<PopupFriendRankingList>(), nullptr);
-    EXPECT_EQ(world.events, std::vector<std::string>{"SOUND_COMMON.SFX_Button_Out01"});
+    EXPECT_EQ(popupSounds.Keys(), std::vector<std::string>{"SOUND_COMMON.SFX_Button_Out01"});
 }
 
 }  // namespace

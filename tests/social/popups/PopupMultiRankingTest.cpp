@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "social/popups/SocialPopupParts.h"
 #include "ui/popup/PopupFixture.h"
 
@@ -63,7 +65,7 @@ protected:
             popup.podium[i].points = AddLabel(*place, "Points");
             popup.podium[i].emblem = engine::GameObject::Create("Emblem", &place->transform())->AddComponent<LeagueEmblem>();
         }
-        MultiRankingServices s;
+        MultiRankingServices s{.sounds = sounds, .indicator = indicator};
         s.loadGlobal = [this](MultiRankingServices::OnBoard done) {
             asked.push_back("global");
             pending = std::move(done);
@@ -74,7 +76,6 @@ protected:
         };
         s.myUserNo = [] { return kMe; };
         s.showError = [this](const Error& error) { errors.push_back(error.Code()); };
-        s.miniIndicator = [this](bool on) { indicator = on; };
         popup.SetServices(std::move(s));
     }
 
@@ -101,17 +102,19 @@ protected:
     std::vector<std::string> asked;
     MultiRankingServices::OnBoard pending;
     std::vector<int> errors;
-    bool indicator = false;
+    RecordingSounds sounds;
+    RecordingBusyIndicator indicator;
 };
 
 TEST_F(PopupMultiRankingTest, OpensOnTheRegionalTabAndAsksAgainAtEachShowing) {
     PopupMultiRanking* popup = Open();
     EXPECT_EQ(popup->rankingMenu(), Menu::Region);
     EXPECT_EQ(asked, (std::vector<std::string>{"region"}));
-    EXPECT_TRUE(indicator);
+    EXPECT_TRUE(indicator.shown);
+    EXPECT_EQ(indicator.shows, (std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI}));
     EXPECT_TRUE(popup->menuRegion->isOn());
     Answer(BoardOf(5));
-    EXPECT_FALSE(indicator);
+    EXPECT_FALSE(indicator.shown);
     stack->Close(popup, POPUP_RESULT_ID::EXIT);
     Frame(3);
     Open();
@@ -207,6 +210,8 @@ TEST_F(PopupMultiRankingTest, EachTabIsAskedOnceAndKeepsItsPosition) {
     EXPECT_EQ(asked, (std::vector<std::string>{"region", "global"}));
     EXPECT_EQ(popup->scrollList->NumberOfCells(), 97);
     EXPECT_NEAR(popup->scrollList->ScrollPosition(), 1400.0f, 0.5f);
+    // Only the two switches by hand tap; the opening tab is silent.
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>(2, "SOUND_COMMON.Click_Stage_Multi_Tap"));
 }
 
 TEST_F(PopupMultiRankingTest, AFailedBoardShowsTheErrorAndIsAskedAgain) {
@@ -214,7 +219,7 @@ TEST_F(PopupMultiRankingTest, AFailedBoardShowsTheErrorAndIsAskedAgain) {
     auto done = std::exchange(pending, nullptr);
     done(Error(proto::INVALID_RESPONSE), nullptr);
     EXPECT_EQ(errors, (std::vector<int>{proto::INVALID_RESPONSE}));
-    EXPECT_FALSE(indicator);
+    EXPECT_FALSE(indicator.shown);
     EXPECT_EQ(popup->scrollList->NumberOfCells(), 0);
     EXPECT_EQ(popup->podium[0].name->text, "");
     popup->menuGlobal->SetIsOn(true);

@@ -9,6 +9,8 @@
 
 #include "Result.pb.h"
 #include "engine/GameObject.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "social/popups/SocialPopupParts.h"
 #include "ui/popup/PopupFixture.h"
 
@@ -73,7 +75,7 @@ protected:
         popup.btnRemoveFriend = engine::GameObject::Create("Remove", &root.transform())->AddComponent<engine::Button>();
         popup.badgeScroller = engine::GameObject::Create("Badges", &root.transform())->AddComponent<RecyclingList>();
         popup.txtEmptyBadge = engine::GameObject::Create("EmptyBadge", &root.transform());
-        UserProfileServices s;
+        UserProfileServices s{.sounds = sounds, .indicator = indicator};
         s.loadProfile = [this](std::int64_t userNo, UserProfileServices::OnProfile done) {
             asked.push_back(userNo);
             pending = std::move(done);
@@ -135,6 +137,8 @@ protected:
     }
     static bool Shown(const engine::Ref<engine::Button>& b) { return b->gameObject().activeSelf(); }
 
+    RecordingSounds sounds;
+    RecordingBusyIndicator indicator;
     ProfileInfo profile;
     bool mainFacebook = false;
     std::vector<std::int64_t> asked, unfriended, removed, cooled;
@@ -159,7 +163,10 @@ TEST_F(PopupUserProfileTest, AGameFriendShowsTheGameThumbnailNoMarkAndTheRemoveB
     PopupUserProfile* popup = Open(kFriend);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(asked, (std::vector<std::int64_t>{kFriend}));
+    EXPECT_TRUE(indicator.shown);
+    EXPECT_EQ(indicator.shows, (std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI}));
     Answer(profile);
+    EXPECT_FALSE(indicator.shown);
     EXPECT_EQ(popup->txtNickname->text, "Buddy");
     EXPECT_EQ(popup->txtLastAccess->text, "Friend_LastAccessTime_Recently");
     EXPECT_FALSE(popup->imgIconSns[0]->activeSelf());
@@ -249,6 +256,7 @@ TEST_F(PopupUserProfileTest, AHeartUnderCooldownCannotBePressedAndAConfirmedHear
     profile.connections = {ProfileConnection::Game};
     popup->RefreshUI(profile);
     ASSERT_TRUE(popup->btnSendHeart->Click());
+    EXPECT_EQ(sounds.Keys(), (std::vector<std::string>{"SOUND_COMMON.Click_1"}));
     ASSERT_EQ(heartAsked.size(), 1u);
     EXPECT_EQ(heartAsked[0], (HeartAsk{kFriend, static_cast<int>(FriendshipType::GAME), false}));
     heartDone(false);
@@ -264,7 +272,10 @@ TEST_F(PopupUserProfileTest, RemovingAFriendClosesWithOkAndAFailureKeepsThePopup
     PopupUserProfile* popup = Open(kFriend);
     Answer(profile);
     ASSERT_TRUE(popup->btnRemoveFriend->Click());
+    EXPECT_EQ(sounds.Keys(), (std::vector<std::string>{"SOUND_COMMON.Click_1"}));
+    EXPECT_TRUE(indicator.shown) << "until the removal answers";
     unfriendDone(Error(wire::INVALID_RESPONSE));
+    EXPECT_FALSE(indicator.shown);
     EXPECT_EQ(errors, (std::vector<int>{wire::INVALID_RESPONSE}));
     EXPECT_TRUE(removed.empty());
     Frame();

@@ -91,10 +91,9 @@ protected:
         StageHudPiecesTest::SetUp();
         engine::GameObject* go = engine().CreateObject("StillCut");
         stillCut = go->AddComponent<PuxGameStillCut>();
-        PuxGameStillCut::Services s;
+        PuxGameStillCut::Services s{.sounds = sounds};
         s.playInfo = playInfo.get();
         s.server = &server;
-        s.playSound = [this](SOUND_GAME_PUXS key) { sounds.push_back(key); };
         stillCut->SetServices(s);
         // Templates for characters 0 and 1: character 1's cut-in lasts 1 s.
         auto& prototype = engine().resources().CreateDetachedPrototype("StillCut_Dr01");
@@ -106,7 +105,7 @@ protected:
         playInfo->SetGameState(GameState::Skill);
     }
     PuxGameStillCut* stillCut = nullptr;
-    std::vector<SOUND_GAME_PUXS> sounds;
+    RecordingSounds sounds;
     int released = 0;
 };
 
@@ -119,7 +118,10 @@ TEST_F(StillCutTest, ADelayOfZeroReleasesAtOnceWhileTheAnimationPlaysToItsEnd) {
     EXPECT_EQ(released, 1);
     EXPECT_EQ(playInfo->gameState.Value(), GameState::Play);
     EXPECT_EQ(SkillSigs(), std::vector<int>{1});
-    EXPECT_EQ(sounds, std::vector<SOUND_GAME_PUXS>{SOUND_GAME_PUXS::Skill_StillCut_Quillo});
+    EXPECT_EQ(sounds.played,
+              (std::vector<RecordingSounds::Played>{
+                  {AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(SOUND_GAME_PUXS::Skill_StillCut_Quillo),
+                   SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}}));
     EXPECT_TRUE(cut->activeSelf());
     Frames(40);
     EXPECT_TRUE(cut->activeSelf()) << "hidden before the animation's end";
@@ -132,7 +134,7 @@ TEST_F(StillCutTest, ACharacterWithoutATemplateIsStillReleasedAfterTheDelay) {
     stillCut->OnInit(static_cast<proto::CharacterCode>(7));
     EXPECT_EQ(stillCut->StillCutObject(), nullptr);
     stillCut->ShowStillCut([this] { ++released; }, 0.5f);
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(sounds.played.empty());
     Frames(20);
     EXPECT_EQ(released, 0);
     EXPECT_EQ(playInfo->gameState.Value(), GameState::Skill);

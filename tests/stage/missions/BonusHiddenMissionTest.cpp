@@ -74,13 +74,12 @@ protected:
         SetMap(rulesMap);
         panel = static_cast<PuxsGameMission_BonusStage*>(BuildMissionPanel(MissionPanelKind::BonusStage));
         panel->SetServices(Services());
-        PuxsGameMissionBonusServices b;
+        PuxsGameMissionBonusServices b{.sounds = sounds};
         b.systemBaseData = [this] { return &system; };
         b.isPaidPlay = [this] { return paid; };
         b.richText = [](std::string_view file, std::string_view label, int) {
             return std::string(file) + "/" + std::string(label) + " {0}";
         };
-        b.playSound = [this](const std::string& key) { sounds.push_back(key); };
         b.rulesMap = [this] { return &rulesMap; };
         panel->SetBonusServices(std::move(b));
         playInfo->User[0].moveCountLimit.SetValue(3);
@@ -92,7 +91,7 @@ protected:
     proto::SystemBaseData system;
     bool paid = true;
     MapInfo rulesMap;
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
     PuxsGameMission_BonusStage* panel = nullptr;
 };
 
@@ -108,13 +107,16 @@ TEST_F(BonusPanelTest, PaidCoinsShowEachTotalEightTenthsAfterItsBreak) {
     EXPECT_EQ(panel->GainTotalCoin(), 9);
     Seconds(0.45);  // 0.75 s; the checks below fall at 0.85, 0.95 and 1.05 s
     EXPECT_EQ(CoinText(), "0") << "shown before its 0.8 s";
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(sounds.played.empty());
     // Each total 0.8 s after its own break (checked half a frame on).
     for (const char* total : {"3", "6", "9"}) {
         Seconds(0.1);
         EXPECT_EQ(CoinText(), total);
     }
-    EXPECT_EQ(sounds.size(), 3u);
+    const std::string coin =
+        AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(SOUND_EVENT_STAGE::Event_Stage_BonusCoin);
+    const RecordingSounds::Played once{coin, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once};
+    EXPECT_EQ(sounds.played, (std::vector<RecordingSounds::Played>{once, once, once}));
 
     // Counting up never clears the panel.
     PuxGameMissionBlock* block = panel->missionBlock.Get();
@@ -134,7 +136,7 @@ TEST_F(BonusPanelTest, FreePlayUsesTheFreeRatioAndAShowOutlivesThePanel) {
     engine::GameObject* root = &panel->gameObject();
     engine::Destroy(root);
     Seconds(1.0);
-    EXPECT_EQ(sounds.size(), 1u) << "the coin show ended with the panel";
+    EXPECT_EQ(sounds.played.size(), 1u) << "the coin show ended with the panel";
 }
 
 TEST_F(BonusPanelTest, ARoundAddsFivePillsAndRewritesTheLabel) {

@@ -128,10 +128,7 @@ protected:
         box = object->AddComponent<PuxGiftBox>();
         box->boxButton = Child("Box", *object)->AddComponent<engine::Button>();
         box->okButton = Child("Ok", *object)->AddComponent<engine::Button>();
-        PuxGiftBoxServices s;
-        s.playSound = [this](const std::string& key, SOUND_DATA_TYPE, SOUND_PLAY_TYPE) { sounds.push_back(key); };
-        s.stopSound = [this](SOUND_DATA_TYPE type) { stops.push_back(type); };
-        box->SetServices(s);
+        box->SetServices({.sounds = boxSounds});
         object->SetActive(true);
     }
     std::vector<std::string> Triggers() const {
@@ -142,7 +139,7 @@ protected:
     }
     engine::Animator* animator = nullptr;
     PuxGiftBox* box = nullptr;
-    std::vector<SOUND_DATA_TYPE> stops;
+    RecordingSounds boxSounds;
 };
 
 TEST_F(GiftBoxTest, TheBoxOpensOnlyOnItsFirstClickUntilTheNextInit) {
@@ -150,13 +147,14 @@ TEST_F(GiftBoxTest, TheBoxOpensOnlyOnItsFirstClickUntilTheNextInit) {
     EXPECT_FALSE(box->gameObject().activeSelf());
     box->Show();
     EXPECT_TRUE(box->gameObject().activeSelf());
-    EXPECT_THAT(sounds, ElementsAre(ClipKey(SOUND_LOBBY::Tutorial_Scout_Box_Appear)));
+    EXPECT_THAT(boxSounds.played, ElementsAre(RecordingSounds::Played{ClipKey(SOUND_LOBBY::Tutorial_Scout_Box_Appear),
+                                                                      SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}));
     ASSERT_TRUE(box->GetBoxButton()->Click());
     ASSERT_TRUE(box->GetBoxButton()->Click());
     EXPECT_TRUE(box->Opened());
-    EXPECT_THAT(sounds, ElementsAre(ClipKey(SOUND_LOBBY::Tutorial_Scout_Box_Appear),
-                                    ClipKey(SOUND_LOBBY::Tutorial_Scout_Box_Open)));
-    EXPECT_THAT(stops, ElementsAre(SOUND_DATA_TYPE::EffectLoop));
+    EXPECT_THAT(boxSounds.Keys(), ElementsAre(ClipKey(SOUND_LOBBY::Tutorial_Scout_Box_Appear),
+                                              ClipKey(SOUND_LOBBY::Tutorial_Scout_Box_Open)));
+    EXPECT_THAT(boxSounds.stops, ElementsAre(SOUND_DATA_TYPE::EffectLoop));
     EXPECT_THAT(Triggers(), ElementsAre("appear", "open"));
     ASSERT_TRUE(box->GetOKButton()->Click());
     EXPECT_FALSE(box->gameObject().activeSelf());
@@ -165,7 +163,8 @@ TEST_F(GiftBoxTest, TheBoxOpensOnlyOnItsFirstClickUntilTheNextInit) {
     EXPECT_FALSE(box->Opened());
     box->Show();
     ASSERT_TRUE(box->GetBoxButton()->Click());
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), ClipKey(SOUND_LOBBY::Tutorial_Scout_Box_Open)), 2)
+    const std::vector<std::string> keys = boxSounds.Keys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), ClipKey(SOUND_LOBBY::Tutorial_Scout_Box_Open)), 2)
         << "an Init lets the box open again";
 }
 

@@ -111,10 +111,7 @@ protected:
         return s;
     }
     LobbyScene::Services SceneServices() {
-        LobbyScene::Services s;
-        s.showIndicator = [this](INDICATOR_TYPE type) { indicator.push_back(static_cast<int>(type)); };
-        s.hideIndicator = [this] { indicator.push_back(-1); };
-        s.isIndicatorShown = [this] { return indicatorShown; };
+        LobbyScene::Services s{.indicator = sceneIndicator};
         s.tutorialEvent = [this](std::string_view condition) { conditions.emplace_back(condition); };
         s.tutorialRunning = [this] { return tutorialRunning; };
         s.topPopupName = [this] { return topPopup; };
@@ -168,6 +165,15 @@ protected:
     int offerChecks = 0;
     int entryChecks = 0;
     bool indicatorShown = false;
+    // The scene's indicator: each form shown into `indicator`, a hide as -1;
+    // shown while `indicatorShown`.
+    struct FixtureIndicator final : BusyIndicator {
+        explicit FixtureIndicator(LobbyFixture& fixture) : fixture(fixture) {}
+        void Show(INDICATOR_TYPE type) override { fixture.indicator.push_back(static_cast<int>(type)); }
+        void Hide() override { fixture.indicator.push_back(-1); }
+        bool IsShown() const override { return fixture.indicatorShown; }
+        LobbyFixture& fixture;
+    } sceneIndicator{*this};
     bool tutorialRunning = false;
     std::string topPopup;
     bool topIsBox = false;

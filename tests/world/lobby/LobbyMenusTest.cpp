@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "proto/rules/PuxEvent.h"
+#include "roles/Sounds.h"
 #include "ui/widgets/Reddot.h"
 #include "world/lobby/LobbyBottomMenu.h"
 #include "world/lobby/LobbyMenu.h"
@@ -55,11 +56,8 @@ protected:
         offerObj->SetActive(false);
         engine::GameObject* myPos = Child("MyPos", *object);
         menu->myPos = myPos->AddComponent<LobbyMyPosButton>();
-        LobbyMenu::Services s;
+        LobbyMenu::Services s{.sounds = sounds};
         s.serverClock = [this] { return clock; };
-        s.playSound = [this](std::string_view group, std::string_view key) {
-            sounds.push_back(std::string(group) + "." + std::string(key));
-        };
         s.showImportantNotice = [this](bool force, GlobalDrestle::OnDrestleEventCallback) {
             noticeShown.push_back(force);
         };
@@ -75,7 +73,7 @@ protected:
 
     engine::GameObject* root = nullptr;
     std::optional<ServerTime> clock;
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
     std::vector<bool> noticeShown;
     bool demoMultiCleared = false;
     bool offerShows = false;
@@ -92,14 +90,17 @@ TEST_F(LobbyMenusTest, NoticeTapsNeedMoreThanThreeSecondsBetweenThemAndAServerCl
         std::chrono::milliseconds gap;
         bool second;
     };
+    EXPECT_TRUE(sounds.played.empty()) << "a refused tap is silent";
     for (const Case c : {Case{3000ms, false}, Case{3100ms, true}}) {
         noticeShown.clear();
+        sounds.played.clear();
         clock = kBase + 1h;
         menu->lastClickedNoticeClock.reset();
         menu->OnClickNotice();
         clock = *clock + c.gap;
         menu->OnClickNotice();
         EXPECT_EQ(noticeShown.size(), c.second ? 2u : 1u) << c.gap.count() << " ms";
+        EXPECT_EQ(sounds.Keys(), std::vector<std::string>(noticeShown.size(), "SOUND_COMMON.SFX_Button_in01"));
         EXPECT_EQ(noticeShown.front(), true) << "the important notice is forced";
     }
     // A refused tap does not move the last accepted one.
@@ -194,7 +195,7 @@ protected:
         engine::GameObject* scout = Child("Scout", *object);
         menu->btnScout = scout->AddComponent<engine::Button>();
         menu->reddotScout = Child("Tag", *scout)->AddComponent<ReddotBalloon>();
-        LobbyBottomMenu::Services s;
+        LobbyBottomMenu::Services s{.sounds = sounds};
         // The server clock runs with the game clock.
         s.serverClock = [] {
             return std::optional<ServerTime>(
@@ -263,8 +264,10 @@ TEST_F(LobbyBottomMenuTest, TheShopButtonComesBackOnEveryCloseAndOnlyAResultRefr
     Frames(1);
     for (const POPUP_RESULT_ID result : {POPUP_RESULT_ID::NONE, POPUP_RESULT_ID::FORCE}) {
         refreshed.clear();
+        sounds.played.clear();
         ASSERT_TRUE(menu->btnShop->Click());
         ASSERT_EQ(opened.back(), "PopupShop");
+        EXPECT_EQ(sounds.Keys(), std::vector<std::string>{"SOUND_COMMON.SFX_Button_in01"});
         EXPECT_FALSE(menu->btnShop->interactable);
         closeLast(result);
         EXPECT_TRUE(menu->btnShop->interactable) << static_cast<int>(result);

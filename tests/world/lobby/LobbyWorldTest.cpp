@@ -450,7 +450,7 @@ TEST_F(LobbyWorldTest, APictureRefreshReachesTheMarkerAndTheMyPositionButton) {
     markerServices.playerThumbnail = [&thumbnail] { return thumbnail; };
     map->character->SetServices(markerServices);
     menu->myPos->profileIcon = portrait(menu->myPos->gameObject());
-    LobbyMenu::Services menuServices;
+    LobbyMenu::Services menuServices{.sounds = NoSounds()};
     menuServices.playerThumbnail = [&thumbnail] { return thumbnail; };
     menu->SetServices(menuServices);
     WakeWithoutStart();

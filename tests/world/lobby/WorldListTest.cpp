@@ -26,6 +26,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "rules/map/MapInfo.h"
 #include "ui/widgets/RecyclingList.h"
 #include "world/lobby/NaviWorldList.h"
@@ -222,14 +224,9 @@ protected:
         panel->objRewaredItem = rewardItem;
 
         rowTemplate = &RowTemplate();
-        NaviWorldList::Services s;
+        NaviWorldList::Services s{.sounds = callRoles, .indicator = callRoles};
         s.enterNavigation = [this] { calls.emplace_back("enter"); };
         s.restoreLocation = [this] { calls.emplace_back("restore"); };
-        s.showIndicator = [this] { calls.emplace_back("indicator"); };
-        s.hideIndicator = [this] { calls.emplace_back("indicator off"); };
-        s.playSound = [this](std::string_view group, std::string_view key) {
-            calls.push_back(std::string(group) + "." + std::string(key));
-        };
         s.showPopupBlocker = [this] { calls.emplace_back("blocker"); };
         s.hidePopupBlocker = [this] { calls.emplace_back("blocker off"); };
         s.openClearReward = [this](PopupHiddenStageClearRewardArgs args, std::function<void()> onClosed) {
@@ -308,6 +305,21 @@ protected:
     bool loadFails = false;
     int loads = 0;
     std::vector<std::string> calls;
+    // The panel's sounds and indicator, logged into `calls` in their order
+    // with the other hooks.
+    struct CallLogRoles final : Sounds, BusyIndicator {
+        explicit CallLogRoles(std::vector<std::string>& log) : log(log) {}
+        using Sounds::Play;
+        void Play(std::string_view key, SOUND_DATA_TYPE, SOUND_PLAY_TYPE) override { log.emplace_back(key); }
+        void Stop(SOUND_DATA_TYPE) override {}
+        bool IsPlaying(std::string_view) const override { return false; }
+        void Show(INDICATOR_TYPE type) override {
+            log.emplace_back(type == INDICATOR_TYPE::MINI ? "indicator" : "indicator of another form");
+        }
+        void Hide() override { log.emplace_back("indicator off"); }
+        bool IsShown() const override { return false; }
+        std::vector<std::string>& log;
+    } callRoles{calls};
     std::vector<std::int32_t> goTo;
     std::vector<StarPopup> starPopups;
     std::vector<Claim> claims;

@@ -16,6 +16,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "rules/map/MapInfo.h"
+#include "roles/Sounds.h"
 #include "world/lobby/LobbyWorld.h"
 #include "world/map/LobbyStageBase.h"
 
@@ -95,7 +96,11 @@ public:
         return engine::Engine::Instance().CreateObject(name, &parent->transform());
     }
 
-    Node MakeNode(LobbyStageBase::Services services = {}) {
+    // The node's services with the fixture's sounds and no hooks.
+    LobbyStageBase::Services NodeServices() { return {.sounds = nodeSounds}; }
+
+    Node MakeNode() { return MakeNode(NodeServices()); }
+    Node MakeNode(LobbyStageBase::Services services) {
         Node n;
         auto* root = engine::Engine::Instance().CreateObject("StageBase");
         root->AddComponent<engine::Button>();
@@ -167,6 +172,7 @@ public:
     std::vector<std::pair<std::int32_t, std::int32_t>> collects;
     std::vector<std::string> worldSounds;
     std::vector<Tooltip> tooltips;
+    RecordingSounds nodeSounds;
 };
 
 }  // namespace tavor::test

@@ -202,12 +202,8 @@ TEST_F(NodeStageBaseTest, ALockedNodeTakesNoTap) {
 
 TEST_F(NodeStageBaseTest, AReplayableTutorialOpensItsReplayInsteadOfTheReadyPopup) {
     auto stage = AddStage(3, 0, true, 3);
-    std::vector<std::string> sounds;
     std::function<void()> exit;
-    LobbyStageBase::Services services;
-    services.playSound = [&](std::string_view g, std::string_view k) {
-        sounds.push_back(std::string(g) + "/" + std::string(k));
-    };
+    LobbyStageBase::Services services = NodeServices();
     services.openReplayTutorial = [&](std::int32_t main, std::function<void()> onExit) {
         if (main != 3) return false;
         exit = std::move(onExit);
@@ -217,7 +213,7 @@ TEST_F(NodeStageBaseTest, AReplayableTutorialOpensItsReplayInsteadOfTheReadyPopu
     n.base->Init(stage, world, false);
     n.base->StageButton->Click();
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(sounds, std::vector<std::string>{"SOUND_COMMON/Click_1"});
+    EXPECT_EQ(nodeSounds.Keys(), std::vector<std::string>{"SOUND_COMMON.Click_1"});
     // Leaving the replay opens the ready popup without its sound (lobby world).
     ASSERT_TRUE(exit);
     exit();
@@ -271,7 +267,7 @@ TEST_F(NodeStageBaseTest, TheRewardBubbleOfALockedNode) {
         single.stageInfo.clear();
         AddStage(1, 0, c.preCleared, c.preCleared ? 3 : 0);
         auto stage = AddStage(2, 0, false, 0, std::pair{1, 0});
-        LobbyStageBase::Services services;
+        LobbyStageBase::Services services = NodeServices();
         services.isFlagStage = [&](std::int32_t m, std::int32_t s) { return c.flagStage && m == 2 && s == 0; };
         services.isFlagRewardPending = [&] { return c.flagPending; };
         services.hasChapterClearReward = [&](const std::string&) { return c.hasReward; };
@@ -291,7 +287,7 @@ TEST_F(NodeStageBaseTest, TheRewardBubbleOfALockedNode) {
 
 TEST_F(NodeStageBaseTest, TheRewardBubbleTooltipOpensAboveTheBubble) {
     auto stage = AddStage(1, 0, false);
-    LobbyStageBase::Services services;
+    LobbyStageBase::Services services = NodeServices();
     services.hasChapterClearReward = [](const std::string&) { return true; };
     Node n = MakeNode(std::move(services));
     n.bubble->transform().SetPosition({10, 20, 0});
@@ -357,12 +353,21 @@ TEST_F(NodeStageBaseTest, DirectingWithoutAHeldEffectDoesNothing) {
 
 TEST_F(NodeStageBaseTest, TheStarGainSequencePlaysOneSoundPerNewStar) {
     auto stage = AddStage(1, 0, true, 3);
-    std::vector<std::pair<std::string, double>> sounds;
+    // Each sound with the game time it played at.
+    struct TimedSounds final : Sounds {
+        using Sounds::Play;
+        void Play(std::string_view key, SOUND_DATA_TYPE, SOUND_PLAY_TYPE) override {
+            played.emplace_back(std::string(key), engine::Engine::Instance().time().time());
+        }
+        void Stop(SOUND_DATA_TYPE) override {}
+        bool IsPlaying(std::string_view) const override { return false; }
+        std::vector<std::pair<std::string, double>> played;
+    } timed;
+    std::vector<std::pair<std::string, double>>& sounds = timed.played;
     std::int32_t collected = 0;
     int effects = 0;
     auto& e = engine::Engine::Instance();
-    LobbyStageBase::Services services;
-    services.playSound = [&](std::string_view, std::string_view k) { sounds.emplace_back(std::string(k), e.time().time()); };
+    LobbyStageBase::Services services{.sounds = timed};
     services.clearGainCoins = [] { return 40; };
     services.collectClearGainCoins = [&](std::int32_t coins) { collected += coins; };
     services.showCoinEffects = [&](engine::Vector3, engine::Vector3) { ++effects; };
@@ -372,8 +377,8 @@ TEST_F(NodeStageBaseTest, TheStarGainSequencePlaysOneSoundPerNewStar) {
     auto handle = e.tasks().Start(n.base->ShowStarDirecting({}, 1), n.base);
     ASSERT_TRUE(e.RunUntil([&] { return !e.tasks().IsRunning(handle); }, 120));
     ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_EQ(sounds[0].first, "Achieve_Silver");
-    EXPECT_EQ(sounds[1].first, "Achieve_Gold");
+    EXPECT_EQ(sounds[0].first, "SOUND_LOBBY.Achieve_Silver");
+    EXPECT_EQ(sounds[1].first, "SOUND_LOBBY.Achieve_Gold");
     EXPECT_NEAR(sounds[1].second - sounds[0].second, 0.3, 1.0 / 30);
     EXPECT_EQ(effects, 2);
     EXPECT_EQ(collected, 40);

@@ -20,6 +20,7 @@
 #include "world/map/HiddenRewardBubble_BoxIcon.h"
 #include "world/map/BonusStageIconPaidTag.h"
 #include "world/map/LobbyBonusStageIcon.h"
+#include "roles/Sounds.h"
 
 namespace tavor::test {
 namespace {
@@ -187,7 +188,7 @@ public:
         paidTag = icon->paidTag->AddComponent<BonusStageIconPaidTag>();
         paidTag->txtBonusRatio = Child(icon->paidTag, "Ratio")->AddComponent<engine::Text>();
         icon->btnIcon = icon->objRoot->AddComponent<engine::Button>();
-        LobbyBonusStageIcon::Services s;
+        LobbyBonusStageIcon::Services s{.sounds = sounds};
         s.isFreeToday = [this] { return status == 0; };
         s.openBonusStage = [this](LobbyBonusStageIcon::IconState, std::function<void(std::int32_t)> onClosed) {
             ++opens;
@@ -207,6 +208,7 @@ public:
     int opens = 0;
     int badgeRefreshes = 0;
     std::function<void(std::int32_t)> closeShop;
+    RecordingSounds sounds;
 };
 
 TEST_F(BonusIconTest, HiddenUntilTheTriggerTutorialIsClearedThenShownFromThatFrame) {
@@ -258,6 +260,7 @@ TEST_F(BonusIconTest, EveryShopCloseGivesTheButtonBack) {
     ASSERT_TRUE(icon->objRoot->activeSelf());
     ASSERT_TRUE(icon->btnIcon->Click());
     EXPECT_EQ(opens, 1);
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>{"SOUND_COMMON.SFX_Button_in01"});
     EXPECT_FALSE(icon->btnIcon->interactable);
     // Closed with NONE: the button comes back, no badge refresh.
     closeShop(0);

@@ -13,6 +13,7 @@
 #include "engine/tasks/Observable.h"
 #include "app/Error.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Sounds.h"
 #include "world/map/LobbyCastle.h"
 #include "world/map/LobbyChapter.h"
 #include "world/map/LobbyCharacter.h"
@@ -156,18 +157,17 @@ public:
         castle->flagChangeObj = Child(obj, "FlagChange");
         castle->flagChangeObj->SetActive(false);
         castle->flagChange = Child(castle->flagChangeObj, "Image")->AddComponent<engine::Image>();
-        LobbyCastle::Services s;
+        LobbyCastle::Services s{.sounds = sounds};
         s.getCharacterFlagIcon = [this](proto::CharacterCode code, std::function<void(engine::Sprite)> cb) {
             asked.push_back(code);
             pending = std::move(cb);
         };
-        s.playSound = [this](std::string_view, std::string_view key) { sounds.emplace_back(key); };
         castle->SetServices(std::move(s));
         return castle;
     }
     std::vector<proto::CharacterCode> asked;
     std::function<void(engine::Sprite)> pending;
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
 };
 
 TEST_F(CastleTest, AWorldWithoutClearCharacterShowsTheIdleCastleWithoutAFlag) {
@@ -188,7 +188,7 @@ TEST_F(CastleTest, ANewClearWaitsForTheFlagThenChangesIt) {
     E().RunFrames(2);
     EXPECT_EQ(castle->flagChange->sprite.name(), "flag3");
     EXPECT_EQ(Plays(castle->anim, "AN_WorldMap_Castle_Clear"), 1);
-    EXPECT_EQ(sounds, std::vector<std::string>{"Gate_Flag"});
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>{"SOUND_LOBBY.Gate_Flag"});
     EXPECT_FALSE(castle->flagChangeObj->activeSelf());
     ASSERT_TRUE(E().RunUntil([&] { return !E().tasks().IsRunning(h); }, 120));
     EXPECT_TRUE(castle->flagChangeObj->activeSelf());
@@ -446,8 +446,7 @@ public:
         for (int i = 0; i < 3; ++i) node->starObj.push_back(Child(obj, "Star" + std::to_string(i)));
         auto* bubbleObj = Child(obj, "Bubble");
         node->rewardBubble = bubbleObj->AddComponent<LobbyHiddenStageRewardBubble>();
-        LobbyHiddenStageBase::Services s;
-        s.playSound = [this](std::string_view, std::string_view key) { sounds.emplace_back(key); };
+        LobbyHiddenStageBase::Services s{.sounds = sounds};
         s.openStarSpecialStage = [this](std::int32_t, std::int32_t, const MapInfo& map, std::function<void()> onClosed) {
             starPopups.push_back(map.id);
             closeStarPopup = std::move(onClosed);
@@ -471,7 +470,7 @@ public:
         stage->mapInfo = map;
         return stage;
     }
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
     std::vector<std::string> starPopups;
     std::function<void()> closeStarPopup;
 };
@@ -504,7 +503,7 @@ TEST_F(HiddenStageNodeTest, TappingAClosedHiddenStageDisablesItUntilTheStarPopup
 
     node->StageButton->Click();
     EXPECT_EQ(starPopups, std::vector<std::string>{stage->stage.mapid()});
-    EXPECT_EQ(sounds, std::vector<std::string>{"SFX_Button_Pay_Fail01"});
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>{"SOUND_COMMON.SFX_Button_Pay_Fail01"});
     EXPECT_FALSE(node->StageButton->interactable);
     EXPECT_FALSE(node->StageButton->Click());
     ASSERT_TRUE(closeStarPopup);
@@ -536,7 +535,7 @@ TEST_F(HiddenStageNodeTest, TheClearSequenceShowsTheStarsOneByOne) {
     node->StageButton->Click();
     EXPECT_TRUE(opened.empty());
     ASSERT_TRUE(E().RunUntil([&] { return !E().tasks().IsRunning(h); }, 200));
-    EXPECT_EQ(sounds, (std::vector<std::string>{"Achieve_Bronze", "Achieve_Silver"}));
+    EXPECT_EQ(sounds.Keys(), (std::vector<std::string>{"SOUND_LOBBY.Achieve_Bronze", "SOUND_LOBBY.Achieve_Silver"}));
     EXPECT_EQ(node->state, LobbyHiddenStageBase::State::Cleared);
     EXPECT_TRUE(node->starObj[0]->activeSelf());
     EXPECT_TRUE(node->starObj[1]->activeSelf());

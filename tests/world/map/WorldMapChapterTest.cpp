@@ -261,7 +261,7 @@ TEST_F(WorldMapChapterSetUpTest, ASetUpThatNeverEndsIsGivenUpAtItsBoundWithBox99
     info->worldInfo[1].set_worldindex(1);
     info->worldInfo[1].set_clearcharacter(proto::CHARACTER_CODE_DR_01);
     auto* castle = engine::Engine::Instance().resources().CreatePrototype("test.Castle").AddComponent<LobbyCastle>();
-    LobbyCastle::Services never;
+    LobbyCastle::Services never{.sounds = NoSounds()};
     never.getCharacterFlagIcon = [](proto::CharacterCode, std::function<void(engine::Sprite)>) {};
     castle->SetServices(std::move(never));
     world->castleObj = castle;

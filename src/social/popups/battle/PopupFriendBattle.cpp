@@ -163,7 +163,8 @@ engine::GameObject* FriendBattleList::GetCellView(RecyclingList& list, int dataI
             [owner](const proto::ConnectedFriendData& data) {
                 if (PopupFriendBattle* p = owner.Get()) p->OnClick_Match(data);
             },
-            popup->Services().state, popup->Services().picture);
+            popup->Services() ? popup->Services()->state : nullptr,
+            popup->Services() ? popup->Services()->picture : FriendBattleServices::Picture{});
     }
     return view;
 }
@@ -204,7 +205,7 @@ void PopupFriendBattle::OnCopied(const engine::CopyMap& map) {
 void PopupFriendBattle::OnAwake() {
     if (engine::Button* reload = btnReload.Get()) {
         _buttons.push_back(reload->onClick.Subscribe([this] {
-            if (_services.playSound) _services.playSound("SOUND_COMMON.Click_1");
+            if (_services) _services->sounds.Effect("SOUND_COMMON.Click_1");
             SendFriendListReq();
         }));
     }
@@ -212,7 +213,7 @@ void PopupFriendBattle::OnAwake() {
 }
 
 void PopupFriendBattle::OnEnable() {
-    if (_services.state) _services.state->SetValue(FRIEND_BATTLE_STATE::None);
+    if (_services && _services->state) _services->state->SetValue(FRIEND_BATTLE_STATE::None);
     _watchPending = true;
 }
 
@@ -233,8 +234,8 @@ engine::Task PopupFriendBattle::OnInit(const PopupParam&) {
 // ends in the error box and the popup shows without it.
 engine::Task PopupFriendBattle::CoLoadBg() {
     auto answer = std::make_shared<std::optional<std::optional<engine::Sprite>>>();
-    if (_services.loadBackground) {
-        _services.loadBackground([answer](std::optional<engine::Sprite> sprite) { *answer = std::move(sprite); });
+    if (_services && _services->loadBackground) {
+        _services->loadBackground([answer](std::optional<engine::Sprite> sprite) { *answer = std::move(sprite); });
     }
     for (int frame = 0; frame < kBackgroundFrames && !answer->has_value(); ++frame) co_await engine::NextFrame();
     if (answer->has_value() && answer->value()) {
@@ -242,7 +243,7 @@ engine::Task PopupFriendBattle::CoLoadBg() {
         if (engine::Image* back = imgBackground.Get()) back->sprite = *_background;
         co_return;
     }
-    if (_services.showErrorBox) _services.showErrorBox(Error(proto::INVALID_RESPONSE));
+    if (_services && _services->showErrorBox) _services->showErrorBox(Error(proto::INVALID_RESPONSE));
 }
 
 void PopupFriendBattle::OnShow(const PopupParam&) { InitFriendBattle(); }
@@ -257,15 +258,15 @@ void PopupFriendBattle::Update() {
     if (!_watchPending) return;
     _watchPending = false;
     _disposeFbState = {};
-    if (_services.state) {
-        _disposeFbState = _services.state->Subscribe([this](const FRIEND_BATTLE_STATE& state) { OnState(state); });
+    if (_services && _services->state) {
+        _disposeFbState = _services->state->Subscribe([this](const FRIEND_BATTLE_STATE& state) { OnState(state); });
     }
 }
 
 void PopupFriendBattle::OnState(FRIEND_BATTLE_STATE state) {
     if (state == FRIEND_BATTLE_STATE::None) {
         SendFriendListReq();
-        if (_services.prevLocation) _services.prevLocation();
+        if (_services && _services->prevLocation) _services->prevLocation();
         if (LeagueEmblem* emblem = imgLeague.Get()) emblem->SetEmblem(EEmblem::League_Question);
     }
     ShowLayout(state == FRIEND_BATTLE_STATE::MatchingWait);
@@ -283,8 +284,8 @@ void PopupFriendBattle::ShowLayout(bool waiting) {
 }
 
 void PopupFriendBattle::SendFriendListReq() {
-    if (!_services.requestFriendList) return;
-    _services.requestFriendList([this, alive = std::weak_ptr<bool>(_alive)](const FriendBattleServices::FriendList& list) {
+    if (!_services || !_services->requestFriendList) return;
+    _services->requestFriendList([this, alive = std::weak_ptr<bool>(_alive)](const FriendBattleServices::FriendList& list) {
         if (alive.expired()) return;
         _listConnectedFriend = list;
         if (FriendBattleList* rows = friendBattleList.Get()) rows->SetData(_listConnectedFriend, true);
@@ -292,22 +293,24 @@ void PopupFriendBattle::SendFriendListReq() {
 }
 
 void PopupFriendBattle::OnClick_Match(const proto::ConnectedFriendData& friendData) {
-    if (_services.playSound) _services.playSound("SOUND_COMMON.Click_Stage_Multi_Tap");
+    if (_services) _services->sounds.Effect("SOUND_COMMON.Click_Stage_Multi_Tap");
     ShowBlocker();
     // Sent before the waiting look: the state change shows it.
-    if (!_services.invite || !_services.invite(friendData)) {
+    if (!_services || !_services->invite || !_services->invite(friendData)) {
         HideBlocker();
         return;
     }
     if (ProfileIcon* icon = profileIcon.Get()) {
         icon->SetBadge(friendData.has_badge() ? &friendData.badge() : nullptr);
-        ShowPicture(icon, _services.picture ? _services.picture(friendData.friendshiptype(), friendData.snsuserid(),
-                                                                friendData.thumbnail())
-                                            : friendData.thumbnail());
+        ShowPicture(icon, _services && _services->picture
+                              ? _services->picture(friendData.friendshiptype(), friendData.snsuserid(),
+                                                   friendData.thumbnail())
+                              : friendData.thumbnail());
     }
     if (LeagueEmblem* emblem = imgLeague.Get()) emblem->SetEmblem(friendData.leaguegrade());
     _sendFriendUserNo = friendData.userno();
-    SetTextOf(textWait, _services.applyingText ? _services.applyingText(friendData.nickname()) : friendData.nickname());
+    SetTextOf(textWait, _services && _services->applyingText ? _services->applyingText(friendData.nickname())
+                                                             : friendData.nickname());
     StartTask(CoWaitForBlocker());
 }
 
@@ -318,13 +321,13 @@ engine::Task PopupFriendBattle::CoWaitForBlocker() {
 }
 
 void PopupFriendBattle::OnCancel() {
-    if (_services.cancel) _services.cancel();
+    if (_services && _services->cancel) _services->cancel();
 }
 
 void PopupFriendBattle::OnExitButtonClicked() {
-    if (_services.state && _services.state->Value() == FRIEND_BATTLE_STATE::MatchingWait) {
+    if (_services && _services->state && _services->state->Value() == FRIEND_BATTLE_STATE::MatchingWait) {
         _disposeFbState = {};
-        if (_services.cancel) _services.cancel();
+        if (_services->cancel) _services->cancel();
     }
     Close(POPUP_RESULT_ID::EXIT);
 }

@@ -31,6 +31,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/widgets/RecyclingList.h"
 #include "ui/widgets/icons/ProfileIcon.h"
@@ -46,25 +48,26 @@ struct FriendBattleServices {
     using Picture = std::function<std::string(const std::string& friendshipType, const std::string& snsUserId,
                                               const std::string& thumbnail)>;
 
+    // Roles first; the hooks start empty, so a designated initializer
+    // names only the roles.
+    Sounds& sounds;
     // ---- Required ----
     // The shared battle state; must outlive the popup.
     engine::ReactiveProperty<FRIEND_BATTLE_STATE>* state = nullptr;
     // Asks for the connected friends; `onList` gets a good reply's list.
-    std::function<void(std::function<void(const FriendList&)> onList)> requestFriendList;
+    std::function<void(std::function<void(const FriendList&)> onList)> requestFriendList{};
     // Sends the challenge (the state becomes MatchingWait); false: not sent.
-    std::function<bool(const proto::ConnectedFriendData& friendData)> invite;
+    std::function<bool(const proto::ConnectedFriendData& friendData)> invite{};
     // Withdraws the waiting challenge (the state becomes None).
-    std::function<void()> cancel;
+    std::function<void()> cancel{};
     // The player's location recomputed from the scene and the open popups.
-    std::function<void()> prevLocation;
-    Picture picture;
+    std::function<void()> prevLocation{};
+    Picture picture{};
     // "Multi_BattleApplying" with `{0}` = the nickname.
-    std::function<std::string(const std::string& nickname)> applyingText;
+    std::function<std::string(const std::string& nickname)> applyingText{};
     // Starts the background picture's load; `done` gets it, or none.
-    std::function<void(std::function<void(std::optional<engine::Sprite>)> done)> loadBackground;
-    std::function<void(const Error& error)> showErrorBox;
-    // ---- Optional ----
-    std::function<void(const std::string& key)> playSound;
+    std::function<void(std::function<void(std::optional<engine::Sprite>)> done)> loadBackground{};
+    std::function<void(const Error& error)> showErrorBox{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
         hooks.Need("state", state)
@@ -163,10 +166,13 @@ public:
     PopupFriendBattle() = default;
     PopupFriendBattle(const PopupFriendBattle& other);
 
-    void SetServices(FriendBattleServices services) { _services = std::move(services); }
-    const FriendBattleServices& Services() const { return _services; }
+    void SetServices(FriendBattleServices services) { _services.emplace(std::move(services)); }
+    // The installed services, or null.
+    const FriendBattleServices* Services() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "PopupFriendBattle"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     engine::Task OnInit(const PopupParam& param) override;
     void OnShow(const PopupParam& param) override;
@@ -193,7 +199,7 @@ private:
     engine::Task CoLoadBg();
     engine::Task CoWaitForBlocker();
 
-    FriendBattleServices _services;
+    std::optional<FriendBattleServices> _services;
     std::vector<proto::ConnectedFriendData> _listConnectedFriend;
     std::int64_t _sendFriendUserNo = 0;
     std::optional<engine::Sprite> _background;

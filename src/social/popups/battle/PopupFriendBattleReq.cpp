@@ -26,7 +26,7 @@ void PopupFriendBattleReq::OnAwake() {
 
 void PopupFriendBattleReq::OnShow(const PopupParam& param) {
     _answered = false;
-    if (_services.playSound) _services.playSound("SOUND_COMMON.SFX_Button_in01");
+    if (_services) _services->sounds.Effect("SOUND_COMMON.SFX_Button_in01");
     if (const Args* args = ParamAs<Args>(param)) Init(*args);
 }
 
@@ -34,7 +34,8 @@ void PopupFriendBattleReq::Init(const Args& args) {
     if (engine::Text* name = textNickName.Get()) name->text = args.strNickName;
     _friendUserNo = args.friendUserNo;
     const std::string picture =
-        _services.picture ? _services.picture(args.friendshipType, args.snsUserId, args.thumbNail) : args.thumbNail;
+        _services && _services->picture ? _services->picture(args.friendshipType, args.snsUserId, args.thumbNail)
+                                        : args.thumbNail;
     if (ProfileIcon* icon = profile.Get()) {
         if (ProfileIcon::IsRemoteAddress(picture)) {
             icon->SetSnsProfileThumbnail(picture);
@@ -51,21 +52,21 @@ void PopupFriendBattleReq::OnIgnore() {
     if (_answered) return;
     _answered = true;
     Close(POPUP_RESULT_ID::EXIT);
-    if (_services.answer) _services.answer(_friendUserNo, false);
+    if (_services && _services->answer) _services->answer(_friendUserNo, false);
 }
 
 void PopupFriendBattleReq::OnYes() {
     if (_answered) return;
     _answered = true;
-    if (_services.showBlocker) _services.showBlocker();
+    if (_services && _services->showBlocker) _services->showBlocker();
     Close(POPUP_RESULT_ID::EXIT);
-    if (_services.answer) _services.answer(_friendUserNo, true);
+    if (_services && _services->answer) _services->answer(_friendUserNo, true);
 }
 
 bool PopupFriendBattleReq::OnBackButtonClicked() {
     if (!_answered) {
         _answered = true;
-        if (_services.answer) _services.answer(_friendUserNo, false);
+        if (_services && _services->answer) _services->answer(_friendUserNo, false);
     }
     PopupBase::OnBackButtonClicked();
     return true;

@@ -7,6 +7,7 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "Common.pb.h"
@@ -15,22 +16,25 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/widgets/icons/ProfileIcon.h"
 
 namespace tavor {
 
 struct FriendBattleReqServices {
+    // Roles first; the hooks start empty, so a designated initializer
+    // names only the roles.
+    Sounds& sounds;
     // Sends the answer to `inviter` with the player's current links.
-    std::function<void(std::int64_t inviter, bool accept)> answer;
+    std::function<void(std::int64_t inviter, bool accept)> answer{};
     // The picture of a friend: a social picture address or the game thumbnail.
     std::function<std::string(const std::string& friendshipType, const std::string& snsUserId,
                               const std::string& thumbnail)>
-        picture;
+        picture{};
     // The global loading indicator as an input blocker.
-    std::function<void()> showBlocker;
-    // ---- Optional ----
-    std::function<void(const std::string& key)> playSound;
+    std::function<void()> showBlocker{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
         hooks.Need("answer", answer).Need("picture", picture).Need("showBlocker", showBlocker);
@@ -57,9 +61,11 @@ public:
     PopupFriendBattleReq() = default;
     PopupFriendBattleReq(const PopupFriendBattleReq& other);
 
-    void SetServices(FriendBattleReqServices services) { _services = std::move(services); }
+    void SetServices(FriendBattleReqServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PopupFriendBattleReq"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void OnShow(const PopupParam& param) override;
     void Init(const Args& args);
@@ -75,7 +81,7 @@ private:
     void OnIgnore();
     void OnYes();
 
-    FriendBattleReqServices _services;
+    std::optional<FriendBattleReqServices> _services;
     std::int64_t _friendUserNo = 0;
     bool _answered = false;
     std::vector<engine::Subscription> _buttons;

@@ -48,7 +48,7 @@ void FriendControlSns::OnEnable() {
     // A finished link or unlink has an open friends popup fetch again.
     const std::weak_ptr<bool> alive = _alive;
     const auto linked = [this, alive] {
-        if (!alive.expired() && _services.signalUpdateLinkSns) _services.signalUpdateLinkSns();
+        if (!alive.expired() && _services && _services->signalUpdateLinkSns) _services->signalUpdateLinkSns();
     };
     if (social::ZinnetButton* zinnet = objZinnet.Get()) zinnet->onResult = linked;
     if (social::FacebookButton* facebook = objFacebook.Get()) facebook->onResult = linked;
@@ -56,7 +56,7 @@ void FriendControlSns::OnEnable() {
 }
 
 void FriendControlSns::SetData() {
-    if (_services.mainSns) SetFriendshipType(_services.mainSns());
+    if (_services && _services->mainSns) SetFriendshipType(_services->mainSns());
     if (social::ZinnetButton* zinnet = objZinnet.Get()) zinnet->RefreshStatus();
     if (social::FacebookButton* facebook = objFacebook.Get()) facebook->RefreshStatus();
 }
@@ -75,31 +75,31 @@ void FriendControlSns::SetFriendshipType(SnsType main) {
 }
 
 void FriendControlSns::Sound() const {
-    if (_services.playSound) _services.playSound("SOUND_COMMON.Click_1");
+    if (_services) _services->sounds.Effect("SOUND_COMMON.Click_1");
 }
 
 void FriendControlSns::OnClickLoginOthers() {
     Sound();
-    if (_services.openLoginSns) _services.openLoginSns();
+    if (_services && _services->openLoginSns) _services->openLoginSns();
 }
 
 void FriendControlSns::OnClickSendInvitation() {
     Sound();
-    if (!_services.openSuggested) return;
+    if (!_services || !_services->openSuggested) return;
     std::weak_ptr<bool> alive = _alive;
-    _services.openSuggested([this, alive] {
+    _services->openSuggested([this, alive] {
         if (!alive.expired()) SetData();
     });
 }
 
 void FriendControlSns::OnClickReceivedRequest() {
     Sound();
-    if (!_services.openReceived) return;
+    if (!_services || !_services->openReceived) return;
     std::weak_ptr<bool> alive = _alive;
-    _services.openReceived([this, alive](bool dirty, POPUP_RESULT_ID result) {
+    _services->openReceived([this, alive](bool dirty, POPUP_RESULT_ID result) {
         if (alive.expired()) return;
-        if (dirty && _services.signalUpdateLinkSns) _services.signalUpdateLinkSns();
-        if (result != POPUP_RESULT_ID::NONE && _services.refreshBadges) _services.refreshBadges();
+        if (dirty && _services && _services->signalUpdateLinkSns) _services->signalUpdateLinkSns();
+        if (result != POPUP_RESULT_ID::NONE && _services && _services->refreshBadges) _services->refreshBadges();
     });
 }
 
@@ -142,12 +142,13 @@ void FriendPlayerInfo::RefreshUI() {
     SetTextOf(txtMMRPoint, "");
     SetTextOf(txtTotalStar, "");
     if (ProfileIcon* icon = profileIcon.Get()) icon->ResetUI(true);
-    if (!_services.loadOwnProfile) return;
+    if (!_services || !_services->loadOwnProfile) return;
     std::weak_ptr<bool> alive = _alive;
-    _services.loadOwnProfile([this, alive](const Error& error, const std::optional<ProfileInfo>& profile) {
-        if (alive.expired() || error.Type() != proto::NONE || !profile) return;
-        SetData(_services.myUserNo ? _services.myUserNo() : 0, profile->totalStars, profile->mmrPoints,
-                profile->leagueGrade, _services.myNickname ? _services.myNickname() : std::string());
+    _services->loadOwnProfile([this, alive](const Error& error, const std::optional<ProfileInfo>& profile) {
+        if (alive.expired() || error.Type() != proto::NONE || !profile || !_services) return;
+        const FriendPlayerInfoServices& s = *_services;
+        SetData(s.myUserNo ? s.myUserNo() : 0, profile->totalStars, profile->mmrPoints, profile->leagueGrade,
+                s.myNickname ? s.myNickname() : std::string());
     });
 }
 
@@ -158,16 +159,17 @@ void FriendPlayerInfo::SetData(std::int64_t userNo, std::int32_t totalStarCount,
     SetTextOf(txtMMRPoint, std::to_string(mmrPoint));
     SetTextOf(txtTotalStar, std::to_string(totalStarCount));
     if (ProfileIcon* icon = profileIcon.Get()) {
-        const std::optional<proto::UserBadgeData> badge = _services.myBadge ? _services.myBadge() : std::nullopt;
+        const FriendPlayerInfoServices* s = _services ? &*_services : nullptr;
+        const std::optional<proto::UserBadgeData> badge = s && s->myBadge ? s->myBadge() : std::nullopt;
         icon->SetBadge(badge ? &*badge : nullptr);
-        icon->SetGameCharacterThumbnail(_services.myThumbnail ? _services.myThumbnail() : std::string());
+        icon->SetGameCharacterThumbnail(s && s->myThumbnail ? s->myThumbnail() : std::string());
         icon->SetClickHandler([this] { OnClickProfileIcon(); });
     }
 }
 
 void FriendPlayerInfo::OnClickProfileIcon() {
-    if (_services.playSound) _services.playSound("SOUND_COMMON.Click_1");
-    if (_services.openProfile) _services.openProfile(_targetUserNo);
+    if (_services) _services->sounds.Effect("SOUND_COMMON.Click_1");
+    if (_services && _services->openProfile) _services->openProfile(_targetUserNo);
 }
 
 }  // namespace tavor

@@ -21,6 +21,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Sounds.h"
 #include "session/account/ProfileInfo.h"
 #include "social/links/SnsLinkButton.h"
 #include "ui/popup/PopupTypes.h"
@@ -29,21 +31,22 @@
 namespace tavor {
 
 struct FriendControlSnsServices {
-    std::function<SnsType()> mainSns;
+    // Roles first; the hooks start empty, so a designated initializer
+    // names only the roles.
+    Sounds& sounds;
+    std::function<SnsType()> mainSns{};
     // An under-age account that needs a guardian's consent.
-    std::function<bool()> isLegalRequestUser;
+    std::function<bool()> isLegalRequestUser{};
     // The social login popup (depth 20).
-    std::function<void()> openLoginSns;
+    std::function<void()> openLoginSns{};
     // The suggested friends and invitations; `closed` when it closes.
-    std::function<void(std::function<void()> closed)> openSuggested;
+    std::function<void(std::function<void()> closed)> openSuggested{};
     // The received requests; `closed` gets the popup's dirty flag and result.
-    std::function<void(std::function<void(bool dirty, POPUP_RESULT_ID result)> closed)> openReceived;
+    std::function<void(std::function<void(bool dirty, POPUP_RESULT_ID result)> closed)> openReceived{};
     // The friend store's linked-accounts signal.
-    std::function<void()> signalUpdateLinkSns;
+    std::function<void()> signalUpdateLinkSns{};
     // The notification badges of friends, missions and mailbox, in that order.
-    std::function<void()> refreshBadges;
-    // ---- Optional ----
-    std::function<void(const std::string& key)> playSound;
+    std::function<void()> refreshBadges{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -60,9 +63,11 @@ public:
     engine::Ref<engine::Button> btnSendInvitation;
     engine::Ref<engine::Button> btnReceviedRequest;
 
-    void SetServices(FriendControlSnsServices services) { _services = std::move(services); }
+    void SetServices(FriendControlSnsServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "FriendControlSns"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void SetData();
     void ResetUI() { SetData(); }
@@ -76,10 +81,12 @@ protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    bool UnderAge() const { return _services.isLegalRequestUser && _services.isLegalRequestUser(); }
+    bool UnderAge() const {
+        return _services && _services->isLegalRequestUser && _services->isLegalRequestUser();
+    }
     void Sound() const;
 
-    FriendControlSnsServices _services;
+    std::optional<FriendControlSnsServices> _services;
     bool _bound = false;
     std::vector<engine::Subscription> _buttons;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
@@ -87,17 +94,18 @@ private:
 
 struct FriendPlayerInfoServices {
     using OnProfile = std::function<void(const Error& error, const std::optional<ProfileInfo>& profile)>;
+    // Roles first; the hooks start empty, so a designated initializer
+    // names only the roles.
+    Sounds& sounds;
     // The player's own profile (own user number, main account in lower case).
-    std::function<void(OnProfile done)> loadOwnProfile;
-    std::function<std::int64_t()> myUserNo;
-    std::function<std::string()> myNickname;
-    std::function<std::string()> myThumbnail;
+    std::function<void(OnProfile done)> loadOwnProfile{};
+    std::function<std::int64_t()> myUserNo{};
+    std::function<std::string()> myNickname{};
+    std::function<std::string()> myThumbnail{};
     // The equipped badge, none when none is worn.
-    std::function<std::optional<proto::UserBadgeData>()> myBadge;
+    std::function<std::optional<proto::UserBadgeData>()> myBadge{};
     // The player profile popup (dimmed, depth 20).
-    std::function<void(std::int64_t userNo)> openProfile;
-    // ---- Optional ----
-    std::function<void(const std::string& key)> playSound;
+    std::function<void(std::int64_t userNo)> openProfile{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -113,9 +121,11 @@ public:
     engine::Ref<ProfileIcon> profileIcon;
     engine::Ref<engine::Button> btnProfile;
 
-    void SetServices(FriendPlayerInfoServices services) { _services = std::move(services); }
+    void SetServices(FriendPlayerInfoServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "FriendPlayerInfo"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void RefreshUI();
     void SetData(std::int64_t userNo, std::int32_t totalStarCount, std::int32_t mmrPoint, std::int32_t leagueGrade,
@@ -129,7 +139,7 @@ protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    FriendPlayerInfoServices _services;
+    std::optional<FriendPlayerInfoServices> _services;
     std::int64_t _targetUserNo = -1;
     engine::Subscription _button;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -221,7 +221,7 @@ void FriendRankingList::OnToggle(ERankingMode mode, bool on) {
     engine::Toggle* other = (mode == ERankingMode::Single ? toggleMulti : toggleSingle).Get();
     if (other != nullptr) other->SetIsOnWithoutNotify(false);
     if (onChangeRankingMode) onChangeRankingMode(mode);
-    if (_bInitRankingList && _services.playSound) _services.playSound("SOUND_COMMON.Click_Stage_Multi_Tap");
+    if (_bInitRankingList && _services) _services->sounds.Effect("SOUND_COMMON.Click_Stage_Multi_Tap");
     RecolourTabs();
 }
 
@@ -306,48 +306,51 @@ void FriendRankingList::ReloadAt(float normalized) {
 }
 
 void FriendRankingList::OnDidScrollBottom() {
-    if (!_services.singleBoardReceivedAll || _services.singleBoardReceivedAll() || !_services.requestNextSingle) return;
-    if (_services.miniIndicator) _services.miniIndicator(true);
+    if (!_services || !_services->singleBoardReceivedAll || _services->singleBoardReceivedAll() ||
+        !_services->requestNextSingle) {
+        return;
+    }
+    _services->indicator.Show(INDICATOR_TYPE::MINI);
     std::weak_ptr<bool> alive = _alive;
-    _services.requestNextSingle([this, alive](const Error& error) {
+    _services->requestNextSingle([this, alive](const Error& error) {
         if (alive.expired()) return;
-        if (_services.miniIndicator) _services.miniIndicator(false);
-        if (error.Type() != proto::NONE || !_services.singleBoard) return;
+        if (_services) _services->indicator.Hide();
+        if (error.Type() != proto::NONE || !_services || !_services->singleBoard) return;
         const int before = static_cast<int>(_cachedSingleRanks.size());
-        _cachedSingleRanks = _services.singleBoard();
+        _cachedSingleRanks = _services->singleBoard();
         const int after = static_cast<int>(_cachedSingleRanks.size());
         ReloadAt(after > 0 ? static_cast<float>(before) / static_cast<float>(after) : 0.0f);
     });
 }
 
 void FriendRankingList::OnClickEmpty() {
-    if (_services.isLegalRequestUser && _services.isLegalRequestUser()) return;
-    if (_services.openLoginSns) _services.openLoginSns();
+    if (_services && _services->isLegalRequestUser && _services->isLegalRequestUser()) return;
+    if (_services && _services->openLoginSns) _services->openLoginSns();
 }
 
 void FriendRankingList::OnClickFriendSendHeart(int dataIndex) {
     if (dataIndex < 0 || static_cast<std::size_t>(dataIndex) >= _cachedSingleRanks.size()) return;
     const social::SingleFriendRankInfo& info = _cachedSingleRanks[static_cast<std::size_t>(dataIndex)];
-    if (info.isCooldownSendingHeart || !_services.openSendHeart) return;
+    if (info.isCooldownSendingHeart || !_services || !_services->openSendHeart) return;
     std::weak_ptr<bool> alive = _alive;
     const std::int64_t userNo = info.userNo;
-    _services.openSendHeart(info.userNo, info.nickname, info.friendship, info.snsUserId, info.isMultipleFriendship,
+    _services->openSendHeart(info.userNo, info.nickname, info.friendship, info.snsUserId, info.isMultipleFriendship,
                             [this, alive, userNo](bool ok) {
                                 if (alive.expired() || !ok || _rankingMode != ERankingMode::Single) return;
                                 for (social::SingleFriendRankInfo& row : _cachedSingleRanks) {
                                     if (row.userNo == userNo) row.isCooldownSendingHeart = true;
                                 }
-                                if (_services.setHeartCooldown) _services.setHeartCooldown(userNo);
+                                if (_services && _services->setHeartCooldown) _services->setHeartCooldown(userNo);
                             });
 }
 
 void FriendRankingList::OnClickProfileIcon(int dataIndex) {
-    if (dataIndex < 0 || !_services.openProfile) return;
+    if (dataIndex < 0 || !_services || !_services->openProfile) return;
     const auto at = static_cast<std::size_t>(dataIndex);
     if (_rankingMode == ERankingMode::Multi) {
-        if (at < _cachedMultiRanks.size()) _services.openProfile(_cachedMultiRanks[at].userNo);
+        if (at < _cachedMultiRanks.size()) _services->openProfile(_cachedMultiRanks[at].userNo);
     } else if (at < _cachedSingleRanks.size()) {
-        _services.openProfile(_cachedSingleRanks[at].userNo);
+        _services->openProfile(_cachedSingleRanks[at].userNo);
     }
 }
 
@@ -370,15 +373,15 @@ engine::GameObject* FriendRankingList::GetCellView(RecyclingList& list, int data
     FriendRankingSlotView::Context context;
     context.dataIndex = dataIndex;
     context.myUserNo = MyUserNo();
-    if (_services.myThumbnail) context.myThumbnail = _services.myThumbnail();
+    if (_services && _services->myThumbnail) context.myThumbnail = _services->myThumbnail();
     auto profile = [this](int index) { OnClickProfileIcon(index); };
     const auto at = static_cast<std::size_t>(dataIndex);
     if (_rankingMode == ERankingMode::Multi) {
         row->SetDataMulti(_cachedMultiRanks[at], context, profile);
     } else {
-        if (_services.friendsText) context.stageText = _services.friendsText("Friend_Leaderboad_stage");
+        if (_services && _services->friendsText) context.stageText = _services->friendsText("Friend_Leaderboad_stage");
         auto heart = [this](int index) {
-            if (_services.playSound) _services.playSound("SOUND_COMMON.Click_1");
+            if (_services) _services->sounds.Effect("SOUND_COMMON.Click_1");
             OnClickFriendSendHeart(index);
         };
         row->SetDataSingle(_cachedSingleRanks[at], context, heart, profile);

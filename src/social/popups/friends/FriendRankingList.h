@@ -9,6 +9,7 @@
 // the main thread; an answer that comes after the list is gone is dropped.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@
 #include "engine/ui/Toggle.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "social/popups/ranking/RankingNumber.h"
 #include "social/ranking/RankInfo.h"
 #include "ui/widgets/RecyclingList.h"
@@ -38,27 +42,29 @@ using OpenSendHeartFn = std::function<void(std::int64_t userNo, const std::strin
                                            const std::string& snsUserId, bool multiple, std::function<void(bool ok)> done)>;
 
 struct FriendRankingListServices {
-    std::function<std::int64_t()> myUserNo;
+    // Roles first; the hooks start empty, so a designated initializer
+    // names only the roles.
+    Sounds& sounds;
+    BusyIndicator& indicator;
+    std::function<std::int64_t()> myUserNo{};
     // The player's own picture (live value).
-    std::function<std::string()> myThumbnail;
+    std::function<std::string()> myThumbnail{};
     // A "Popup_Friends" text.
-    std::function<std::string(const std::string& key)> friendsText;
-    OpenSendHeartFn openSendHeart;
+    std::function<std::string(const std::string& key)> friendsText{};
+    OpenSendHeartFn openSendHeart{};
     // The friend store marks the friend's heart as sent.
-    std::function<void(std::int64_t userNo)> setHeartCooldown;
+    std::function<void(std::int64_t userNo)> setHeartCooldown{};
     // The player profile popup (dimmed, depth 20).
-    std::function<void(std::int64_t userNo)> openProfile;
+    std::function<void(std::int64_t userNo)> openProfile{};
     // ---- The single-player board's pages (the friend store) ----
-    std::function<bool()> singleBoardReceivedAll;
-    std::function<void(std::function<void(const Error& error)> done)> requestNextSingle;
-    std::function<std::vector<social::SingleFriendRankInfo>()> singleBoard;
+    std::function<bool()> singleBoardReceivedAll{};
+    std::function<void(std::function<void(const Error& error)> done)> requestNextSingle{};
+    std::function<std::vector<social::SingleFriendRankInfo>()> singleBoard{};
     // ---- Optional ----
     // An under-age account that needs a guardian's consent.
-    std::function<bool()> isLegalRequestUser;
+    std::function<bool()> isLegalRequestUser{};
     // The social-login invitation (dimmed, depth 20).
-    std::function<void()> openLoginSns;
-    std::function<void(bool on)> miniIndicator;
-    std::function<void(const std::string& key)> playSound;
+    std::function<void()> openLoginSns{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -148,9 +154,11 @@ public:
     std::function<void(ERankingMode)> onChangeRankingMode;
     std::function<void()> onShowExtention;
 
-    void SetServices(FriendRankingListServices services) { _services = std::move(services); }
+    void SetServices(FriendRankingListServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "FriendRankingList"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void ResetUI();
     void RefreshEmtpy(bool empty);
@@ -189,9 +197,9 @@ private:
     void ReloadAt(float normalized);
     float Normalized() const;
     int Count() const;
-    std::int64_t MyUserNo() const { return _services.myUserNo ? _services.myUserNo() : 0; }
+    std::int64_t MyUserNo() const { return _services && _services->myUserNo ? _services->myUserNo() : 0; }
 
-    FriendRankingListServices _services;
+    std::optional<FriendRankingListServices> _services;
     std::vector<social::MultiFriendRankInfo> _cachedMultiRanks;
     std::vector<social::SingleFriendRankInfo> _cachedSingleRanks;
     ERankingMode _rankingMode = ERankingMode::Single;

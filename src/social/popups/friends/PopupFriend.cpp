@@ -18,8 +18,6 @@ void PopupFriendServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("setTutorialCondition", setTutorialCondition)
         .Need("restoreTutorialCondition", restoreTutorialCondition)
         .Need("showError", showError)
-        .Need("miniIndicator", miniIndicator)
-        .Need("isIndicatorShown", isIndicatorShown)
         .Need("openFriendRankingList", openFriendRankingList);
 }
 
@@ -51,17 +49,17 @@ void PopupFriend::OnShow(const PopupParam&) {
     _bReceivedSingleRanking = false;
     _bReceivedMultiRanking = false;
     _curRankingMode = ERankingMode::Single;
-    if (_services.setLocationFriend) _services.setLocationFriend();
+    if (_services && _services->setLocationFriend) _services->setLocationFriend();
     _disposeUpdatedFriendList.Dispose();
     _disposeUpdatedLinkSNS.Dispose();
     const engine::Ref<PopupFriend> self(this);
-    if (_services.watchUpdatedFriendList) {
-        _disposeUpdatedFriendList = _services.watchUpdatedFriendList([self](bool on) {
+    if (_services && _services->watchUpdatedFriendList) {
+        _disposeUpdatedFriendList = _services->watchUpdatedFriendList([self](bool on) {
             if (PopupFriend* popup = self.Get(); popup != nullptr && on) popup->OnUpdatedFriendList();
         });
     }
-    if (_services.watchUpdatedLinkSns) {
-        _disposeUpdatedLinkSNS = _services.watchUpdatedLinkSns([self](bool on) {
+    if (_services && _services->watchUpdatedLinkSns) {
+        _disposeUpdatedLinkSNS = _services->watchUpdatedLinkSns([self](bool on) {
             if (PopupFriend* popup = self.Get(); popup != nullptr && on) popup->OnUpdatedLinkSns();
         });
     }
@@ -70,45 +68,45 @@ void PopupFriend::OnShow(const PopupParam&) {
     if (FriendPlayerInfo* card = friendPlayerInfo.Get()) card->RefreshUI();
     if (FriendControlSns* bar = friendControlSns.Get()) bar->ResetUI();
     RequestSingle();
-    if (_services.setTutorialCondition) _services.setTutorialCondition();
+    if (_services && _services->setTutorialCondition) _services->setTutorialCondition();
 }
 
 void PopupFriend::OnDisable() {
     _disposeUpdatedFriendList.Dispose();
     _disposeUpdatedLinkSNS.Dispose();
-    if (_services.restoreLocation) _services.restoreLocation();
+    if (_services && _services->restoreLocation) _services->restoreLocation();
 }
 
 void PopupFriend::RequestSingle() {
-    if (_services.miniIndicator) _services.miniIndicator(true);
+    if (_services) _services->indicator.Show(INDICATOR_TYPE::MINI);
     std::weak_ptr<bool> alive = _alive;
     auto done = [this, alive](const Error& error) {
         if (!alive.expired()) OnResponseLoadsingleFriendsLeaderboard(error);
     };
-    if (_services.requestSingle) {
-        _services.requestSingle(done);
+    if (_services && _services->requestSingle) {
+        _services->requestSingle(done);
     } else {
         done(Error(proto::INVALID_RESPONSE));
     }
 }
 
 void PopupFriend::RequestMulti() {
-    if (_services.miniIndicator) _services.miniIndicator(true);
+    if (_services) _services->indicator.Show(INDICATOR_TYPE::MINI);
     std::weak_ptr<bool> alive = _alive;
     auto done = [this, alive](const Error& error) {
         if (!alive.expired()) OnResponseLoadMultiFriendsLeaderboard(error);
     };
-    if (_services.requestMulti) {
-        _services.requestMulti(done);
+    if (_services && _services->requestMulti) {
+        _services->requestMulti(done);
     } else {
         done(Error(proto::INVALID_RESPONSE));
     }
 }
 
 bool PopupFriend::Failed(const Error& error) {
-    if (_services.miniIndicator) _services.miniIndicator(false);
+    if (_services) _services->indicator.Hide();
     if (error.Type() == proto::NONE) return false;
-    if (_services.showError) _services.showError(error, {});
+    if (_services && _services->showError) _services->showError(error, {});
     return true;
 }
 
@@ -117,28 +115,30 @@ void PopupFriend::OnResponseLoadsingleFriendsLeaderboard(const Error& error) {
     _bReceivedSingleRanking = true;
     RefreshNotiableList(true);
     RefreshSingleRankingList(true);
-    RefreshPlayerRank(_services.mySingleRank ? _services.mySingleRank() : 0);
+    RefreshPlayerRank(_services && _services->mySingleRank ? _services->mySingleRank() : 0);
 }
 
 void PopupFriend::OnResponseLoadMultiFriendsLeaderboard(const Error& error) {
     if (Failed(error)) return;
     _bReceivedMultiRanking = true;
     RefreshMultiRankingList(true);
-    RefreshPlayerRank(_services.myMultiRank ? _services.myMultiRank() : 0);
+    RefreshPlayerRank(_services && _services->myMultiRank ? _services->myMultiRank() : 0);
 }
 
 void PopupFriend::RefreshSingleRankingList(bool bForceUpdate) {
     FriendRankingList* list = friendRankingList.Get();
     if (list == nullptr) return;
-    list->SetData(ERankingMode::Single,
-                  _services.singleBoard ? _services.singleBoard() : std::vector<social::SingleFriendRankInfo>(), bForceUpdate);
+    const bool known = _services && _services->singleBoard;
+    list->SetData(ERankingMode::Single, known ? _services->singleBoard() : std::vector<social::SingleFriendRankInfo>(),
+                  bForceUpdate);
 }
 
 void PopupFriend::RefreshMultiRankingList(bool bForceUpdate) {
     FriendRankingList* list = friendRankingList.Get();
     if (list == nullptr) return;
-    list->SetData(ERankingMode::Multi,
-                  _services.multiBoard ? _services.multiBoard() : std::vector<social::MultiFriendRankInfo>(), bForceUpdate);
+    const bool known = _services && _services->multiBoard;
+    list->SetData(ERankingMode::Multi, known ? _services->multiBoard() : std::vector<social::MultiFriendRankInfo>(),
+                  bForceUpdate);
 }
 
 void PopupFriend::RefreshRankingList() {
@@ -151,8 +151,8 @@ void PopupFriend::RefreshRankingList() {
 
 void PopupFriend::RefreshNotiableList(bool bForceUpdate) {
     if (FriendNotableList* notable = friendNotableList.Get()) {
-        notable->SetData(_services.notableFriends ? _services.notableFriends() : std::vector<social::FriendInfo>(),
-                         bForceUpdate);
+        const bool known = _services && _services->notableFriends;
+        notable->SetData(known ? _services->notableFriends() : std::vector<social::FriendInfo>(), bForceUpdate);
     }
 }
 
@@ -206,15 +206,15 @@ void PopupFriend::OnUpdatedLinkSns() {
 }
 
 void PopupFriend::SubscribeDisconnectedNetwork() {
-    if (!_services.watchRelogin) return;
+    if (!_services || !_services->watchRelogin) return;
     const engine::Ref<PopupFriend> self(this);
-    _disposeRelogin = _services.watchRelogin([self](bool reloggedIn) {
+    _disposeRelogin = _services->watchRelogin([self](bool reloggedIn) {
         PopupFriend* popup = self.Get();
-        if (popup == nullptr || !reloggedIn || !popup->_services.showError) return;
+        if (popup == nullptr || !reloggedIn || !popup->_services || !popup->_services->showError) return;
         const bool received = popup->_curRankingMode == ERankingMode::Multi ? popup->_bReceivedMultiRanking
                                                                             : popup->_bReceivedSingleRanking;
         if (received) return;
-        popup->_services.showError(Error(proto::NETWORK_ERROR), [self](POPUP_RESULT_ID closed) {
+        popup->_services->showError(Error(proto::NETWORK_ERROR), [self](POPUP_RESULT_ID closed) {
             if (closed == POPUP_RESULT_ID::NONE) return;
             if (PopupFriend* still = self.Get()) still->Close(POPUP_RESULT_ID::FORCE);
         });
@@ -222,17 +222,17 @@ void PopupFriend::SubscribeDisconnectedNetwork() {
 }
 
 void PopupFriend::OnShowFriendListExtention() {
-    if (_services.playSound) _services.playSound("SOUND_COMMON.SFX_Button_in01");
-    if (_services.openFriendRankingList) _services.openFriendRankingList();
+    if (_services) _services->sounds.Effect("SOUND_COMMON.SFX_Button_in01");
+    if (_services && _services->openFriendRankingList) _services->openFriendRankingList();
 }
 
 void PopupFriend::OnExitButtonClicked() {
     PopupBase::OnExitButtonClicked();
-    if (_services.restoreTutorialCondition) _services.restoreTutorialCondition();
+    if (_services && _services->restoreTutorialCondition) _services->restoreTutorialCondition();
 }
 
 bool PopupFriend::OnBackButtonClicked() {
-    if (_services.isIndicatorShown && _services.isIndicatorShown()) return true;
+    if (_services && _services->indicator.IsShown()) return true;
     return PopupBase::OnBackButtonClicked();
 }
 

@@ -10,6 +10,7 @@
 // thread; an answer that comes after the popup is gone is dropped.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "engine/Object.h"
 #include "engine/tasks/Lifetime.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "social/friends/FriendInfo.h"
 #include "social/popups/friends/FriendNotableList.h"
 #include "social/popups/friends/FriendPanels.h"
@@ -31,33 +35,33 @@ namespace tavor {
 struct PopupFriendServices {
     using Watch = std::function<engine::Subscription(std::function<void(bool)> onChange)>;
     using OnError = std::function<void(const Error& error)>;
+    // Roles first; the hooks start empty, so a designated initializer
+    // names only the roles.
+    Sounds& sounds;
+    BusyIndicator& indicator;
     // ---- The friend store ----
-    std::function<void(OnError done)> requestSingle;
-    std::function<void(OnError done)> requestMulti;
-    std::function<std::vector<social::SingleFriendRankInfo>()> singleBoard;
-    std::function<std::vector<social::MultiFriendRankInfo>()> multiBoard;
-    std::function<std::vector<social::FriendInfo>()> notableFriends;
-    std::function<std::int32_t()> mySingleRank;
-    std::function<std::int32_t()> myMultiRank;
+    std::function<void(OnError done)> requestSingle{};
+    std::function<void(OnError done)> requestMulti{};
+    std::function<std::vector<social::SingleFriendRankInfo>()> singleBoard{};
+    std::function<std::vector<social::MultiFriendRankInfo>()> multiBoard{};
+    std::function<std::vector<social::FriendInfo>()> notableFriends{};
+    std::function<std::int32_t()> mySingleRank{};
+    std::function<std::int32_t()> myMultiRank{};
     // Each passes on the changes of its flag after subscribing.
-    Watch watchUpdatedFriendList;
-    Watch watchUpdatedLinkSns;
-    Watch watchRelogin;
+    Watch watchUpdatedFriendList{};
+    Watch watchUpdatedLinkSns{};
+    Watch watchRelogin{};
     // ---- The player and the screens ----
     // The player's location: Friend (12), and recomputed from the screens.
-    std::function<void()> setLocationFriend;
-    std::function<void()> restoreLocation;
+    std::function<void()> setLocationFriend{};
+    std::function<void()> restoreLocation{};
     // The tutorial condition FriendPopupOpen (13), and back to the one before.
-    std::function<void()> setTutorialCondition;
-    std::function<void()> restoreTutorialCondition;
+    std::function<void()> setTutorialCondition{};
+    std::function<void()> restoreTutorialCondition{};
     // The error box (dimmed, depth 20); `closed` gets its result when set.
-    std::function<void(const Error& error, std::function<void(POPUP_RESULT_ID)> closed)> showError;
-    std::function<void(bool on)> miniIndicator;
-    std::function<bool()> isIndicatorShown;
+    std::function<void(const Error& error, std::function<void(POPUP_RESULT_ID)> closed)> showError{};
     // The full-screen friend leaderboard (dimmed, depth 20).
-    std::function<void()> openFriendRankingList;
-    // ---- Optional ----
-    std::function<void(const std::string& key)> playSound;
+    std::function<void()> openFriendRankingList{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -73,9 +77,11 @@ public:
     engine::Ref<FriendRankingList> friendRankingList;
     engine::Ref<FriendControlSns> friendControlSns;
 
-    void SetServices(PopupFriendServices services) { _services = std::move(services); }
+    void SetServices(PopupFriendServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PopupFriend"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void OnShow(const PopupParam& param) override;
     void OnChangedRankingMode(ERankingMode mode);
@@ -110,7 +116,7 @@ private:
     void OnUpdatedLinkSns();
     bool Failed(const Error& error);
 
-    PopupFriendServices _services;
+    std::optional<PopupFriendServices> _services;
     bool _bReceivedSingleRanking = false;
     bool _bReceivedMultiRanking = false;
     ERankingMode _curRankingMode = ERankingMode::Single;

@@ -17,7 +17,7 @@ void PopupFriendLoginSns::OnCopied(const engine::CopyMap& map) {
 
 void PopupFriendLoginSns::OnAwake() {
     const std::function<void()> pulse = [this] {
-        if (_services.signalUpdateLinkSns) _services.signalUpdateLinkSns();
+        if (_services && _services->signalUpdateLinkSns) _services->signalUpdateLinkSns();
     };
     if (social::ZinnetButton* zinnet = btnZinnet.Get()) zinnet->onResult = pulse;
     if (social::FacebookButton* facebook = btnFacebook.Get()) facebook->onResult = pulse;
@@ -29,7 +29,7 @@ void PopupFriendLoginSns::OnShow(const PopupParam&) {
 }
 
 bool PopupFriendLoginSns::OnBackButtonClicked() {
-    if (_services.isIndicatorShown && _services.isIndicatorShown()) return true;
+    if (_services && _services->indicator.IsShown()) return true;
     return PopupBase::OnBackButtonClicked();
 }
 

@@ -5,23 +5,25 @@
 //
 // Threading: main thread only.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Object.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
 #include "social/links/SnsLinkButton.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
 
 struct FriendLoginSnsServices {
+    // While it shows, the back key does nothing.
+    BusyIndicator& indicator;
     // The friend store's social-link signal.
-    std::function<void()> signalUpdateLinkSns;
-    std::function<bool()> isIndicatorShown;
+    std::function<void()> signalUpdateLinkSns{};
 
-    void DeclareRequired(RequiredHooks& hooks) const {
-        hooks.Need("signalUpdateLinkSns", signalUpdateLinkSns).Need("isIndicatorShown", isIndicatorShown);
-    }
+    void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("signalUpdateLinkSns", signalUpdateLinkSns); }
 };
 
 class PopupFriendLoginSns : public PopupBase, public HookOwner {
@@ -32,9 +34,11 @@ public:
     PopupFriendLoginSns() = default;
     PopupFriendLoginSns(const PopupFriendLoginSns& other);
 
-    void SetServices(FriendLoginSnsServices services) { _services = std::move(services); }
+    void SetServices(FriendLoginSnsServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PopupFriendLoginSns"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void OnShow(const PopupParam& param) override;
     bool OnBackButtonClicked() override;
@@ -44,7 +48,7 @@ protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    FriendLoginSnsServices _services;
+    std::optional<FriendLoginSnsServices> _services;
 };
 
 }  // namespace tavor

@@ -120,7 +120,9 @@ void PopupUserProfile::OnAwake() {
         _buttons.push_back(remove->onClick.Subscribe([this] { OnClickRemoveFriend(); }));
 }
 
-bool PopupUserProfile::IsMine() const { return _services.myUserNo && _targetUserNo == _services.myUserNo(); }
+bool PopupUserProfile::IsMine() const {
+    return _services && _services->myUserNo && _targetUserNo == _services->myUserNo();
+}
 
 void PopupUserProfile::OnShow(const PopupParam& param) {
     ResetView();
@@ -146,15 +148,15 @@ void PopupUserProfile::SetData(std::int64_t userNo) {
     IsReservedChangedUI = false;
     _targetUserNo = userNo;
     WatchRelogin();
-    if (_services.miniIndicator) _services.miniIndicator(true);
+    if (_services) _services->indicator.Show(INDICATOR_TYPE::MINI);
     _bReceivedProfileRequest = false;
     std::weak_ptr<bool> alive = _alive;
     auto done = [this, alive](const Error& error, const std::optional<ProfileInfo>& profile) {
         if (alive.expired()) return;
         OnResponseLoadProfile(error, profile);
     };
-    if (_services.loadProfile) {
-        _services.loadProfile(userNo, done);
+    if (_services && _services->loadProfile) {
+        _services->loadProfile(userNo, done);
     } else {
         done(Error(wire::INVALID_RESPONSE), std::nullopt);
     }
@@ -162,12 +164,13 @@ void PopupUserProfile::SetData(std::int64_t userNo) {
 
 void PopupUserProfile::WatchRelogin() {
     _reloginWatch.Dispose();
-    if (!_services.watchRelogin) return;
+    if (!_services || !_services->watchRelogin) return;
     const engine::Ref<PopupUserProfile> self(this);
-    _reloginWatch = _services.watchRelogin([self](bool reloggedIn) {
+    _reloginWatch = _services->watchRelogin([self](bool reloggedIn) {
         PopupUserProfile* popup = self.Get();
-        if (!popup || !reloggedIn || popup->_bReceivedProfileRequest || !popup->_services.showError) return;
-        popup->_services.showError(Error(wire::NETWORK_ERROR), [self](POPUP_RESULT_ID closed) {
+        if (!popup || !reloggedIn || popup->_bReceivedProfileRequest) return;
+        if (!popup->_services || !popup->_services->showError) return;
+        popup->_services->showError(Error(wire::NETWORK_ERROR), [self](POPUP_RESULT_ID closed) {
             if (closed == POPUP_RESULT_ID::NONE) return;
             if (PopupUserProfile* still = self.Get()) still->Close(POPUP_RESULT_ID::FORCE);
         });
@@ -175,10 +178,12 @@ void PopupUserProfile::WatchRelogin() {
 }
 
 void PopupUserProfile::OnResponseLoadProfile(const Error& error, const std::optional<ProfileInfo>& profile) {
-    if (_services.miniIndicator) _services.miniIndicator(false);
+    if (_services) _services->indicator.Hide();
     _bReceivedProfileRequest = true;
     if (error.Type() != wire::NONE || !profile) {
-        if (_services.showError) _services.showError(error.Type() != wire::NONE ? error : Error(wire::INVALID_RESPONSE), {});
+        if (_services && _services->showError) {
+            _services->showError(error.Type() != wire::NONE ? error : Error(wire::INVALID_RESPONSE), {});
+        }
         Close(POPUP_RESULT_ID::CANCEL);
         return;
     }
@@ -196,7 +201,8 @@ void PopupUserProfile::RefreshUI(const ProfileInfo& profile) {
     if (mine) {
         SetTextOf(txtLastAccess, "");
         if (ProfileIcon* icon = profileIcon.Get()) {
-            icon->SetGameCharacterThumbnail(_services.myThumbnail ? _services.myThumbnail() : profile.thumbnail);
+            icon->SetGameCharacterThumbnail(_services && _services->myThumbnail ? _services->myThumbnail()
+                                                                                 : profile.thumbnail);
         }
         ShowButton(btnSendHeart, false);
         ShowButton(btnRemoveFriend, false);
@@ -242,7 +248,7 @@ void PopupUserProfile::SetSnsInfo(const ProfileInfo& profile) {
         return;
     }
     _isMultipleFriendship = profile.connections.size() >= 2;
-    const bool facebookFirst = _services.mainSnsIsFacebook && _services.mainSnsIsFacebook();
+    const bool facebookFirst = _services && _services->mainSnsIsFacebook && _services->mainSnsIsFacebook();
     const ProfileConnection order[] = {
         facebookFirst ? ProfileConnection::Facebook : ProfileConnection::Zinnet,
         facebookFirst ? ProfileConnection::Zinnet : ProfileConnection::Facebook, ProfileConnection::Game};
@@ -257,7 +263,7 @@ void PopupUserProfile::SetSnsInfo(const ProfileInfo& profile) {
         const std::size_t markIndex = c == ProfileConnection::Zinnet ? 0 : 1;
         if (markIndex < imgIconSns.size()) SetObjectActive(imgIconSns[markIndex], true);
         const social::ProfileFriendships known =
-            _services.friendships ? _services.friendships(profile) : social::ProfileFriendships{};
+            _services && _services->friendships ? _services->friendships(profile) : social::ProfileFriendships{};
         const auto found = known.friendshipInfos.find(_friendshipType);
         const auto [name, url] =
             found != known.friendshipInfos.end() ? found->second : std::pair<std::string, std::string>{};
@@ -274,54 +280,54 @@ void PopupUserProfile::SetSnsInfo(const ProfileInfo& profile) {
 }
 
 void PopupUserProfile::SetLastAccessTime(const std::string& text) {
-    if (text.empty() || !_services.serverNow || !_services.text) {
+    if (text.empty() || !_services || !_services->serverNow || !_services->text) {
         SetTextOf(txtLastAccess, "");
         return;
     }
-    const std::optional<ServerTime> now = _services.serverNow();
+    const std::optional<ServerTime> now = _services->serverNow();
     if (!now) {
         SetTextOf(txtLastAccess, "");
         return;
     }
     ProfileInfo probe;
     probe.lastAccessTime = text;
-    const auto offset = _services.localUtcOffset ? _services.localUtcOffset() : std::chrono::seconds(0);
+    const auto offset = _services->localUtcOffset ? _services->localUtcOffset() : std::chrono::seconds(0);
     const std::optional<std::chrono::seconds> elapsed = LastAccessElapsed(probe, *now, offset);
     if (!elapsed) {
         SetTextOf(txtLastAccess, "");
         return;
     }
     const LastAccessText chosen = LastAccessTextOf(*elapsed);
-    SetTextOf(txtLastAccess, _services.text(chosen.key, chosen.argument));
+    SetTextOf(txtLastAccess, _services->text(chosen.key, chosen.argument));
 }
 
 void PopupUserProfile::OnClickSendHeart() {
-    if (_services.playSound) _services.playSound("SOUND_COMMON.Click_1");
-    if (!_services.openSendHeart) return;
+    if (_services) _services->sounds.Effect("SOUND_COMMON.Click_1");
+    if (!_services || !_services->openSendHeart) return;
     std::weak_ptr<bool> alive = _alive;
     const std::int64_t target = _targetUserNo;
-    _services.openSendHeart(_targetUserNo, _targetNickname, _friendshipType, _zinnetUserId, _isMultipleFriendship,
+    _services->openSendHeart(_targetUserNo, _targetNickname, _friendshipType, _zinnetUserId, _isMultipleFriendship,
                             [this, alive, target](bool ok) {
                                 if (alive.expired() || !ok) return;
                                 if (engine::Button* heart = btnSendHeart.Get()) heart->interactable = false;
-                                if (_services.setHeartCooldown) _services.setHeartCooldown(target);
+                                if (_services && _services->setHeartCooldown) _services->setHeartCooldown(target);
                             });
 }
 
 void PopupUserProfile::OnClickRemoveFriend() {
-    if (_services.playSound) _services.playSound("SOUND_COMMON.Click_1");
-    if (!_services.unfriend) return;
-    if (_services.miniIndicator) _services.miniIndicator(true);
+    if (_services) _services->sounds.Effect("SOUND_COMMON.Click_1");
+    if (!_services || !_services->unfriend) return;
+    _services->indicator.Show(INDICATOR_TYPE::MINI);
     std::weak_ptr<bool> alive = _alive;
     const std::int64_t target = _targetUserNo;
-    _services.unfriend(target, [this, alive, target](const Error& error) {
+    _services->unfriend(target, [this, alive, target](const Error& error) {
         if (alive.expired()) return;
-        if (_services.miniIndicator) _services.miniIndicator(false);
+        if (_services) _services->indicator.Hide();
         if (error.Type() != wire::NONE) {
-            if (_services.showError) _services.showError(error, {});
+            if (_services && _services->showError) _services->showError(error, {});
             return;
         }
-        if (_services.removeFriendLocal) _services.removeFriendLocal(target);
+        if (_services && _services->removeFriendLocal) _services->removeFriendLocal(target);
         IsReservedChangedUI = true;
         Close(POPUP_RESULT_ID::OK);
     });

@@ -26,6 +26,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "proto/rules/ServerClockText.h"
 #include "session/account/ProfileInfo.h"
 #include "social/friends/FriendInfo.h"
@@ -47,35 +50,37 @@ LastAccessText LastAccessTextOf(std::chrono::seconds elapsed);
 
 struct UserProfileServices {
     using OnProfile = std::function<void(const Error& error, const std::optional<ProfileInfo>& profile)>;
-    std::function<void(std::int64_t userNo, OnProfile done)> loadProfile;
-    std::function<void(std::int64_t userNo, std::function<void(const Error& error)> done)> unfriend;
+    // Roles first; the hooks start empty, so a designated initializer
+    // names only the roles.
+    Sounds& sounds;
+    BusyIndicator& indicator;
+    std::function<void(std::int64_t userNo, OnProfile done)> loadProfile{};
+    std::function<void(std::int64_t userNo, std::function<void(const Error& error)> done)> unfriend{};
     // The friend store: the friend removed, and its heart cooling down.
-    std::function<void(std::int64_t userNo)> removeFriendLocal;
-    std::function<void(std::int64_t userNo)> setHeartCooldown;
-    std::function<std::int64_t()> myUserNo;
+    std::function<void(std::int64_t userNo)> removeFriendLocal{};
+    std::function<void(std::int64_t userNo)> setHeartCooldown{};
+    std::function<std::int64_t()> myUserNo{};
     // The player's own picture (live value).
-    std::function<std::string()> myThumbnail;
+    std::function<std::string()> myThumbnail{};
     // The player's main social network is Facebook.
-    std::function<bool()> mainSnsIsFacebook;
+    std::function<bool()> mainSnsIsFacebook{};
     // The profile's channels with the player's social name and picture
     // address on each, from the adapters' caches (empty when unknown).
-    std::function<social::ProfileFriendships(const ProfileInfo& profile)> friendships;
+    std::function<social::ProfileFriendships(const ProfileInfo& profile)> friendships{};
     // Server time now; none before the clock is known (the label stays empty).
-    std::function<std::optional<ServerTime>()> serverNow;
-    std::function<std::chrono::seconds()> localUtcOffset;
+    std::function<std::optional<ServerTime>()> serverNow{};
+    std::function<std::chrono::seconds()> localUtcOffset{};
     // A "Popup_Friends" text, formatted with the argument when given.
-    std::function<std::string(const std::string& key, std::optional<std::int64_t> argument)> text;
+    std::function<std::string(const std::string& key, std::optional<std::int64_t> argument)> text{};
     // The error box; `closed` gets its close result.
-    std::function<void(const Error& error, std::function<void(POPUP_RESULT_ID closed)> closed)> showError;
+    std::function<void(const Error& error, std::function<void(POPUP_RESULT_ID closed)> closed)> showError{};
     // The send-heart confirmation; `done` gets true when it closed with OK.
     std::function<void(std::int64_t userNo, const std::string& nickname, FriendshipType friendship,
                        const std::string& snsUserId, bool multiple, std::function<void(bool ok)> done)>
-        openSendHeart;
+        openSendHeart{};
     // ---- Optional ----
-    std::function<void(bool on)> miniIndicator;
-    std::function<void(const std::string& key)> playSound;
     // Watches the connection's re-login flag (each change after subscribing).
-    std::function<engine::Subscription(std::function<void(bool reloggedIn)>)> watchRelogin;
+    std::function<engine::Subscription(std::function<void(bool reloggedIn)>)> watchRelogin{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -129,9 +134,11 @@ public:
     PopupUserProfile() = default;
     PopupUserProfile(const PopupUserProfile& other);
 
-    void SetServices(UserProfileServices services) { _services = std::move(services); }
+    void SetServices(UserProfileServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PopupUserProfile"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void OnShow(const PopupParam& param) override;
     void SetData(std::int64_t userNo);
@@ -162,7 +169,7 @@ private:
     void WatchRelogin();
     bool IsMine() const;
 
-    UserProfileServices _services;
+    std::optional<UserProfileServices> _services;
     std::vector<proto::UserBadgeData> _badgeList;
     std::int64_t _targetUserNo = 0;
     std::string _targetNickname;

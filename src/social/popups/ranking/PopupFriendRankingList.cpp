@@ -8,9 +8,7 @@ void FriendRankingPopupServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("singleBoard", singleBoard)
         .Need("multiBoard", multiBoard)
         .Need("watchUpdatedFriendList", watchUpdatedFriendList)
-        .Need("showError", showError)
-        .Need("miniIndicator", miniIndicator)
-        .Need("isIndicatorShown", isIndicatorShown);
+        .Need("showError", showError);
 }
 
 PopupFriendRankingList::PopupFriendRankingList(const PopupFriendRankingList& other)
@@ -27,8 +25,8 @@ void PopupFriendRankingList::OnShow(const PopupParam&) {
     _curRankingMode = ERankingMode::Single;
     _disposeUpdatedFriendList.Dispose();
     const engine::Ref<PopupFriendRankingList> self(this);
-    if (_services.watchUpdatedFriendList) {
-        _disposeUpdatedFriendList = _services.watchUpdatedFriendList([self](bool on) {
+    if (_services && _services->watchUpdatedFriendList) {
+        _disposeUpdatedFriendList = _services->watchUpdatedFriendList([self](bool on) {
             if (PopupFriendRankingList* popup = self.Get(); popup != nullptr && on) {
                 popup->Refresh(popup->_curRankingMode, true);
             }
@@ -64,7 +62,7 @@ void PopupFriendRankingList::ShowBoard(ERankingMode mode) {
         Refresh(mode, single);
         return;
     }
-    if (_services.miniIndicator) _services.miniIndicator(true);
+    if (_services) _services->indicator.Show(INDICATOR_TYPE::MINI);
     if (FriendRankingList* list = friendRankingList.Get()) list->RefreshEmtpy(false);
     Request(mode);
 }
@@ -74,18 +72,19 @@ void PopupFriendRankingList::Request(ERankingMode mode) {
     auto done = [this, alive, mode](const Error& error) {
         if (!alive.expired()) OnResponse(mode, error);
     };
-    const auto& request = mode == ERankingMode::Single ? _services.requestSingle : _services.requestMulti;
-    if (request) {
-        request(done);
+    const FriendRankingPopupServices::Request* request =
+        !_services ? nullptr : mode == ERankingMode::Single ? &_services->requestSingle : &_services->requestMulti;
+    if (request && *request) {
+        (*request)(done);
     } else {
         done(Error(proto::INVALID_RESPONSE));
     }
 }
 
 void PopupFriendRankingList::OnResponse(ERankingMode mode, const Error& error) {
-    if (_services.miniIndicator) _services.miniIndicator(false);
+    if (_services) _services->indicator.Hide();
     if (error.Type() != proto::NONE) {
-        if (_services.showError) _services.showError(error);
+        if (_services && _services->showError) _services->showError(error);
         return;
     }
     (mode == ERankingMode::Single ? _bReceivedSingleRanking : _bReceivedMultiRanking) = true;
@@ -96,21 +95,22 @@ void PopupFriendRankingList::Refresh(ERankingMode mode, bool bForceUpdate) {
     FriendRankingList* list = friendRankingList.Get();
     if (list == nullptr) return;
     if (mode == ERankingMode::Multi) {
-        list->SetData(mode, _services.multiBoard ? _services.multiBoard() : std::vector<social::MultiFriendRankInfo>(),
-                      bForceUpdate);
+        const bool known = _services && _services->multiBoard;
+        list->SetData(mode, known ? _services->multiBoard() : std::vector<social::MultiFriendRankInfo>(), bForceUpdate);
     } else {
-        list->SetData(mode, _services.singleBoard ? _services.singleBoard() : std::vector<social::SingleFriendRankInfo>(),
+        const bool known = _services && _services->singleBoard;
+        list->SetData(mode, known ? _services->singleBoard() : std::vector<social::SingleFriendRankInfo>(),
                       bForceUpdate);
     }
 }
 
 void PopupFriendRankingList::OnClickShowExtention() {
-    if (_services.playSound) _services.playSound("SOUND_COMMON.SFX_Button_Out01");
+    if (_services) _services->sounds.Effect("SOUND_COMMON.SFX_Button_Out01");
     Close(POPUP_RESULT_ID::OK);
 }
 
 bool PopupFriendRankingList::OnBackButtonClicked() {
-    if (_services.isIndicatorShown && _services.isIndicatorShown()) return true;
+    if (_services && _services->indicator.IsShown()) return true;
     return PopupBase::OnBackButtonClicked();
 }
 

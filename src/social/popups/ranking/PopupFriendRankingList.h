@@ -7,6 +7,7 @@
 // Threading: main thread only. Answers and signals arrive on the main
 // thread; an answer that comes after the popup is gone is dropped.
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "engine/Object.h"
 #include "engine/tasks/Lifetime.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "social/popups/friends/FriendRankingList.h"
 #include "social/ranking/RankInfo.h"
 #include "ui/popup/PopupBase.h"
@@ -24,20 +28,21 @@ namespace tavor {
 
 struct FriendRankingPopupServices {
     using OnError = std::function<void(const Error& error)>;
+    using Request = std::function<void(OnError done)>;
+    // Roles first; the hooks start empty, so a designated initializer
+    // names only the roles.
+    Sounds& sounds;
+    BusyIndicator& indicator;
     // ---- The friend store ----
-    std::function<void(OnError done)> requestSingle;
-    std::function<void(OnError done)> requestMulti;
-    std::function<std::vector<social::SingleFriendRankInfo>()> singleBoard;
-    std::function<std::vector<social::MultiFriendRankInfo>()> multiBoard;
+    Request requestSingle{};
+    Request requestMulti{};
+    std::function<std::vector<social::SingleFriendRankInfo>()> singleBoard{};
+    std::function<std::vector<social::MultiFriendRankInfo>()> multiBoard{};
     // Passes on the changes of the changed-friend-list flag after subscribing.
-    std::function<engine::Subscription(std::function<void(bool)> onChange)> watchUpdatedFriendList;
+    std::function<engine::Subscription(std::function<void(bool)> onChange)> watchUpdatedFriendList{};
     // ---- The screens ----
     // The error box (dimmed, depth 20).
-    std::function<void(const Error& error)> showError;
-    std::function<void(bool on)> miniIndicator;
-    std::function<bool()> isIndicatorShown;
-    // ---- Optional ----
-    std::function<void(const std::string& key)> playSound;
+    std::function<void(const Error& error)> showError{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -50,9 +55,11 @@ public:
     // ---- Set in the layout ----
     engine::Ref<FriendRankingList> friendRankingList;
 
-    void SetServices(FriendRankingPopupServices services) { _services = std::move(services); }
+    void SetServices(FriendRankingPopupServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PopupFriendRankingList"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void OnShow(const PopupParam& param) override;
     void SetData() {}
@@ -75,7 +82,7 @@ private:
     void OnResponse(ERankingMode mode, const Error& error);
     void Refresh(ERankingMode mode, bool bForceUpdate);
 
-    FriendRankingPopupServices _services;
+    std::optional<FriendRankingPopupServices> _services;
     bool _bReceivedSingleRanking = false;
     bool _bReceivedMultiRanking = false;
     ERankingMode _curRankingMode = ERankingMode::Single;

@@ -104,7 +104,7 @@ void PopupMultiRanking::BindToggle(engine::Toggle* toggle, ERankingMenu menu) {
         engine::Toggle* other = (menu == ERankingMenu::Global ? menuRegion : menuGlobal).Get();
         if (other) other->SetIsOnWithoutNotify(false);
         if (!_bInitPopup) return;
-        if (_services.playSound) _services.playSound("SOUND_COMMON.Click_Stage_Multi_Tap");
+        if (_services) _services->sounds.Effect("SOUND_COMMON.Click_Stage_Multi_Tap");
         ChangeTab(menu);
     }));
 }
@@ -139,15 +139,16 @@ void PopupMultiRanking::ChangeTab(ERankingMenu menu) {
     ListOf(menu).clear();
     ReloadAt(0.0f);
     DrawPodium();
-    if (_services.miniIndicator) _services.miniIndicator(true);
+    if (_services) _services->indicator.Show(INDICATOR_TYPE::MINI);
     std::weak_ptr<bool> alive = _alive;
     auto onBoard = [this, alive, menu](const Error& error, const social::RankMap<social::MultiUserRankInfo>* board) {
         if (alive.expired()) return;
         OnBoard(menu, error, board);
     };
-    const auto& load = menu == ERankingMenu::Global ? _services.loadGlobal : _services.loadRegion;
-    if (load) {
-        load(onBoard);
+    const std::function<void(MultiRankingServices::OnBoard)>* load =
+        !_services ? nullptr : menu == ERankingMenu::Global ? &_services->loadGlobal : &_services->loadRegion;
+    if (load && *load) {
+        (*load)(onBoard);
     } else {
         onBoard(Error(proto::INVALID_RESPONSE), nullptr);
     }
@@ -155,9 +156,11 @@ void PopupMultiRanking::ChangeTab(ERankingMenu menu) {
 
 void PopupMultiRanking::OnBoard(ERankingMenu menu, const Error& error,
                                 const social::RankMap<social::MultiUserRankInfo>* board) {
-    if (_services.miniIndicator) _services.miniIndicator(false);
+    if (_services) _services->indicator.Hide();
     if (error.Type() != proto::NONE || board == nullptr) {
-        if (_services.showError) _services.showError(error.Type() != proto::NONE ? error : Error(proto::INVALID_RESPONSE));
+        if (_services && _services->showError) {
+            _services->showError(error.Type() != proto::NONE ? error : Error(proto::INVALID_RESPONSE));
+        }
         return;
     }
     (menu == ERankingMenu::Global ? _pendingGlobal : _pendingRegion) = true;
@@ -185,7 +188,7 @@ void PopupMultiRanking::DrawPodium() {
     const bool global = _rankingMenu == ERankingMenu::Global;
     if (engine::Image* backdrop = podiumBackdrop.Get()) backdrop->sprite = global ? spriteGlobal : spriteRegion;
     const std::vector<social::MultiUserRankInfo>* list = Shown();
-    const std::int64_t me = _services.myUserNo ? _services.myUserNo() : 0;
+    const std::int64_t me = _services && _services->myUserNo ? _services->myUserNo() : 0;
     for (std::size_t i = 0; i < podium.size(); ++i) {
         const PodiumPlace& place = podium[i];
         const social::MultiUserRankInfo* entry = list != nullptr && list->size() > i ? &(*list)[i] : nullptr;
@@ -213,7 +216,7 @@ void PopupMultiRanking::DrawPodium() {
 
 void PopupMultiRanking::JumpToMyRow() {
     const std::vector<social::MultiUserRankInfo>* list = Shown();
-    const std::int64_t me = _services.myUserNo ? _services.myUserNo() : 0;
+    const std::int64_t me = _services && _services->myUserNo ? _services->myUserNo() : 0;
     int index = 0;
     if (list != nullptr) {
         const auto found = std::find_if(list->begin(), list->end(), [me](const auto& e) { return e.userNo == me; });
@@ -264,7 +267,7 @@ engine::GameObject* PopupMultiRanking::GetCellView(RecyclingList& list, int data
     view->SetName("Cell" + std::to_string(dataIndex));
     view->SetLayer(engine::LayerMask::NameToLayer("UI"));
     if (auto* row = view->GetComponent<MultiRankingSlotView>()) {
-        row->SetData((*shown)[at], dataIndex, _services.myUserNo ? _services.myUserNo() : 0);
+        row->SetData((*shown)[at], dataIndex, _services && _services->myUserNo ? _services->myUserNo() : 0);
     }
     return view;
 }

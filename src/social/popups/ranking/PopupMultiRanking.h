@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@
 #include "engine/ui/Toggle.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "social/popups/ranking/RankingNumber.h"
 #include "social/ranking/RankInfo.h"
 #include "ui/popup/PopupBase.h"
@@ -35,15 +39,16 @@ namespace tavor {
 
 struct MultiRankingServices {
     using OnBoard = std::function<void(const Error& error, const social::RankMap<social::MultiUserRankInfo>* board)>;
-    std::function<void(OnBoard)> loadGlobal;
-    std::function<void(OnBoard)> loadRegion;
+    // Roles first; the hooks start empty, so a designated initializer
+    // names only the roles.
+    Sounds& sounds;
+    BusyIndicator& indicator;
+    std::function<void(OnBoard)> loadGlobal{};
+    std::function<void(OnBoard)> loadRegion{};
     // The player's user number.
-    std::function<std::int64_t()> myUserNo;
+    std::function<std::int64_t()> myUserNo{};
     // The error box for a failed board (dimmed, depth 20).
-    std::function<void(const Error& error)> showError;
-    // ---- Optional ----
-    std::function<void(bool on)> miniIndicator;
-    std::function<void(const std::string& key)> playSound;
+    std::function<void(const Error& error)> showError{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -98,9 +103,11 @@ public:
     PopupMultiRanking() = default;
     PopupMultiRanking(const PopupMultiRanking& other);
 
-    void SetServices(MultiRankingServices services) { _services = std::move(services); }
+    void SetServices(MultiRankingServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PopupMultiRanking"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override {
+        DeclareInstalled(hooks, _services);
+    }
 
     void OnShow(const PopupParam& param) override;
     void ChangeTab(ERankingMenu menu);
@@ -130,7 +137,7 @@ private:
     void ReloadAt(float normalized);
     float Normalized() const;
 
-    MultiRankingServices _services;
+    std::optional<MultiRankingServices> _services;
     std::vector<social::MultiUserRankInfo> _globalList;
     std::vector<social::MultiUserRankInfo> _regionList;
     ERankingMenu _rankingMenu = ERankingMenu::None;
