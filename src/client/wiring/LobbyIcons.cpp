@@ -8,7 +8,6 @@
 #include "app/stores/GlobalBonusStage.h"
 #include "app/stores/GlobalNotificationBadge.h"
 #include "client/ClientRoles.h"
-#include "client/RootParts.h"
 #include "client/wiring/Tutorials.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "ui/navigation/PropertyInfoBar.h"
