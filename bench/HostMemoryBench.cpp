@@ -33,7 +33,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // Bounds of the road, in real time.
 constexpr auto kServerStart = std::chrono::seconds(10);
@@ -77,8 +77,8 @@ pid_t Spawn(const std::vector<std::string>& args, int stdoutFd, int stderrFd, co
 void Stop(pid_t pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
-    const auto deadline = Clock::now() + kStop;
-    while (Clock::now() < deadline) {
+    const auto deadline = SteadyClock::now() + kStop;
+    while (SteadyClock::now() < deadline) {
         if (waitpid(pid, nullptr, WNOHANG) == pid) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -108,8 +108,8 @@ void BM_HostMemoryOnTheStageRoad(benchmark::State& state) {
         const int serverLog = open((work / "devserver.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const pid_t server =
             Spawn({(bin / "tavor-devserver").string(), "--settings", settings.string()}, serverLog, serverLog, source);
-        const auto serverDeadline = Clock::now() + kServerStart;
-        while (server > 0 && !fs::exists(settings) && Clock::now() < serverDeadline) {
+        const auto serverDeadline = SteadyClock::now() + kServerStart;
+        while (server > 0 && !fs::exists(settings) && SteadyClock::now() < serverDeadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         int pipeFds[2] = {-1, -1};
@@ -124,8 +124,8 @@ void BM_HostMemoryOnTheStageRoad(benchmark::State& state) {
         // its line, while the host runs on.
         std::size_t next = 0;
         std::string pending;
-        const auto deadline = Clock::now() + kRoad;
-        while (host > 0 && next < points.size() && Clock::now() < deadline) {
+        const auto deadline = SteadyClock::now() + kRoad;
+        while (host > 0 && next < points.size() && SteadyClock::now() < deadline) {
             pollfd p{pipeFds[0], POLLIN, 0};
             if (poll(&p, 1, 200) <= 0) continue;
             char buffer[4096];

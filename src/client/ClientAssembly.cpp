@@ -229,12 +229,12 @@ void ClientAssembly::CheckSeams(Global& root) {
     _seams.Check("PopupConfirmEventPurchase", ConfirmPurchaseServices());
     if (_login && _login->shop) _seams.Check("ShopBonusStageBanner", BonusStageServices::Get());
     _seams.Check("PopupMission", MissionRootServices());
-    _seams.Check("BadgeServices", BadgeRootServices());
-    _seams.Check("PopupCharInfo", CharInfoRootServices());
-    _seams.Check("BuddyPopup", BuddyRootServices());
+    _seams.CheckInstalled("BadgeServices", BadgeServices::Get());
+    _seams.CheckInstalled("PopupCharInfo", CharInfoServices::Get());
+    _seams.CheckInstalled("BuddyPopup", BuddyServices::Installed());
     _seams.Check("ScoutPopup", ScoutServices::Get());
     _seams.Check("PopupEventEventStage", *EventStageRootServices());
-    _seams.Check("ScoutViews", ScoutViewRootServices(_login.get()));
+    _seams.CheckInstalled("ScoutViews", ScoutViewServices::Installed());
     _seams.Check("PopupEventSpecialOffers", OfferPopupRootServices());
     _seams.Check("AdventureTutorialController", ClientStageTutorialDoors());
     _seams.Check("TutorialManager", ClientTutorialManagerServices());
@@ -301,9 +301,7 @@ void ClientAssembly::BuildRoot() {
         Localization::Inst().SetLanguage(static_cast<MS_LANG_TYPE>(language));
     };
     services.random = MakeSeededRandomSource(_options.randomSeed ? *_options.randomSeed : std::random_device{}());
-    services.checkServiceAvailable = [] {
-        if (SystemManager* gate = SystemManager::Inst()) gate->CheckServiceAvailable();
-    };
+    services.checkServiceAvailable = [] { (void)Roles().connection.PassServiceGate(); };
     services.friends.resetInviteToken = [] {
         if (SystemManager* gate = SystemManager::Inst()) gate->ResetInviteToken();
     };
@@ -413,7 +411,7 @@ void ClientAssembly::Shutdown() {
     StopClientLooks();
     _doors.reset();
     // The scout's services hold requests over the root's facade.
-    ScoutServices::Set({});
+    ScoutServices::Clear();
     // The root's stores listen on the game-server facade: they end first,
     // then the facade, then what the facade was given.
     BindIndicatorRole(nullptr);

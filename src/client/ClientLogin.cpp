@@ -22,6 +22,7 @@
 #include "app/stores/GlobalServerNotification.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/text/Localization.h"
+#include "client/ClientRoles.h"
 #include "client/wiring/Characters.h"
 #include "client/wiring/Tutorials.h"
 #include "client/wiring/Effects.h"
@@ -97,7 +98,7 @@ void AddRecoveryAnswers(NetworkRecoveryServices& recovery) {
 }
 
 NetworkRecoveryServices RecoveryServices(ServiceManagement* client, SessionUi* ui) {
-    NetworkRecoveryServices recovery;
+    NetworkRecoveryServices recovery{.indicator = Roles().indicator};
     recovery.loadServiceState = [client](NetworkRecoveryServices::Done done) {
         client->LoadServiceStateInfo([done](mgmtproto::ErrorCode code) { done(static_cast<int>(code)); });
     };

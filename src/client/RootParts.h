@@ -60,14 +60,6 @@ inline void HideIndicator() {
     if (Global* root = Global::GetInstance()) root->Indicator().Hide();
 }
 
-// Connected to the game server with a logged-in user.
-inline bool ConnectedAndLoggedIn() {
-    BrisaNet* net = BrisaNet::GetInstance();
-    if (!net || !net->IsConnected()) return false;
-    const Skarn::User::UserAgent* agent = net->User().UserAgent();
-    return agent != nullptr && agent->IsLoggedIn();
-}
-
 // An effect sound played once, by its key.
 inline void PlayEffect(const std::string& key) {
     if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);

@@ -48,6 +48,18 @@ public:
         Report(CheckRequired(component, services));
     }
     void Check(const HookOwner& owner) { Report(CheckRequired(owner)); }
+    // The services installed for `component` (a static slot's content), or
+    // "<component>.services" as missing when none are installed.
+    template <class Services>
+    void CheckInstalled(const std::string& component, const Services* installed) {
+        RequiredHooks hooks(component);
+        if (installed) {
+            installed->DeclareRequired(hooks);
+        } else {
+            hooks.NeedIf("services", false);
+        }
+        Report(hooks);
+    }
     // A process-wide door of `component` (a static setter's hook).
     void CheckDoor(const std::string& component, const std::string& door, bool installed);
     // Every HookOwner component below the scene's roots, inactive ones too.

@@ -34,6 +34,8 @@ public:
 
     // The installed services, or null.
     const Services* Get() const { return _services ? &*_services : nullptr; }
+    // The installed services, or `fallback` (a silent set) when none are.
+    const Services& GetOr(const Services& fallback) const { return _services ? *_services : fallback; }
     explicit operator bool() const { return _services.has_value(); }
 
     // The installed services' own declaration, or `name` as missing.

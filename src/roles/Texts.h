@@ -2,8 +2,10 @@
 // The texts a component shows, as one collaborator: a message file's label
 // in the language in use, plain or as rich text.
 //
-// `RecordingTexts` answers from a table it is given (else "<file>.<label>")
-// and keeps each label asked, for tests.
+// `NoTexts()` looks nothing up (each label shows as it stands), the choice
+// of a component before its services are installed; `RecordingTexts`
+// answers from a table it is given (else "<file>.<label>") and keeps each
+// label asked, for tests.
 //
 // Main thread only. No call calls back.
 #include <map>
@@ -31,6 +33,9 @@ public:
         return RichText(MsFileTypeName(file), label, fontSize);
     }
 };
+
+// Each label as it stands, plain or rich.
+Texts& NoTexts();
 
 class RecordingTexts final : public Texts {
 public:

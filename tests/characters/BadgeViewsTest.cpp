@@ -55,26 +55,23 @@ protected:
         s.isLoggedIn = [this] { return connected; };
         s.waitingIndicator = [](bool) {};
         info = std::make_unique<GlobalMyInfo>(master, std::move(s));
-        BadgeServices b;
+        BadgeServices b{.sounds = sounds, .indicator = busy, .texts = texts, .boxes = boxes};
         b.badges = [this] { return &info->badge; };
         b.requests = [this] { return &info->Requests(); };
         b.badgeRow = [](std::int32_t, std::int32_t) { return nullptr; };
-        b.text = [](MS_FILE_TYPE, std::string_view label) { return "<" + std::string(label) + ">"; };
         b.loadPicture = [this](const std::string& name, std::function<void(engine::Sprite)> done) {
             pictures.push_back(name);
             loads.push_back(std::move(done));
         };
         b.isConnected = [this] { return connected; };
-        b.showError = [this](proto::ErrorCode code) { errors.push_back(code); };
         b.getInt = [this](const std::string& key, std::int32_t fallback) {
             return prefs.contains(key) ? prefs[key] : fallback;
         };
         b.setInt = [this](const std::string& key, std::int32_t value) { prefs[key] = value; };
-        b.playSound = [this](const std::string& key) { sounds.push_back(key); };
         BadgeServices::Set(std::move(b));
     }
     void TearDown() override {
-        BadgeServices::Set({});
+        BadgeServices::Clear();
         info.reset();
         PopupFixture::TearDown();
     }
@@ -126,9 +123,11 @@ protected:
     std::unique_ptr<GlobalMyInfo> info;
     std::vector<std::string> pictures;
     std::vector<std::function<void(engine::Sprite)>> loads;
-    std::vector<proto::ErrorCode> errors;
+    RecordingBoxes boxes;
     std::map<std::string, std::int32_t> prefs;
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
+    RecordingBusyIndicator busy;
+    RecordingTexts texts;
 };
 
 TEST_F(BadgeViewsTest, AnIconIsSizedByItsPlaceAndShowsTheGradeSerialAndLatestPicture) {
@@ -197,7 +196,7 @@ TEST_F(BadgeViewsTest, TheListSortsByOrderOrGradeAndKeepsTheChoice) {
     };
     list->LoadBadgeList(true);
     EXPECT_THAT(orders(), ElementsAre(9, 5, 2, 1));
-    EXPECT_EQ(list->txtSort->text, "<Sort_Order>");
+    EXPECT_EQ(list->txtSort->text, "Popup_Setting.Sort_Order");
     // Four badges: two rows, the second with one cell shown.
     const auto rows = Rows(*list);
     ASSERT_EQ(rows.size(), 2u);
@@ -209,9 +208,9 @@ TEST_F(BadgeViewsTest, TheListSortsByOrderOrGradeAndKeepsTheChoice) {
 
     list->btnSort->Click();
     EXPECT_THAT(orders(), ElementsAre(2, 5, 9, 1));
-    EXPECT_EQ(list->txtSort->text, "<Sort_Grade>");
+    EXPECT_EQ(list->txtSort->text, "Popup_Setting.Sort_Grade");
     EXPECT_EQ(prefs[kBadgeSortPreference], 1);
-    EXPECT_THAT(sounds, ElementsAre("SOUND_LOBBY.CharacterSelect_GameMode"));
+    EXPECT_THAT(sounds.Keys(), ElementsAre("SOUND_LOBBY.CharacterSelect_GameMode"));
     // A list made later reads the stored choice.
     BadgeListScrollerController* again = MakeList();
     again->LoadBadgeList(true);
@@ -298,11 +297,14 @@ TEST_F(BadgePopupsTest, WearingAndTakingOffGoToTheServerAndTheReplyDecides) {
         EXPECT_TRUE(Detail()->btnEquip->gameObject().activeSelf());
         EXPECT_FALSE(Detail()->btnClear->gameObject().activeSelf());
         Detail()->btnEquip->Click();
+        EXPECT_TRUE(busy.shown) << "the small spinner while the server answers";
+        EXPECT_EQ(busy.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI});
         proto::EquipBadgeRes res;
         res.set_badgetype(proto::BADGE_TYPE_WORLD_1);
         ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
     });
     EXPECT_EQ(closed, POPUP_RESULT_ID::OK);
+    EXPECT_FALSE(busy.shown);
     EXPECT_EQ(server.Requests().back().As<proto::EquipBadgeReq>()->badgetype(), proto::BADGE_TYPE_WORLD_1);
     EXPECT_EQ(info->badge.badgeType(), proto::BADGE_TYPE_WORLD_1);
 
@@ -318,7 +320,7 @@ TEST_F(BadgePopupsTest, WearingAndTakingOffGoToTheServerAndTheReplyDecides) {
     EXPECT_EQ(closed, POPUP_RESULT_ID::OK);
     EXPECT_EQ(server.Requests().back().As<proto::EquipBadgeReq>()->badgetype(), proto::BADGE_TYPE_NONE);
     EXPECT_EQ(info->badge.badgeType(), proto::BADGE_TYPE_WORLD_1);
-    EXPECT_THAT(errors, ElementsAre(proto::INVALID_REQUEST_PARAMETER));
+    EXPECT_THAT(boxes.ErrorCodes(), ElementsAre(proto::INVALID_REQUEST_PARAMETER));
 }
 
 TEST_F(BadgePopupsTest, OfflineTheDetailCanBeLeftButNotWorn) {
@@ -329,7 +331,7 @@ TEST_F(BadgePopupsTest, OfflineTheDetailCanBeLeftButNotWorn) {
         Detail()->btnEquip->Click();
     });
     EXPECT_FALSE(closed.has_value()) << "stays open";
-    EXPECT_THAT(errors, ElementsAre(proto::NETWORK_ERROR));
+    EXPECT_THAT(boxes.ErrorCodes(), ElementsAre(proto::NETWORK_ERROR));
     EXPECT_TRUE(server.Requests().empty());
     Detail()->btnClose->Click();
     Frame(2);
@@ -362,8 +364,9 @@ TEST_F(BadgePopupsTest, TheGainPopupPresentsEachBadgeInOrderUntilItsOk) {
         Frame(5);
     }
     EXPECT_EQ(closed, POPUP_RESULT_ID::EXIT);
-    EXPECT_THAT(sounds, ElementsAre("SOUND_LOBBY.Gain_Noraml_Badge", "SOUND_LOBBY.Gain_Platinum_Badge",
-                                    "SOUND_LOBBY.Gain_Noraml_Badge"));
+    EXPECT_THAT(sounds.Keys(), ElementsAre("SOUND_LOBBY.Gain_Noraml_Badge", "SOUND_LOBBY.Gain_Platinum_Badge",
+                                           "SOUND_LOBBY.Gain_Noraml_Badge"));
+    for (const RecordingSounds::Played& played : sounds.played) EXPECT_EQ(played.type, SOUND_DATA_TYPE::Effect);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ protected:
         PopupCharInfo::opened = &infos;
         stageBg = engine::GameObject::Create("StageBgAsset");
         stageBg->SetActive(false);
-        BuddyServices s;
+        BuddyServices s{.sounds = sounds, .indicator = busy};
         s.myInfo = [this] { return info.get(); };
         s.changeSlot = [this](proto::GameMode mode, proto::CharacterSlotType slot, proto::CharacterCode code) {
             sent.emplace_back(mode, static_cast<int>(slot), static_cast<int>(code));
@@ -61,8 +61,6 @@ protected:
         };
         s.list.buddyText = [](std::string_view label) { return std::string(label); };
         s.list.cardDoors = [this] { return PuxGameCharacterCard::FromStores(*info, master, nullptr); };
-        s.playSound = [this](const std::string& key, SOUND_DATA_TYPE, SOUND_PLAY_TYPE) { sounds.push_back(key); };
-        s.stopSound = [](SOUND_DATA_TYPE) {};
         s.playGameMode = [] { return proto::GAME_MODE_SINGLE; };
         s.multiDefaultSetting = [] { return proto::GAME_MODE_MULTI; };
         s.userWorldNumber = [] { return 2; };
@@ -83,7 +81,7 @@ protected:
         RegisterPopup<PopupCharInfo>({"exit"});
     }
     void TearDown() override {
-        BuddyServices::Set({});
+        BuddyServices::Clear();
         PopupCharInfo::opened = nullptr;
         info.reset();
         PopupFixture::TearDown();
@@ -124,7 +122,8 @@ protected:
     std::unique_ptr<GlobalMyInfo> info;
     std::vector<tavor::PopupCharInfo::Args> infos;
     std::vector<std::tuple<proto::GameMode, int, int>> sent;
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
+    RecordingBusyIndicator busy;
     std::vector<std::string> loads;
     std::vector<std::int32_t> conditions;
     std::vector<std::vector<GlobalMyInfo::UlmeterCharacterData>> reports;
@@ -150,6 +149,8 @@ TEST_F(BuddyPopupTest, StartsOverFramesThenShowsTheModesSlotsAndReportsItsStay) 
     ASSERT_TRUE(popup && popup->IsInitialized());
     ASSERT_TRUE(shownAt);
     EXPECT_EQ(frames - *shownAt, 6) << "seven steps, one a frame";
+    EXPECT_EQ(busy.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI}) << "the small spinner while it starts";
+    EXPECT_FALSE(busy.shown) << "hidden once ready";
     EXPECT_THAT(conditions, ElementsAre(BuddyPopup::kConditionBuddySceneStay));
     EXPECT_EQ(popup->GameMode().Value(), proto::GAME_MODE_SINGLE);
     EXPECT_TRUE(popup->selectMode->adventure->isOn());
@@ -309,7 +310,8 @@ TEST_F(BuddyPopupTest, TheVersusBackgroundFollowsTheLeagueGradeAndBothAreReused)
     p->selectMode->multi->SetIsOn(true);
     EXPECT_EQ(p->sceneBG->CurrentMultiBg(), versus);
     EXPECT_EQ(p->sceneBG->StageBgLoads(), 1) << "the stage background is loaded once";
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SoundKeyText(SOUND_COMMON::Click_Stage_Multi_Tap)), 3);
+    const std::vector<std::string> keys = sounds.Keys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), SoundKeyText(SOUND_COMMON::Click_Stage_Multi_Tap)), 3);
 }
 
 TEST_F(BuddyPopupTest, NoVersusBackgroundForAGradeWithoutATemplate) {

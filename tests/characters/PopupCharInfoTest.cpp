@@ -8,6 +8,7 @@
 
 #include "app/master/GlobalMaster.h"
 #include "app/player/GlobalMyInfo.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor {
@@ -85,11 +86,10 @@ protected:
         zero.set_statno(2);
         master.SaveMaster(part);
         info = std::make_unique<GlobalMyInfo>(master, GlobalMyInfo::Services{});
-        CharInfoServices s;
+        CharInfoServices s{.sounds = sounds, .texts = texts};
         s.myInfo = [this] { return info.get(); };
         s.mutableMyInfo = [this] { return info.get(); };
         s.master = [this] { return &master; };
-        s.text = [](MS_FILE_TYPE, std::string_view label) { return "<" + std::string(label) + ">"; };
         s.skillText = [](proto::GameMode mode, proto::CharacterCode code, std::optional<std::int32_t> rank) {
             return "skill " + std::to_string(mode) + " " + std::to_string(code) +
                    (rank ? " r" + std::to_string(*rank) : std::string());
@@ -105,12 +105,11 @@ protected:
             info->SetCurrentCostume(code, costume);
             done();
         };
-        s.playSound = [this](const std::string& key) { sounds.push_back(key); };
         CharInfoServices::Set(std::move(s));
         RegisterPopup<PopupCharInfo>({}, [](PopupCharInfo& p) { Lay(p); });
     }
     void TearDown() override {
-        CharInfoServices::Set({});
+        CharInfoServices::Clear();
         info.reset();
         PopupFixture::TearDown();
     }
@@ -132,7 +131,8 @@ protected:
     std::unique_ptr<GlobalMyInfo> info;
     bool lessonDone = true;
     std::vector<proto::CharacterCostumeType> costumes;
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
+    RecordingTexts texts;
     std::optional<POPUP_RESULT_ID> closed;
 };
 
@@ -143,9 +143,9 @@ TEST_F(PopupCharInfoTest, ACharacterNotOwnedShowsRankOneAndNothingToUse) {
     EXPECT_FALSE(popup->rankBarObj->activeSelf());
     EXPECT_FALSE(popup->costumeBtn->gameObject().activeSelf());
     EXPECT_FALSE(popup->okButton->gameObject().activeSelf());
-    EXPECT_EQ(popup->equipBtnText->text, "<Use>");
+    EXPECT_EQ(popup->equipBtnText->text, "Popup_CharacterInfo.Use");
     EXPECT_EQ(popup->skillText->text, "skill 1 2");
-    EXPECT_EQ(popup->uiCharacterName->text, "<Dr02>");
+    EXPECT_EQ(popup->uiCharacterName->text, "Popup_CharacterSingle.Dr02");
 }
 
 TEST_F(PopupCharInfoTest, AnOwnedDoctorAtRankFiveShowsAFullBarAndTheUseButtonAfterItsLesson) {
@@ -153,16 +153,17 @@ TEST_F(PopupCharInfoTest, AnOwnedDoctorAtRankFiveShowsAFullBarAndTheUseButtonAft
     PopupCharInfo* popup = Open({.Data = Row(1, 5), .GameMode = proto::GAME_MODE_SINGLE});
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->rankBarObj->activeSelf());
-    EXPECT_EQ(popup->rankBarText->text, "<Scout_Rank_Max>");
+    EXPECT_EQ(popup->rankBarText->text, "Scene_Scout.Scout_Rank_Max");
     EXPECT_EQ(popup->rankBarImg->fillAmount(), 1.0f);
     EXPECT_TRUE(popup->okButton->gameObject().activeSelf());
-    EXPECT_EQ(popup->characterTypeText->text, "<CharacterType_Doctor>");
+    EXPECT_EQ(popup->characterTypeText->text, "Popup_CharacterInfo.CharacterType_Doctor");
     EXPECT_FALSE(popup->multiObj->activeSelf());
 
     // The versus tab: the doctor's statistics, level 2 of three bars.
-    EXPECT_TRUE(sounds.empty()) << "no tab sound while opening";
+    EXPECT_TRUE(sounds.played.empty()) << "no tab sound while opening";
     popup->multiSkillToggle->SetIsOn(true);
-    EXPECT_THAT(sounds, ElementsAre("SOUND_COMMON.Click_Stage_Multi_Tap"));
+    EXPECT_EQ(sounds.played, (std::vector<RecordingSounds::Played>{{"SOUND_COMMON.Click_Stage_Multi_Tap",
+                                                                      SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}}));
     EXPECT_FALSE(popup->stageObj->activeSelf());
     EXPECT_TRUE(popup->multiObj->activeSelf());
     EXPECT_EQ(popup->attackLevelIconOfMulti->sprite, popup->attackLevelSpritesOfMulti[1]);
@@ -193,10 +194,10 @@ TEST_F(PopupCharInfoTest, AnAssistantKeepsTheStageBlockOnTheVersusTabAndAnEquipp
     EXPECT_TRUE(popup->stageObj->activeSelf());
     EXPECT_FALSE(popup->multiObj->activeSelf());
     EXPECT_EQ(popup->skillText->text, "skill 2 1000");
-    EXPECT_EQ(popup->characterTypeText->text, "<CharacterType_Support>");
+    EXPECT_EQ(popup->characterTypeText->text, "Popup_CharacterInfo.CharacterType_Support");
     EXPECT_TRUE(popup->selectedButton->gameObject().activeSelf());
     EXPECT_FALSE(popup->selectButton->gameObject().activeSelf());
-    EXPECT_EQ(popup->equipBtnText->text, "<Change>");
+    EXPECT_EQ(popup->equipBtnText->text, "Popup_CharacterInfo.Change");
     ASSERT_TRUE(popup->unequipBtn->gameObject().activeSelf());
     popup->unequipBtn->Click();
     Frame(2);
@@ -210,10 +211,10 @@ TEST_F(PopupCharInfoTest, TheRareCostumeGoesOnAndOffThroughTheRequest) {
     PopupCharInfo* popup = Open({.Data = Row(1, 2), .GameMode = proto::GAME_MODE_SINGLE});
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->costumeBtn->gameObject().activeSelf());
-    EXPECT_EQ(popup->costumeBtnText->text, "<Equip_Costume>");
+    EXPECT_EQ(popup->costumeBtnText->text, "Popup_CharacterInfo.Equip_Costume");
     EXPECT_FALSE(popup->badgeObj->activeSelf());
     popup->costumeBtn->Click();
-    EXPECT_EQ(popup->costumeBtnText->text, "<Unequip_Costume>");
+    EXPECT_EQ(popup->costumeBtnText->text, "Popup_CharacterInfo.Unequip_Costume");
     EXPECT_TRUE(popup->badgeObj->activeSelf());
     popup->costumeBtn->Click();
     EXPECT_THAT(costumes, ElementsAre(proto::COSTUME_TYPE_RARE, proto::COSTUME_TYPE_NONE));

@@ -25,13 +25,13 @@ class PopupConfirmScoutTest : public test::PopupFixture {
 protected:
     void SetUp() override {
         PopupFixture::SetUp();
-        ShopScreenServices shop;
+        player.coins = 1000;
+        player.diamonds = 25;
+        ShopScreenServices shop{
+            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .connection = connection, .player = player, .clock = NoClock()};
         shop.text = [](MS_FILE_TYPE, std::string_view label) { return "text:" + std::string(label); };
         shop.localizedNumber = [](std::int32_t v) { return "#" + std::to_string(v); };
         shop.eulaRegion = [this] { return region; };
-        shop.checkServiceAvailable = [this] { return serviceOpen; };
-        shop.coins = [] { return 1000; };
-        shop.diamonds = [] { return 25; };
         shop.doctorMedals = [] { return 40; };
         shop.itemQuantity = [](std::int32_t code) -> std::optional<std::int32_t> {
             if (code == proto::ITEM_CODE_GACHA_TICKET_NORMAL) return 3;
@@ -53,7 +53,7 @@ protected:
         });
     }
     void TearDown() override {
-        ShopScreenServices::Set({});
+        ShopScreenServices::Clear();
         PopupFixture::TearDown();
     }
     PopupConfirmScout* Open(PopupConfirmScout::ProductData data) {
@@ -64,7 +64,8 @@ protected:
     }
 
     EulaRegionType region = EulaRegionType::General;
-    bool serviceOpen = true;
+    RecordingConnection connection;
+    RecordingPlayerData player;
     std::vector<POPUP_RESULT_ID> results;
 };
 
@@ -129,7 +130,7 @@ TEST_F(PopupConfirmScoutTest, TheEuropeanRegionTakesTheEuropeanTexts) {
 }
 
 TEST_F(PopupConfirmScoutTest, OkClosesOnlyPastTheServiceGateAndExitClosesWithExit) {
-    serviceOpen = false;
+    connection.serviceOpen = false;
     PopupConfirmScout* popup = Open({proto::ITEM_TYPE_COIN, proto::ITEM_CODE_NONE, 300, 300, false});
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->okButton->Click());
@@ -137,7 +138,7 @@ TEST_F(PopupConfirmScoutTest, OkClosesOnlyPastTheServiceGateAndExitClosesWithExi
     EXPECT_TRUE(results.empty()) << "the gate is shut: the popup stays";
     EXPECT_EQ(Active<PopupConfirmScout>(), popup);
 
-    serviceOpen = true;
+    connection.serviceOpen = true;
     ASSERT_TRUE(popup->okButton->Click());
     Frame(10);
     ASSERT_EQ(results.size(), 1u);

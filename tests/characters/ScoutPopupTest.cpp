@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/master/GlobalMaster.h"
@@ -152,6 +153,9 @@ proto::ScoutGroup Group(std::int32_t coin, std::int32_t dia, std::int32_t medal,
     return g;
 }
 
+// The screen's services cannot be built without their sounds.
+static_assert(!std::is_default_constructible_v<ScoutServices>);
+
 class ScoutPopupTest : public test::PopupFixture {
 protected:
     void SetUp() override {
@@ -159,20 +163,19 @@ protected:
         previousSink = ErrorReport::SetSink([this](int code, std::string_view message, std::string_view) {
             reports.push_back(std::to_string(code) + " " + std::string(message));
         });
-        ScoutViewServices views;
+        ScoutViewServices views{.sounds = NoSounds(), .texts = NoTexts()};
         views.myInfo = [this] { return &myInfo; };
-        views.richText = [](MS_FILE_TYPE, std::string_view label, int) { return std::string(label); };
         views.scoutIdle = [this] { play.scoutState = ScoutState::Idle; };
         views.report = [this](std::int32_t code, const std::string& message) {
             reports.push_back(std::to_string(code) + " " + message);
         };
         views.showErrorBox = [this](std::int32_t code) { errorBoxes.push_back(code); };
         ScoutViewServices::Set(std::move(views));
-        ShopScreenServices shop;
+        ShopScreenServices shop{
+            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .connection = connection, .player = player, .clock = NoClock()};
         shop.text = [](MS_FILE_TYPE, std::string_view label) { return std::string(label); };
-        shop.checkServiceAvailable = [] { return true; };
         ShopScreenServices::Set(std::move(shop));
-        ScoutServices s;
+        ScoutServices s{.sounds = sounds, .connection = connection, .player = player, .indicator = requestIndicator};
         s.myInfo = [this] { return &myInfo; };
         s.playInfo = [this] { return &play; };
         s.makeRequests = [this](ScoutRequests::Services hooks) {
@@ -188,10 +191,6 @@ protected:
         s.requestDiscount = [this](std::function<void(const ScoutDiscount&)> onPrices) {
             discountAsks.push_back(std::move(onPrices));
         };
-        s.watchRelogin = [this](std::function<void()> onRelogin) {
-            return relogins.Subscribe([f = std::move(onRelogin)](const engine::Unit&) { f(); });
-        };
-        s.playSound = [this](const std::string& key, SOUND_DATA_TYPE, SOUND_PLAY_TYPE) { sounds.push_back(key); };
         s.openDiamondShop = [this] { ++diamondShops; };
         s.trackPropertyEvent = [this](std::int32_t type, std::int32_t reason, std::int32_t amount,
                                       std::int32_t balance, const std::string&) {
@@ -228,9 +227,9 @@ protected:
         RegisterPopup<BuddyPopup>({"exit"});
     }
     void TearDown() override {
-        ScoutServices::Set({});
-        ShopScreenServices::Set({});
-        ScoutViewServices::Set({});
+        ScoutServices::Clear();
+        ShopScreenServices::Clear();
+        ScoutViewServices::Clear();
         ErrorReport::SetSink(previousSink);
         PopupFixture::TearDown();
     }
@@ -313,13 +312,21 @@ protected:
     test::FakeGameServer server;
     GlobalMaster master{"/nonexistent/tavor-scout-popup-test", [] { return std::optional<std::string>(); }};
     GlobalMyInfo myInfo{master, GlobalMyInfo::Services{}};
+    StorePlayerData player{[this] { return &myInfo; }};
     GlobalPlayInfo play{server};
     RecordingSessionUi boxes;
     std::deque<std::int32_t> draws;
     std::optional<ScoutPriceDown> priceDown;
     std::vector<std::function<void(const ScoutDiscount&)>> discountAsks;
-    engine::Subject<engine::Unit> relogins;
-    std::vector<std::string> sounds;
+    RecordingConnection connection;
+    // The scout-data chain's spinner.
+    RecordingBusyIndicator requestIndicator;
+    // The session logs in again after a drop.
+    void Relogin() {
+        connection.relogin.SetValue(true);
+        connection.relogin.SetValue(false);
+    }
+    RecordingSounds sounds;
     std::vector<std::string> analytics;
     std::vector<std::string> downloads;
     std::vector<std::int32_t> conditions;
@@ -331,6 +338,24 @@ protected:
 };
 
 // ---- Pay types and prices ----
+
+TEST_F(ScoutPopupTest, EachRequestOfTheScoutDataChainShowsTheSmallSpinnerUntilItsAnswer) {
+    (void)myInfo.SetItemData(TicketMap(0));
+    stack->Open<ScoutPopup>();
+    Frame();
+    EXPECT_TRUE(requestIndicator.IsShown()) << "while the scout data is asked";
+    proto::ScoutDataRes data;
+    *data.mutable_data() = Group(100, 30, 5);
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(data)));
+    EXPECT_TRUE(requestIndicator.IsShown()) << "while the wallet is synced";
+    EXPECT_EQ(requestIndicator.hides, 1);
+    proto::SyncPropertyRes sync;
+    *sync.mutable_propertydata() = Property({1000, 0, 0, 0});
+    ASSERT_TRUE(server.AnswerNextWith(Reply::Of(sync)));
+    EXPECT_FALSE(requestIndicator.IsShown());
+    EXPECT_EQ(requestIndicator.shows, (std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI, INDICATOR_TYPE::MINI}));
+    EXPECT_EQ(requestIndicator.hides, 2);
+}
 
 TEST_F(ScoutPopupTest, EachPayTypeSendsItsItemTypeAndConfirmsItsIconAndPrices) {
     struct Case {
@@ -452,7 +477,9 @@ TEST_F(ScoutPopupTest, DiamondShortageShowsTheNoticeWhoseOkOpensTheDiamondShop) 
     ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
     EXPECT_EQ(boxes.OpenBoxes()[0]->message.messageLabel, "NotEnoughDiamonds");
     EXPECT_EQ(boxes.OpenBoxes()[0]->message.messageFile, MS_FILE_TYPE::Base_Error);
-    EXPECT_EQ(sounds.back(), SoundKeyText(SOUND_COMMON::SFX_Button_Pay_Fail01));
+    ASSERT_FALSE(sounds.played.empty());
+    EXPECT_EQ(sounds.played.back(), (RecordingSounds::Played{SoundKeyText(SOUND_COMMON::SFX_Button_Pay_Fail01),
+                                                             SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}));
     ASSERT_TRUE(boxes.CloseFirst(true));
     EXPECT_EQ(diamondShops, 1);
     EXPECT_EQ(SentCount<proto::ScoutReq>(), 0u);
@@ -611,21 +638,34 @@ TEST_F(ScoutPopupTest, AConfirmationSendsOneDrawAndALostAnswerIsAskedAgainOnce) 
     scout->ClickScoutButton(proto::ITEM_TYPE_COIN);
     EXPECT_EQ(SentCount<proto::ScoutReq>(), 1u) << "a draw under way sends nothing more";
 
-    relogins.OnNext({});
+    Relogin();
     EXPECT_EQ(SentCount<proto::ScoutReqResult>(), 1u);
     EXPECT_EQ(play.scoutState, ScoutState::Scout_Wait);
-    relogins.OnNext({});
+    Relogin();
     EXPECT_EQ(SentCount<proto::ScoutReqResult>(), 1u);
     EXPECT_EQ(play.scoutState, ScoutState::Idle) << "a second relogin resets";
     EXPECT_FALSE(scout->touchBlocker->activeSelf());
     EXPECT_EQ(SentCount<proto::ScoutReq>(), 1u);
 }
 
+TEST_F(ScoutPopupTest, AClosedServiceGateOpensNoConfirmation) {
+    ScoutPopup* scout = OpenScreen(Group(100, 30, 5), {1000, 0, 0, 0});
+    ASSERT_NE(scout, nullptr);
+    connection.serviceOpen = false;
+    scout->OpenPurchasePopup(PayType::Coin);
+    Frame();
+    EXPECT_EQ(Active<PopupConfirmPurchase_Scout>(), nullptr);
+    EXPECT_EQ(connection.gatePasses, 1);
+
+    connection.serviceOpen = true;
+    EXPECT_TRUE(Confirm(*scout, PayType::Coin).has_value()) << "open again, the draw goes out";
+}
+
 TEST_F(ScoutPopupTest, OnlyTheFirstOfTheDrawAndItsRetryAnswersIsPlayed) {
     ScoutPopup* scout = OpenScreen(Group(100, 30, 5), {1000, 0, 0, 0});
     ASSERT_NE(scout, nullptr);
     ASSERT_TRUE(Confirm(*scout, PayType::Coin));
-    relogins.OnNext({});
+    Relogin();
     proto::ScoutRes1_2 first = Answer({900, 0, 0, 0});
     first.add_iteminfo()->CopyFrom(Item(kTicket, 1));
     proto::ScoutRes1_2 second = Answer({800, 0, 0, 0});
@@ -809,6 +849,7 @@ TEST_F(ScoutPopupTest, SwitchingMachinesEndsOnTheTargetAndAsksForItsBanner) {
 TEST_F(ScoutPopupTest, BackLeavesOnlyWhenIdleAndRestoresTheLobby) {
     ScoutPopup* scout = OpenScreen(Group(100, 30, 5), {1000, 0, 0, 0});
     ASSERT_NE(scout, nullptr);
+    EXPECT_EQ(myInfo.Location().Value(), proto::SCOUT) << "the player is at the scout while it shows";
     ASSERT_TRUE(Confirm(*scout, PayType::Coin));
     EXPECT_TRUE(scout->OnBackButtonClicked());
     scout->btnBack->Click();
@@ -820,6 +861,7 @@ TEST_F(ScoutPopupTest, BackLeavesOnlyWhenIdleAndRestoresTheLobby) {
     EXPECT_EQ(Active<ScoutPopup>(), nullptr);
     EXPECT_EQ(lobbyRefreshes, 1);
     EXPECT_EQ(conditions.back(), ScoutPopup::kConditionWorldMapStay);
+    EXPECT_EQ(myInfo.Location().Value(), proto::WORLD) << "no scene or popup left to place the player";
 }
 
 TEST_F(ScoutPopupTest, TheBuddyButtonHandsOverOnlyWhenIdle) {

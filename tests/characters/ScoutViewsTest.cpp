@@ -101,15 +101,10 @@ protected:
         }
         master.SaveMaster(part);
         info = std::make_unique<GlobalMyInfo>(master, GlobalMyInfo::Services{});
-        ScoutViewServices s;
+        ScoutViewServices s{.sounds = sounds, .texts = texts};
         s.myInfo = [this] { return info.get(); };
         s.master = [this] { return &master; };
-        s.text = [](MS_FILE_TYPE, std::string_view label) { return "<" + std::string(label) + ">"; };
-        s.richText = [](MS_FILE_TYPE, std::string_view label, int) { return "[" + std::string(label) + "]"; };
         s.languageCode = [this] { return language; };
-        s.playSound = [this](std::string_view group, std::string_view key) {
-            sounds.push_back(std::string(group) + "." + std::string(key));
-        };
         s.characterNormal = [](std::int32_t, std::function<void(engine::Sprite)>) {};
         s.profileThumbnail = [](std::int32_t, std::function<void(engine::Sprite)>) {};
         s.itemIcon = [](std::int32_t, proto::ItemType) { return engine::Sprite(); };
@@ -142,7 +137,7 @@ protected:
         root = engine::GameObject::Create("Root");
     }
     void TearDown() override {
-        ScoutViewServices::Set({});
+        ScoutViewServices::Clear();
         info.reset();
         PopupFixture::TearDown();
     }
@@ -165,7 +160,8 @@ protected:
     std::unique_ptr<GlobalMyInfo> info;
     engine::GameObject* root = nullptr;
     std::string language = "en-US";
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
+    RecordingTexts texts;
     std::vector<std::string> events;
     std::vector<proto::CharacterCode> picked;
     std::function<void(bool)> pending;
@@ -197,7 +193,7 @@ TEST_F(ScoutViewsTest, TheGaugeRunsFromTheOldStateAndEndsAsTheNewRankWants) {
         SCOPED_TRACE(c.name);
         Own(kDoctor, c.heldRank, c.heldGauge);
         RewardCharacter* view = MakeRewardCharacter(*root);
-        sounds.clear();
+        sounds.played.clear();
         view->SetResultCharacter(Row(kDoctor, c.rank, c.gauge), false, true);
         EXPECT_EQ(view->textRankValue->text, std::to_string(c.heldRank));
         EXPECT_FLOAT_EQ(view->imgRankGauge->fillAmount(), c.from);
@@ -213,9 +209,9 @@ TEST_F(ScoutViewsTest, TheGaugeRunsFromTheOldStateAndEndsAsTheNewRankWants) {
         EXPECT_FLOAT_EQ(view->imgRankGauge->fillAmount(), c.fill);
         EXPECT_EQ(view->textRankValue->text, c.rankText);
         EXPECT_EQ(view->textRankMax->activeSelf(), c.rankMax);
-        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SOUND_SCOUT.Rank_Up"), c.rankUpSound ? 1 : 0);
+        EXPECT_EQ(std::ranges::count(sounds.Keys(), "SOUND_SCOUT.Rank_Up"), c.rankUpSound ? 1 : 0);
         EXPECT_EQ(Fired(*view->animGetCharacter, "rankup"), c.rankUpTrigger);
-        EXPECT_EQ(sounds.front(), "SOUND_SCOUT.Get_Main");
+        EXPECT_EQ(sounds.Keys().front(), "SOUND_SCOUT.Get_Main");
     }
 }
 
@@ -241,13 +237,13 @@ TEST_F(ScoutViewsTest, APreviewChangesNothingAndAnAssistantShowsItsCard) {
     Own(kAssistant, 2, 4);
     RewardCharacter* view = MakeRewardCharacter(*root);
     view->SetResultCharacter(Row(kAssistant, 3, 0), false, false);
-    EXPECT_THAT(sounds, IsEmpty());
+    EXPECT_THAT(sounds.Keys(), IsEmpty());
     EXPECT_EQ(info->GetCharacterRank(kAssistant), 2);
     EXPECT_TRUE(view->subCharacter->gameObject().activeSelf());
     EXPECT_FALSE(view->mainCharacterRenderTexture->activeSelf());
     EXPECT_TRUE(modelOff);
     view->SetResultCharacter(Row(kAssistant, 3, 0), false, true);
-    EXPECT_THAT(sounds, ElementsAre("SOUND_SCOUT.Get_Sub"));
+    EXPECT_THAT(sounds.Keys(), ElementsAre("SOUND_SCOUT.Get_Sub"));
 }
 
 TEST_F(ScoutViewsTest, TheRareCostumeJoinsTheOwnedOnesOnce) {
@@ -259,7 +255,7 @@ TEST_F(ScoutViewsTest, TheRareCostumeJoinsTheOwnedOnesOnce) {
     EXPECT_TRUE(view->goRareEffect->activeSelf());
     EXPECT_TRUE(view->goRareMark->activeSelf());
     EXPECT_FALSE(view->goNormalEffect->activeSelf());
-    EXPECT_EQ(sounds.back(), "SOUND_SCOUT.Get_Main_Rare");
+    EXPECT_EQ(sounds.Keys().back(), "SOUND_SCOUT.Get_Main_Rare");
     EXPECT_EQ(shownModel, kDoctor);
 }
 
@@ -315,9 +311,9 @@ TEST_F(ScoutViewsTest, ACharacterResultIsTitledAndReportedByWhatTheDrawChanged) 
     };
     // Before each case: kOtherDoctor owned at rank 5.
     const Case cases[] = {
-        {"new", 0, 1, "[Scout_New]", "character 0 1", "user 1 r1 owned 2 top 1"},
-        {"rank up", 2, 3, "[Scout_RankUp]", "character 1 1", "user 1 r3 owned 2 top 1"},
-        {"to the top", 4, 5, "[Scout_RankUp]", "character 2 1", "user 1 r5 owned 2 top 2"},
+        {"new", 0, 1, "Scene_Scout.Scout_New", "character 0 1", "user 1 r1 owned 2 top 1"},
+        {"rank up", 2, 3, "Scene_Scout.Scout_RankUp", "character 1 1", "user 1 r3 owned 2 top 1"},
+        {"to the top", 4, 5, "Scene_Scout.Scout_RankUp", "character 2 1", "user 1 r5 owned 2 top 2"},
         {"same rank", 3, 3, std::nullopt, "character 1 1", "user 1 r3 owned 2 top 1"},
     };
     for (const Case& c : cases) {
@@ -408,7 +404,7 @@ TEST_F(ScoutViewsTest, OkOrTheBackKeyWhileOkShowsClosesAResult) {
     EXPECT_FALSE(v.character->gameObject().activeSelf());
     EXPECT_TRUE(idle);
     EXPECT_TRUE(modelOff);
-    EXPECT_EQ(sounds.back(), "SOUND_COMMON.Click_1");
+    EXPECT_EQ(sounds.Keys().back(), "SOUND_COMMON.Click_1");
 }
 
 // ---- Costume-ticket picker ----
@@ -598,15 +594,15 @@ TEST_F(ScoutViewsTest, RatesRowsShowHeadersNamesAndLocalizedRates) {
     EXPECT_EQ(doctors->name(), "ScoutInfoCell_0");
     auto* row = doctors->GetComponent<ScoutInfoSlotView>();
     EXPECT_TRUE(row->goSeparate->activeSelf());
-    EXPECT_EQ(row->textSparate->text, "[Scout_Dr]");
+    EXPECT_EQ(row->textSparate->text, "Scene_Scout.Scout_Dr");
     EXPECT_EQ(row->scoutItem[0]->textPercentage->text, "12.5%");
-    EXPECT_EQ(row->scoutItem[0]->textCharacterName->text, "<CHARACTER_CODE_DR_01>");
+    EXPECT_EQ(row->scoutItem[0]->textCharacterName->text, "Glossary_Characters.CHARACTER_CODE_DR_01");
     EXPECT_FLOAT_EQ(row->scoutItem[0]->rtTransform->anchoredPosition.y, -13.0f);
     EXPECT_FALSE(row->scoutItem[1]->gameObject().activeSelf());
 
     auto* assistants = list->GetCellView(scroller, 1, 1)->GetComponent<ScoutInfoSlotView>();
-    EXPECT_EQ(assistants->textSparate->text, "[Scout_Support]");
-    EXPECT_EQ(assistants->scoutItem[0]->textPercentage->text, "[ScoutInfo_Rank_Max]");
+    EXPECT_EQ(assistants->textSparate->text, "Scene_Scout.Scout_Support");
+    EXPECT_EQ(assistants->scoutItem[0]->textPercentage->text, "Scene_Scout.ScoutInfo_Rank_Max");
     auto* plain = list->GetCellView(scroller, 2, 2)->GetComponent<ScoutInfoSlotView>();
     EXPECT_FALSE(plain->goSeparate->activeSelf());
     EXPECT_FLOAT_EQ(plain->scoutItem[0]->rtTransform->anchoredPosition.y, 10.0f);
@@ -632,7 +628,7 @@ TEST_F(ScoutViewsTest, TheItemModeListsProductsWithoutTheCostumeTicket) {
     auto* row = list->GetCellView(scroller, 0, 0)->GetComponent<ScoutInfoSlotView>();
     EXPECT_FALSE(row->scoutItem[0]->gameObject().activeSelf());
     EXPECT_TRUE(row->scoutItem[1]->goItem->activeSelf());
-    EXPECT_EQ(row->scoutItem[1]->textItemName->text, "[ITEM_TYPE_COIN]");
+    EXPECT_EQ(row->scoutItem[1]->textItemName->text, "Glossary_ItemName.ITEM_TYPE_COIN");
     EXPECT_FALSE(row->goSeparate->activeSelf());
 }
 

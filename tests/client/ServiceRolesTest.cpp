@@ -3,7 +3,32 @@
 // out.
 #include <gtest/gtest.h>
 
+#include "app/root/Global.h"
+#include "engine/Engine.h"
+#include "platform/DeviceInfo.h"
+#include "support/SdkNativeStandIn.h"
 #include "client/ClientRoles.h"
+#include "characters/badges/BadgeServices.h"
+#include "characters/buddy/BuddyPopup.h"
+#include "characters/info/PopupCharInfo.h"
+#include "characters/scout/reward/ScoutViewServices.h"
+#include "characters/scout/ScoutPopup.h"
+#include "skills/button/PuxGameCharacterSkill.h"
+#include "skills/characters/CharacterObject.h"
+#include "skills/characters/PuxCharacterManager.h"
+#include "stage/limits/PuxGamePlayLimit.h"
+#include "stage/items/PuxsGameActiveItemSlot.h"
+#include "stage/field/PuxsGameField.h"
+#include "stage/hud/PuxsPanelPlay.h"
+#include "stage/rewards/PuxsGameHiddenRewardController.h"
+#include "stage/result/PuxsPanelResult.h"
+#include "stage/result/PuxsGameResultHandling.h"
+#include "stage/result/PuxsGameLastBonus.h"
+#include "skills/effects/PuxEffectManager.h"
+#include "skills/manager/PuxSkillManager.h"
+#include "skills/characters/Pux3DModelController.h"
+#include "stage/score/PuxsGameScoreBase.h"
+#include "stage/score/PuxsGameScoreGauge.h"
 #include "stage/rewards/PuxGiftBox.h"
 #include "stage/missions/PuxsGameMission_BonusStage.h"
 #include "stage/characters/PuxGameStillCut.h"
@@ -17,6 +42,11 @@
 #include "social/popups/friends/FriendPanels.h"
 #include "social/popups/friends/FriendRankingList.h"
 #include "social/popups/friends/PopupFriend.h"
+#include "social/friends/FriendMailInfo.h"
+#include "social/friends/FriendsManager.h"
+#include "social/popups/friends/PopupFriendHeartRequest.h"
+#include "social/popups/friends/PopupFriendInvites.h"
+#include "social/popups/friends/PopupFriendRequests.h"
 #include "social/popups/friends/PopupFriendLoginSns.h"
 #include "social/popups/profile/PopupUserProfile.h"
 #include "social/popups/ranking/PopupFriendRankingList.h"
@@ -37,6 +67,49 @@
 #include "world/map/LobbyStageBase.h"
 #include "world/lobby/NaviWorldList.h"
 #include "world/lobby/LobbyScene.h"
+#include "popups/stage/items/PopupActiveItemScene.h"
+#include "popups/stage/pause/PopupGameMissionNotice.h"
+#include "popups/stage/pause/PopupPauseMenu.h"
+#include "popups/stage/ready/PopupStageReady.h"
+#include "popups/stage/results/ResultPopupServices.h"
+#include "world/event/AstrineEventProgressInfo.h"
+#include "world/map/LobbyCharacter.h"
+#include "world/map/LobbyWorldMap.h"
+#include "world/event/WorldBase.h"
+#include "world/lobby/LobbyWorld.h"
+#include "tutorial/controllers/LobbyTutorialController.h"
+#include "tutorial/runner/TutorialCharacterSelect.h"
+#include "tutorial/controllers/AdventureTutorialController.h"
+#include "client/scenes/VersusBannerParts.h"
+#include "client/scenes/VersusHudParts.h"
+#include "versus/game/PuxmGameBoard.h"
+#include "versus/game/PuxmGameFieldDoors.h"
+#include "versus/game/PuxmGameFinish.h"
+#include "versus/game/PuxmGamePause.h"
+#include "versus/game/PuxmGameReady.h"
+#include "versus/game/PuxmStillCut.h"
+#include "versus/league/LeagueChange2.h"
+#include "versus/league/LeagueViewServices.h"
+#include "versus/league/PopupMultiMedalGainRootTip.h"
+#include "versus/league/PuxmTreasureBox.h"
+#include "versus/league/PuxmTreasureBoxReward.h"
+#include "versus/league/PuxmTreasureBoxRewardItem.h"
+#include "versus/lobby/PuxmGameResultMain.h"
+#include "versus/lobby/PuxmLobbyMainArea.h"
+#include "versus/lobby/PuxmMainCharacterInfo.h"
+#include "versus/lobby/PuxmMainScene.h"
+#include "versus/lobby/PuxmMatchingArea.h"
+#include "shop/offers/BaseSpecialOfferView.h"
+#include "shop/offers/SpecialOfferShop.h"
+#include "shop/purchase/BasePurchaseItem.h"
+#include "shop/screens/ShopScreenServices.h"
+#include "settings/hub/SettingHubServices.h"
+#include "session/events/EventRequests.h"
+#include "session/social/MailboxRequests.h"
+#include "session/recovery/NetworkRecovery.h"
+#include "settings/tutorial/PopupReplayDemoTutorial.h"
+#include "settings/tutorial/PopupTutorial.h"
+#include "settings/startup/PopupDataDownload.h"
 
 namespace tavor {
 namespace {
@@ -78,12 +151,130 @@ static_assert(!BuildsWithoutItsRoles<EventStageServices>);
 static_assert(!BuildsWithoutItsRoles<LobbyStageBase::Services>);
 static_assert(!BuildsWithoutItsRoles<NaviWorldList::Services>);
 static_assert(!BuildsWithoutItsRoles<LobbyScene::Services>);
+static_assert(!BuildsWithoutItsRoles<FriendRequestCommon>);
+static_assert(!BuildsWithoutItsRoles<FriendReceivedListServices>);
+static_assert(!BuildsWithoutItsRoles<FriendSuggestedListServices>);
+static_assert(!BuildsWithoutItsRoles<FriendInviteServices>);
+static_assert(!BuildsWithoutItsRoles<FriendHeartRequestServices>);
+static_assert(!BuildsWithoutItsRoles<social::FriendMailInfo::Services>);
+static_assert(!BuildsWithoutItsRoles<CharInfoServices>);
+static_assert(!BuildsWithoutItsRoles<BadgeServices>);
+static_assert(!BuildsWithoutItsRoles<BuddyServices>);
+static_assert(!BuildsWithoutItsRoles<ScoutViewServices>);
+static_assert(!BuildsWithoutItsRoles<PuxGameCharacterSkillServices>);
+static_assert(!BuildsWithoutItsRoles<PuxGamePlayLimitServices>);
+static_assert(!BuildsWithoutItsRoles<PuxsGameActiveItemSlot::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxsGameFieldServices>);
+static_assert(!BuildsWithoutItsRoles<PuxsPanelPlayServices>);
+static_assert(!BuildsWithoutItsRoles<PuxsGameHiddenRewardServices>);
+static_assert(!BuildsWithoutItsRoles<PuxsPanelResultServices>);
+static_assert(!BuildsWithoutItsRoles<PuxsGameResultServices>);
+static_assert(!BuildsWithoutItsRoles<PuxsGameLastBonusServices>);
+static_assert(!BuildsWithoutItsRoles<PuxsGameLastBonusListServices>);
+static_assert(!BuildsWithoutItsRoles<EffectManagerServices>);
+static_assert(!BuildsWithoutItsRoles<PuxSkillManagerServices>);
+static_assert(!BuildsWithoutItsRoles<Pux3DModelController::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxsGameScoreServices>);
+static_assert(!BuildsWithoutItsRoles<PuxsGameScoreGaugeServices>);
+static_assert(!BuildsWithoutItsRoles<PopupPauseMenu::Services>);
+static_assert(!BuildsWithoutItsRoles<PopupActiveItemScene::Services>);
+static_assert(!BuildsWithoutItsRoles<PopupStageReady::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxsGameItemSlot::Services>);
+static_assert(!BuildsWithoutItsRoles<ResultPopupServices>);
+static_assert(!BuildsWithoutItsRoles<AstrineEventProgressInfo::Services>);
+static_assert(!BuildsWithoutItsRoles<LobbyCharacter::Services>);
+static_assert(!BuildsWithoutItsRoles<StageTutorialDoors>);
+static_assert(!BuildsWithoutItsRoles<LobbyWorldMap::Services>);
+static_assert(!BuildsWithoutItsRoles<WorldBase::Services>);
+static_assert(!BuildsWithoutItsRoles<LobbyWorld::Services>);
+static_assert(!BuildsWithoutItsRoles<LobbyTutorialDoors>);
+static_assert(!BuildsWithoutItsRoles<TutorialCharacterSelectServices>);
+static_assert(!BuildsWithoutItsRoles<PuxmGameReady::Doors>);
+static_assert(!BuildsWithoutItsRoles<PuxmStillCutController::Doors>);
+static_assert(!BuildsWithoutItsRoles<PuxmGameFinish::Doors>);
+static_assert(!BuildsWithoutItsRoles<VersusBannerDoors>);
+static_assert(!BuildsWithoutItsRoles<PuxmHudServices>);
+static_assert(!BuildsWithoutItsRoles<PuxmGameTopArea::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxmGameEnemyCondition::Services>);
+static_assert(!BuildsWithoutItsRoles<VersusHudLinks>);
+static_assert(!BuildsWithoutItsRoles<PuxmGameBoard::Doors>);
+static_assert(!BuildsWithoutItsRoles<PuxmMainScene::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxmMatchingArea::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxmMatchingUserData::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxmGameResultMain::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxmLobbyMainArea::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxmMainCharacterInfo::Services>);
+static_assert(!BuildsWithoutItsRoles<LeagueChange2::Services>);
+static_assert(!BuildsWithoutItsRoles<LeagueViewServices>);
+static_assert(!BuildsWithoutItsRoles<PopupMultiMedalGainRootTip::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxmTreasureBox::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxmTreasureBoxReward::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxmTreasureBoxRewardItem::Services>);
+static_assert(!BuildsWithoutItsRoles<BasePurchaseItem::Services>);
+static_assert(!BuildsWithoutItsRoles<BaseSpecialOfferView::Services>);
+static_assert(!BuildsWithoutItsRoles<SpecialOfferShop::Services>);
+static_assert(!BuildsWithoutItsRoles<ShopScreenServices>);
+static_assert(!BuildsWithoutItsRoles<SettingHubServices>);
+static_assert(!BuildsWithoutItsRoles<NetworkRecoveryServices>);
+static_assert(!BuildsWithoutItsRoles<EventRequests::Services>);
+static_assert(!BuildsWithoutItsRoles<PopupTutorial::Services>);
+static_assert(!BuildsWithoutItsRoles<PopupReplayDemoTutorial::Services>);
+static_assert(!BuildsWithoutItsRoles<social::FriendsManager::Services>);
+static_assert(!BuildsWithoutItsRoles<PopupGameMissionNotice::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxmGamePause::Doors>);
+static_assert(!BuildsWithoutItsRoles<CharacterObject::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxCharacterManager::Services>);
+static_assert(!BuildsWithoutItsRoles<PopupDataDownload::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxmGameFieldDoors>);
+static_assert(!BuildsWithoutItsRoles<ScoutServices>);
+static_assert(!BuildsWithoutItsRoles<ScoutRequests::Services>);
+static_assert(!BuildsWithoutItsRoles<MailboxRequests::Services>);
 
 TEST(ServiceRolesTest, TheClientsIndicatorDoesNothingWhileNoRootIsBound) {
     BindIndicatorRole(nullptr);
     Roles().indicator.Show(INDICATOR_TYPE::MINI);
     EXPECT_FALSE(Roles().indicator.IsShown());
     Roles().indicator.Hide();
+}
+
+TEST(ServiceRolesTest, TheClientsClockHasNoServerTimeWithoutARootAndRunsWithTheEngine) {
+    ASSERT_EQ(Global::GetInstance(), nullptr);
+    EXPECT_FALSE(Roles().clock.ServerNow());
+    engine::Engine::ResetForTests();
+    engine::Engine::Instance().RunFrames(4, 0.25);
+    EXPECT_DOUBLE_EQ(Roles().clock.UnscaledSeconds(), engine::Engine::Instance().time().unscaledTime());
+    EXPECT_GT(Roles().clock.UnscaledSeconds(), 0.0);
+    engine::Engine::ResetForTests();
+
+    platform::FixedDeviceInfo::Facts east;
+    east.localOffsetSeconds = 9 * 3600;
+    platform::SetDeviceInfo(std::make_shared<platform::FixedDeviceInfo>(east));
+    EXPECT_EQ(Roles().clock.LocalUtcOffset(), std::chrono::hours(9));
+    platform::SetDeviceInfo(nullptr);
+}
+
+TEST(ServiceRolesTest, TheClientsScenesMoveNothingWithoutARoot) {
+    ASSERT_EQ(Global::GetInstance(), nullptr);
+    Roles().scenes.GoToLobby();
+    EXPECT_EQ(Roles().scenes.CurrentScene(), SCENE_TYPE::NONE);
+}
+
+// The client's analytics queues an event until the flush sends it; a funnel
+// step goes at once.
+TEST(ServiceRolesTest, TheClientsAnalyticsQueuesEventsForTheFlushAndSendsFunnelStepsAtOnce) {
+    const std::shared_ptr<test::SdkNativeStandIn> native = test::SdkNativeStandIn::Install();
+    Roles().analytics.TrackItem(5, 11003, 2);
+    EXPECT_EQ(native->analytics.Events("ITEM").size(), 1u);
+    const std::vector<std::string> queued = native->analytics.Methods();
+    EXPECT_EQ(std::count(queued.begin(), queued.end(), "flushCustomEvents"), 0);
+    Roles().analytics.Flush();
+    const std::vector<std::string> flushed = native->analytics.Methods();
+    ASSERT_FALSE(flushed.empty());
+    EXPECT_EQ(flushed.back(), "flushCustomEvents");
+    native->analytics.Clear();
+    Roles().analytics.TrackFunnelStep(37);
+    EXPECT_EQ(native->analytics.Steps(), std::vector<std::string>{"step BUDDY"});
+    test::SdkNativeStandIn::Uninstall();
 }
 
 }  // namespace

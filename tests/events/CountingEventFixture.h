@@ -22,7 +22,9 @@
 #include "engine/ui/RectTransform.h"
 #include "events/counting/PopupEventCounting.h"
 #include "events/counting/PopupEventCountingRewardTooltip.h"
+#include "roles/Analytics.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "session/events/EventInfoRows.h"
 #include "session/events/EventRequests.h"
 #include "support/FakeGameServer.h"
@@ -112,6 +114,14 @@ protected:
         texts.texts = {{"EventCommonRemainTime", "{0}d {1}:{2}:{3}"},
                        {"EventCommonRewardRemainTime", "reward {0}d {1}:{2}:{3}"}};
         Error::SetTextLookup(&texts);
+        // The screens' labels of "Popup_Event" show as "[label {0}]"; one
+        // asked in another file shows as "<file>.<label>".
+        for (const char* label : {"Event_StarCount", "Event_VirusCount", "EventCollectStarsDesc", "EventComplete",
+                                  "EventCollectStarsDetail1", "EventCollectStarsEndDesc1", "EventVirusRemovalDetail1",
+                                  "EventVirusRemovalEndDesc1", "EventCollectStarsRewardTooltip",
+                                  "EventVirusRemovalRewardTooltip"}) {
+            eventTexts.table["Popup_Event." + std::string(label)] = "[" + std::string(label) + " {0}]";
+        }
         hooks.push_back(PopupHooks::bundleLoaderReady.Install([] { return true; }));
         hooks.push_back(PopupHooks::tutorialRunning.Install([] { return false; }));
         registry.StartListen(server);
@@ -125,7 +135,7 @@ protected:
         resources.RegisterTemplate(folder + "PopupEventVirusRemoval", [this](engine::Transform* p) {
             return BuildCountingPopup<PopupEventVirusRemoval, EventRewardVirusRemoval>(p, slots, Services());
         });
-        resources.RegisterTemplate(folder + "PopupEventCollectStarsRewardTooltip", [](engine::Transform* p) {
+        resources.RegisterTemplate(folder + "PopupEventCollectStarsRewardTooltip", [this](engine::Transform* p) {
             auto* go = engine::GameObject::Create("PopupEventCollectStarsRewardTooltip", p);
             go->SetActive(false);
             go->AddComponent<engine::RectTransform>();
@@ -135,9 +145,7 @@ protected:
             popup->_contents = &bubble->transform();
             popup->_message = Label(*bubble, "Message");
             // The tooltip's click sound is not under test here.
-            PopupEventCountingRewardTooltip::Services s{.sounds = NoSounds()};
-            s.text = [](MS_FILE_TYPE, std::string_view label) { return std::string(label) + " {0}"; };
-            popup->SetServices(s);
+            popup->SetServices({.sounds = NoSounds(), .texts = eventTexts});
             go->SetActive(true);
             return go;
         });
@@ -153,24 +161,16 @@ protected:
     void Step(int n = 1) { Eng().RunFrames(n, kFrame); }
 
     CountingEventServices Services() {
-        CountingEventServices s{.sounds = sounds};
+        CountingEventServices s{.sounds = sounds, .texts = eventTexts, .clock = clock, .analytics = analytics};
         s.requestReward = [this](std::int32_t id, std::int32_t condition, std::function<void()> onReceived,
                                  std::function<void()> onClosed) {
             events.RequestEventReward(id, condition, std::move(onReceived), std::move(onClosed));
         };
-        s.serverClock = [this] { return now; };
-        s.text = [](std::string_view label) { return "[" + std::string(label) + " {0}]"; };
-        s.trackInGameEvent = [this](std::int32_t category, std::int32_t result, std::int32_t id, std::int32_t progress) {
-            analytics.push_back({category, result, id, progress});
-        };
-        s.flushAnalytics = [this] { analytics.push_back({-1, -1, -1, -1}); };
         return s;
     }
     EventRequests::Services RequestServices() {
-        EventRequests::Services s;
-        s.serverClock = [this] { return now; };
+        EventRequests::Services s{.indicator = NoBusyIndicator(), .clock = clock};
         s.isLoggedIn = [] { return true; };
-        s.waitingIndicator = [](bool) {};
         s.refreshMailboxBadge = [] {};
         s.openRewardPopup = [this](const std::vector<PuxEventRewardItem>& items, std::function<void()> onClosed) {
             rewardPopups.push_back(items);
@@ -238,21 +238,22 @@ protected:
     }
 
     FakeGameServer server;
-    std::optional<ServerTime> now = ServerTimeFromEpochMilliseconds(kStart + 1000);
+    RecordingClock clock{ServerTimeFromEpochMilliseconds(kStart + 1000)};
     GlobalMaster master{"/nonexistent/tavor-counting-event-test", [] { return std::optional<std::string>(); }};
     GlobalMyInfo myInfo{master, GlobalMyInfo::Services{}};
     RecordingSessionUi boxes;
-    PuxEventManager registry{{[this] { return now; }, nullptr, nullptr, nullptr, nullptr}};
+    PuxEventManager registry{{[this] { return clock.now; }, nullptr, nullptr, nullptr, nullptr}};
     EventRequests events{server, registry, myInfo, boxes, engine::Engine::Instance().tasks(), RequestServices()};
     MapErrorTexts texts;
     PopupManager* stack = nullptr;
     std::vector<engine::Subscription> hooks;
     RecordingSounds sounds;
+    RecordingTexts eventTexts;
     std::vector<std::vector<PuxEventRewardItem>> rewardPopups;
     std::function<void()> closeRewardPopup;
     int closes = 0;
     // (category, result, event, progress); all -1: a flush.
-    std::vector<std::vector<std::int32_t>> analytics;
+    RecordingAnalytics analytics;
     int slots = kSlots;
 };
 

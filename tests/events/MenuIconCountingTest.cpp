@@ -62,7 +62,7 @@ TEST_F(MenuIconCountingTest, ATakenStepHidesTheDotWhenThePopupClosesAndAFullMapS
     EXPECT_TRUE(popup->_rewards[1]->_requestRewardButton->Click());
     ASSERT_TRUE(server.AnswerNextWith(FakeGameServer::Reply::Raw({0x08, 0x07, 0x10, 0x1E})));
     // Stars (2): the step's reward (2), then the event done (0) at 50, flushed.
-    EXPECT_EQ(analytics, (std::vector<std::vector<std::int32_t>>{{2, 2, 7, 30}, {2, 0, 7, 50}, {-1, -1, -1, -1}}));
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{"in-game 2 2 7 30", "in-game 2 0 7 50", "flush"}));
     closeRewardPopup();
     EXPECT_TRUE(icon->_redDot->activeSelf()) << "read again only when the popup closes";
     popup->exitButton->Click();
@@ -89,13 +89,13 @@ TEST_F(MenuIconCountingTest, TheLobbyPlacesAnIconPerOpenEventWithATemplate) {
     *sig.add_eventinfos() = Info(7, "CollectStars", R"({"Rewards": {"10": []}})");
     *sig.add_eventinfos() = Info(8, "FreeContinue");
     server.Push(sig);
-    RefreshEventMenuIcons(holder->transform(), Eng().resources(), now);
+    RefreshEventMenuIcons(holder->transform(), Eng().resources(), clock.now);
     ASSERT_EQ(holder->transform().childCount(), 2);
     engine::GameObject& icon = holder->transform().children()[1]->gameObject();
     EXPECT_EQ(icon.name(), "MenuIcon_CollectStars");
     EXPECT_TRUE(icon.activeSelf());
-    now = ServerTimeFromEpochMilliseconds(kStart + 2 * kDay);  // closed
-    RefreshEventMenuIcons(holder->transform(), Eng().resources(), now);
+    clock.now = ServerTimeFromEpochMilliseconds(kStart + 2 * kDay);  // closed
+    RefreshEventMenuIcons(holder->transform(), Eng().resources(), clock.now);
     EXPECT_EQ(holder->transform().childCount(), 2) << "the same instance";
     EXPECT_FALSE(icon.activeSelf());
     EXPECT_TRUE(other->activeSelf());

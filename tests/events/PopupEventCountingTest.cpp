@@ -109,7 +109,7 @@ TEST_F(PopupEventCountingTest, AnEventWithoutStepsHidesItsGauge) {
 TEST_F(PopupEventCountingTest, AClaimInTheRewardPeriodIsSentAndTheRowTurnsTakenWhenItsRewardCloses) {
     List(7, {10, 30, 50});
     Progress(7, 12);
-    now = ServerTimeFromEpochMilliseconds(kStart + kDay + 1000);  // ended, not closed
+    clock.now = ServerTimeFromEpochMilliseconds(kStart + kDay + 1000);  // ended, not closed
     PopupEventCollectStars* popup = OpenCollectStars();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->_endObj->activeSelf());
@@ -127,7 +127,7 @@ TEST_F(PopupEventCountingTest, AClaimInTheRewardPeriodIsSentAndTheRowTurnsTakenW
     ASSERT_EQ(rewardPopups.size(), 1u);
     // The progress's map held no entry: with step 10 taken every entry is,
     // so the event counts as done.
-    EXPECT_EQ(analytics, (std::vector<std::vector<std::int32_t>>{{2, 2, 7, 10}, {2, 0, 7, 50}, {-1, -1, -1, -1}}));
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{"in-game 2 2 7 10", "in-game 2 0 7 50", "flush"}));
     EXPECT_EQ(States(*popup), "CNN") << "taken once its reward has been seen";
     closeRewardPopup();
     EXPECT_EQ(States(*popup), "RNN");
@@ -146,12 +146,12 @@ TEST_F(PopupEventCountingTest, AClaimInTheRewardPeriodIsSentAndTheRowTurnsTakenW
 TEST_F(PopupEventCountingTest, AfterTheCloseAClaimIsRefusedWithoutARequestAndTheTimerHasStopped) {
     List(7, {10, 30});
     Progress(7, 12);
-    now = ServerTimeFromEpochMilliseconds(kStart + 2 * kDay - 1500);
+    clock.now = ServerTimeFromEpochMilliseconds(kStart + 2 * kDay - 1500);
     PopupEventCollectStars* popup = OpenCollectStars();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->_rewardRemainTime->text, "reward 0d 00:00:01");
     EXPECT_TRUE(popup->TimerRunning());
-    now = ServerTimeFromEpochMilliseconds(kStart + 2 * kDay + 500);
+    clock.now = ServerTimeFromEpochMilliseconds(kStart + 2 * kDay + 500);
     Step(20);
     EXPECT_EQ(popup->_rewardRemainTime->text, "reward 0d 00:00:00");
     EXPECT_FALSE(popup->TimerRunning());
@@ -190,7 +190,7 @@ TEST_F(PopupEventCountingTest, TheStepTooltipIgnoresTapsWhileScalingAndClosesByI
         tooltip = stack->GetActivePopup<PopupEventCollectStarsRewardTooltip>();
     }
     ASSERT_NE(tooltip, nullptr);
-    EXPECT_EQ(tooltip->_message->text, "EventCollectStarsRewardTooltip 50");
+    EXPECT_EQ(tooltip->_message->text, "[EventCollectStarsRewardTooltip 50]");
     EXPECT_FLOAT_EQ(tooltip->_contents->position().y, 166.1f) << "the last step's lift";
     ASSERT_TRUE(tooltip->Scaling());
     tooltip->OnExitButtonClicked();

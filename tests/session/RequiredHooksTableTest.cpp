@@ -44,13 +44,12 @@ TEST_F(RequiredHooksTableTest, EachStructDeclaresExactlyItsRequiredHooks) {
     using Friend = GlobalFriend::Services;
     const std::vector<RequiredHooksRow> rows = {
         MakeRequiredHooksRow<Recovery>(
-            "NetworkRecovery",
+            "NetworkRecovery", [] { return Recovery{.indicator = NoBusyIndicator()}; },
             {TAVOR_HOOK(Recovery, loadServiceState),        TAVOR_HOOK(Recovery, retryAuthenticate),
              TAVOR_HOOK(Recovery, getWalletBalance),        TAVOR_HOOK(Recovery, reconnect),
              TAVOR_HOOK(Recovery, requestServerClock),      TAVOR_HOOK(Recovery, isAvailableServiceState),
              TAVOR_HOOK(Recovery, isMatchingInVersusLobby), TAVOR_HOOK(Recovery, isLoginScene),
              TAVOR_HOOK(Recovery, isGameServerLoggedIn),    TAVOR_HOOK(Recovery, canHideIndicator),
-             TAVOR_HOOK(Recovery, showIndicator),           TAVOR_HOOK(Recovery, hideIndicator),
              TAVOR_HOOK(Recovery, hideBlocker),             TAVOR_HOOK(Recovery, setShowNetworkRetry),
              TAVOR_HOOK(Recovery, setReloggedIn),           TAVOR_HOOK(Recovery, sendUserLocation),
              TAVOR_HOOK(Recovery, report),                  TAVOR_HOOK(Recovery, popupRetryNetworkError),
@@ -128,7 +127,7 @@ TEST_F(RequiredHooksTableTest, EachStructDeclaresExactlyItsRequiredHooks) {
 
 TEST_F(RequiredHooksTableTest, AComponentReportsWhatItsServicesLackUnderItsName) {
     engine::Engine::ResetForTests();
-    NetworkRecoveryServices services;
+    NetworkRecoveryServices services{.indicator = NoBusyIndicator()};
     services.loadServiceState = [](NetworkRecoveryServices::Done done) { done(0); };
     services.reconnect = [](NetworkRecoveryServices::Done done) { done(0); };
     // The optional ones change nothing.
@@ -138,7 +137,7 @@ TEST_F(RequiredHooksTableTest, AComponentReportsWhatItsServicesLackUnderItsName)
 
     const RequiredHooks hooks = CheckRequired(recovery);
     EXPECT_EQ(hooks.Component(), "NetworkRecovery");
-    Names expected = CheckRequired("NetworkRecovery", NetworkRecoveryServices{}).Missing();
+    Names expected = CheckRequired("NetworkRecovery", NetworkRecoveryServices{.indicator = NoBusyIndicator()}).Missing();
     std::erase(expected, "loadServiceState");
     std::erase(expected, "reconnect");
     EXPECT_EQ(hooks.Missing(), expected);

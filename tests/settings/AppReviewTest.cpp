@@ -20,8 +20,7 @@ protected:
     void SetUp() override {
         PopupFixture::SetUp();
         AdvancedPlayerPrefs::DeleteAll();
-        AppReviewServices s{.sounds = sounds};
-        s.text = [](std::string_view label) { return std::string(label); };
+        AppReviewServices s{.sounds = sounds, .texts = texts};
         s.openStoreReview = [this] { ++storeOpened; };
         s.openFeedback = [this] { ++feedbackOpened; };
         s.reserveNext = [this] {
@@ -70,6 +69,7 @@ protected:
     static bool Done() { return AdvancedPlayerPrefs::GetBool(PrefKeys::MARKET_REVIEW_DONE, false); }
 
     RecordingSounds sounds;
+    RecordingTexts texts;
     int storeOpened = 0;
     int feedbackOpened = 0;
     int reserved = 0;
@@ -86,9 +86,9 @@ TEST_F(AppReviewTest, OpeningClearsTheFirstPromptHoldsTheWaitAndAsksFirst) {
     EXPECT_EQ(sounds.played, (std::vector<RecordingSounds::Played>{
                                  {"SFX_Button_in01", SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}}));
     EXPECT_EQ(p->Phase(), PopupAppReview::EReviewPhase::InduceReview);
-    EXPECT_TRUE(Has(p->txtMessage.Get(), "AppReview_Aos_Main_Desc"));
-    EXPECT_TRUE(Has(p->txtOk.Get(), "AppReview_Yes"));
-    EXPECT_TRUE(Has(p->txtCancel.Get(), "AppReview_No"));
+    EXPECT_TRUE(Has(p->txtMessage.Get(), "Popup_AppReview.AppReview_Aos_Main_Desc"));
+    EXPECT_TRUE(Has(p->txtOk.Get(), "Popup_AppReview.AppReview_Yes"));
+    EXPECT_TRUE(Has(p->txtCancel.Get(), "Popup_AppReview.AppReview_No"));
     EXPECT_FALSE(p->btnSkip->gameObject().activeSelf());
 }
 

@@ -12,6 +12,8 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "shop/LoggedShopRoles.h"
+#include "support/LoggedBusyIndicator.h"
 
 namespace tavor {
 namespace {
@@ -61,22 +63,20 @@ class BasePurchaseItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::ResetForTests();
+        texts.table["Popup_Shop.AgePaymentLimitNotice"] = "limit {0}";
         BasePurchaseItem::SetServices(Services());
         row = engine::GameObject::Create("row")->AddComponent<PackRow>();
         row->log = &log;
         row->Set("pack.100", 0, Pack("pack.100", 100), false);
     }
     void TearDown() override {
-        BasePurchaseItem::SetServices({});
+        BasePurchaseItem::ClearServices();
         engine::Engine::ResetForTests();
     }
 
     BasePurchaseItem::Services Services() {
-        BasePurchaseItem::Services s;
-        s.playSound = [this](std::string_view group, std::string_view key) {
-            log.push_back("sound " + std::string(group) + "." + std::string(key));
-        };
-        s.checkServiceAvailable = [this] { return serviceOpen; };
+        BasePurchaseItem::Services s{
+            .sounds = sounds, .indicator = indicator, .connection = connection, .clock = clock, .texts = texts};
         s.marketCurrencyCode = [this] { return currency; };
         s.isLoggedIn = [this] { return linked; };
         s.isAdultUser = [this] { return adult; };
@@ -97,15 +97,10 @@ protected:
             verified.push_back(p);
             onCredit = std::move(onBought);
         };
-        s.serverNow = [this] { return now; };
-        s.showIndicator = [this] { log.push_back("indicator on"); };
-        s.hideIndicator = [this] { log.push_back("indicator off"); };
+
         s.showErrorBox = [this](const Error& e) { log.push_back("error box " + std::to_string(e.Code())); };
         s.showNotice = [this](const std::string& title, const std::string& message, const std::string& ok) {
             log.push_back("notice " + title + " | " + message + " | " + ok);
-        };
-        s.text = [](MS_FILE_TYPE, std::string_view label) {
-            return label == "AgePaymentLimitNotice" ? std::string("limit {0}") : std::string(label);
         };
         s.forceCloseShop = [this] { log.push_back("shop closed"); };
         s.openPaymentLimit = [this](auto onAnswer) {
@@ -126,7 +121,7 @@ protected:
         return out;
     }
 
-    bool serviceOpen = true;
+    RecordingConnection connection;
     std::string currency = "JPY";
     bool linked = true;
     bool adult = true;
@@ -134,8 +129,11 @@ protected:
     std::string savedSku;
     std::int32_t savedRound = -1;
     std::string market = "GOOGLE";
-    std::optional<ServerTime> now;
+    RecordingClock clock;
+    RecordingTexts texts;
     std::vector<std::string> log;
+    LoggedShopSounds sounds{log};
+    test::LoggedBusyIndicator indicator{log};
     std::vector<VCPurchase> verified;
     std::function<void(ErrorCode, std::int32_t)> amountAnswer;
     std::function<void(ErrorCode)> storeAnswer;
@@ -181,7 +179,7 @@ TEST_P(GuardianTableTest, TheYenStoreGuardsMinorsAndOthersBuyFreely) {
     EXPECT_EQ(!Only("age question").empty(), c.asksAge);
     EXPECT_EQ(!Only("amount query").empty(), c.asksAmount);
     EXPECT_EQ(Only("store "), c.buys ? std::vector<std::string>{"store pack"} : std::vector<std::string>{});
-    EXPECT_EQ(Only("notice "), c.notice ? std::vector<std::string>{"notice Notice | limit 1000 | OK"}
+    EXPECT_EQ(Only("notice "), c.notice ? std::vector<std::string>{"notice Base_Common.Notice | limit 1000 | Base_Common.OK"}
                                         : std::vector<std::string>{});
 }
 
@@ -215,11 +213,12 @@ TEST_F(BasePurchaseItemTest, AnAgeQuestionClosedWithoutAnAnswerClearsTheFlagAndA
 }
 
 TEST_F(BasePurchaseItemTest, ABusyPhaseASoldOutSaleOrAClosedServiceStartsNothing) {
-    serviceOpen = false;
+    connection.serviceOpen = false;
     row->OnClickBuyItem();
     EXPECT_THAT(log, ElementsAre("sound SOUND_COMMON.Click_1"));
+    EXPECT_EQ(connection.gatePasses, 1);
 
-    serviceOpen = true;
+    connection.serviceOpen = true;
     for (const EPurchasePhase busy :
          {EPurchasePhase::KestraPurchase, EPurchasePhase::KestraRecovery, EPurchasePhase::VerifyGameServer}) {
         log.clear();
@@ -263,9 +262,9 @@ TEST_F(BasePurchaseItemTest, OnlyACancelKeepsTheShopOpenAndEveryFailureResetsThe
 
 TEST_F(BasePurchaseItemTest, AStoreSuccessIsRecordedAndHandedToTheVerificationWhichCreditsTheRow) {
     row->Set("offer.a", 4, Pack("offer.a", 100), true);
-    now = ServerTimeFromEpochMilliseconds(1'700'000'000'000);
+    clock.now = ServerTimeFromEpochMilliseconds(1'700'000'000'000);
     row->OnClickBuyItem();
-    now = *now + std::chrono::milliseconds(1500);
+    clock.now = *clock.now + std::chrono::milliseconds(1500);
     std::exchange(storeAnswer, nullptr)(ErrorCode::NONE);
     EXPECT_THAT(log, ElementsAre("sound SOUND_COMMON.Click_1", "pre", "indicator on", "store offer.a", "post ok",
                                  "record gp offer.a 1500 1", "indicator off"));
@@ -290,6 +289,22 @@ TEST_F(BasePurchaseItemTest, ARowDestroyedDuringTheStorePurchaseStillHasItVerifi
     EXPECT_THAT(log, ElementsAre("indicator off"));
     if (onCredit) onCredit(verified[0]);
     EXPECT_THAT(log, ElementsAre("indicator off"));
+}
+
+// The shop ended (its services cleared) while the store ran: the row still
+// hears the answer; nothing of the shop is called, and a new click does nothing.
+TEST_F(BasePurchaseItemTest, AfterTheServicesAreClearedOnlyTheRowHearsTheStore) {
+    row->OnClickBuyItem();
+    ASSERT_TRUE(storeAnswer);
+    BasePurchaseItem::ClearServices();
+    log.clear();
+    std::exchange(storeAnswer, nullptr)(ErrorCode::NONE);
+    EXPECT_THAT(log, ElementsAre("post ok"));
+    EXPECT_THAT(verified, IsEmpty());
+
+    log.clear();
+    row->OnClickBuyItem();
+    EXPECT_THAT(log, IsEmpty());
 }
 
 TEST_F(BasePurchaseItemTest, WithoutServerTimeTheElapsedTimeIsZeroAndWithoutAProductNothingIsRecorded) {

@@ -48,15 +48,14 @@ protected:
     void SetUp() override {
         PopupFixture::SetUp();
         Error::SetTextLookup(&texts);
-        ShopScreenServices s;
-        s.diamonds = [this] { return diamonds; };
+        ShopScreenServices s{
+            .sounds = sounds, .indicator = NoBusyIndicator(), .connection = NoConnection(), .player = player, .clock = NoClock()};
         s.localizedNumber = [](std::int32_t v) { return std::to_string(v); };
         s.text = [](MS_FILE_TYPE, std::string_view label) { return std::string(label) + "({0})"; };
         s.showMessage = [this](const PopupMsgBox::Args& box, ShopScreenServices::Closed onClose) {
             boxes.push_back({box, std::move(onClose)});
         };
         s.showErrorBox = [this](const Error& error, ShopScreenServices::Closed) { errors.push_back(error.Code()); };
-        s.playSound = [this](std::string_view, std::string_view key) { sounds.emplace_back(key); };
         ShopScreenServices::Set(s);
         BonusStageServices b;
         b.store = [this] { return &store; };
@@ -86,7 +85,7 @@ protected:
     }
     void TearDown() override {
         BonusStageServices::Set({});
-        ShopScreenServices::Set({});
+        ShopScreenServices::Clear();
         Error::SetTextLookup(nullptr);
         PopupFixture::TearDown();
     }
@@ -148,14 +147,19 @@ protected:
     GlobalMaster master{"/nonexistent/tavor-bonus-stage-test", [] { return std::optional<std::string>(); }};
     GlobalBonusStage store{server, master, {[] { return std::optional<std::int32_t>(40); }}};
     RatioTag* tag = nullptr;
-    std::int32_t diamonds = 150;
+    RecordingPlayerData player = [] {
+        RecordingPlayerData me;
+        me.diamonds = 150;
+        return me;
+    }();
+    std::int32_t& diamonds = player.diamonds;
     bool versusTutorialCleared = true;
     bool inLobby = true;
     bool hasMap = true;
     std::optional<Ticks> resetIn;
     std::vector<Box> boxes;
     std::vector<std::int32_t> errors;
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
     std::vector<std::string> stageReadyOpened;
     std::vector<std::string> closedByForce;
     int diamondShops = 0;
@@ -259,7 +263,8 @@ TEST_F(BonusStageTest, TheConfirmationWeighsTheDiamondsLessTheItemsAgainstThePri
     EXPECT_EQ(boxes[0].args.Message, "NotEnoughDiamonds");
     EXPECT_EQ(boxes[0].args.Title, "Notice");
     EXPECT_EQ(boxes[0].args.Style, PopupMsgBox::Style::OkCancel);
-    EXPECT_EQ(sounds.back(), "SFX_Button_Pay_Fail01");
+    ASSERT_FALSE(sounds.played.empty());
+    EXPECT_EQ(sounds.played.back().key, "SOUND_COMMON.SFX_Button_Pay_Fail01");
     boxes[0].onClose(POPUP_RESULT_ID::OK);
     Frame();
     EXPECT_EQ(diamondShops, 1) << "OK leads to the diamond tab";

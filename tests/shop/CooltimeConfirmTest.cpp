@@ -4,6 +4,7 @@
 // an error push or the retry prompt while the state is awaited.
 #include "shop/screens/PopupConfirmPurchase_MultiCooltime.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,13 +21,13 @@ namespace tavor {
 namespace {
 
 using namespace std::chrono_literals;
+using ::testing::ElementsAre;
 
 class CooltimeConfirmTest : public test::PopupFixture {
 protected:
     void SetUp() override {
         PopupFixture::SetUp();
-        ShopScreenServices s;
-        s.diamonds = [this] { return diamonds; };
+        ShopScreenServices s{.sounds = NoSounds(), .indicator = indicator, .connection = connection, .player = player, .clock = NoClock()};
         s.localizedNumber = [](std::int32_t v) { return std::to_string(v); };
         s.text = [](MS_FILE_TYPE file, std::string_view label) {
             if (file != MS_FILE_TYPE::Popup_Multi) return std::string("?");
@@ -34,9 +35,6 @@ protected:
             if (label == "Multi_Event_CoolTime_Count") return std::string("left {0}");
             return std::string(label);
         };
-        s.showIndicator = [this] { ++indicator; };
-        s.hideIndicator = [this] { --indicator; };
-        s.checkServiceAvailable = [] { return true; };
         ShopScreenServices::Set(s);
         RegisterPopup<PopupConfirmPurchase_MultiCooltime>(
             {"ok", "exit"}, [this](PopupConfirmPurchase_MultiCooltime& popup) {
@@ -55,7 +53,7 @@ protected:
             });
     }
     void TearDown() override {
-        ShopScreenServices::Set({});
+        ShopScreenServices::Clear();
         PopupFixture::TearDown();
     }
 
@@ -103,8 +101,16 @@ protected:
     std::optional<proto::BoxInitCoolTimeData1_2> held;
     bool sale = false;
     engine::ReactiveProperty<bool> retry{false};
-    std::int32_t diamonds = 500;
-    int indicator = 0;
+    RecordingPlayerData player = [] {
+        RecordingPlayerData me;
+        me.diamonds = 500;
+        return me;
+    }();
+    std::int32_t& diamonds = player.diamonds;
+    RecordingBusyIndicator indicator;
+    RecordingConnection connection;
+    // The spinners shown and not yet hidden.
+    int OpenIndicators() const { return static_cast<int>(indicator.shows.size()) - indicator.hides; }
     std::optional<POPUP_RESULT_ID> result;
 };
 
@@ -114,13 +120,14 @@ TEST_F(CooltimeConfirmTest, TheStateIsAskedOneWayAndItsPushSetsPriceAndCount) {
     EXPECT_EQ(Asks(), 1u);
     EXPECT_TRUE(server.Requests().empty()) << "one way, no request";
     EXPECT_TRUE(popup->IsPending());
-    EXPECT_EQ(indicator, 1);
+    EXPECT_EQ(OpenIndicators(), 1);
+    EXPECT_THAT(indicator.shows, ElementsAre(INDICATOR_TYPE::MINI));
     EXPECT_EQ(popup->txtRemainingResetCount->text, "left 0") << "no box data yet";
 
     server.Push(State(300, 200, 5, 2));
     Frame();
     EXPECT_FALSE(popup->IsPending());
-    EXPECT_EQ(indicator, 0);
+    EXPECT_EQ(OpenIndicators(), 0);
     EXPECT_EQ(popup->textFixedPriceValue->text, "300");
     EXPECT_EQ(popup->textDiscountPriceValue->text, "200");
     EXPECT_EQ(popup->textPayAfterPurchase->text, "200") << "500 - the original cost";

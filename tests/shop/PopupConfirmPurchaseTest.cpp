@@ -23,9 +23,9 @@ class PopupConfirmPurchaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::ResetForTests();
-        ShopScreenServices s;
-        s.coins = [] { return 1000000; };
-        s.diamonds = [this] { return diamonds; };
+        player.coins = 1000000;
+        ShopScreenServices s{
+            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .connection = NoConnection(), .player = player, .clock = NoClock()};
         s.doctorMedals = [] { return 123456789; };
         s.itemQuantity = [](std::int32_t code) -> std::optional<std::int32_t> {
             if (code == proto::ITEM_CODE_NONE + 100) return std::nullopt;
@@ -42,7 +42,7 @@ protected:
         popup->objDiscountPrice = engine::GameObject::Create("Discount", &go->transform());
     }
     void TearDown() override {
-        ShopScreenServices::Set({});
+        ShopScreenServices::Clear();
         engine::Engine::ResetForTests();
     }
     void Show(std::int32_t payType, std::int32_t code, std::int32_t fixed, std::int32_t discount, bool sale) {
@@ -52,7 +52,12 @@ protected:
     }
 
     PopupConfirmPurchase* popup = nullptr;
-    std::int32_t diamonds = 100;
+    RecordingPlayerData player = [] {
+        RecordingPlayerData me;
+        me.diamonds = 100;
+        return me;
+    }();
+    std::int32_t& diamonds = player.diamonds;
 };
 
 TEST_F(PopupConfirmPurchaseTest, TheFontShrinksByTwoDigitsAtATime) {

@@ -10,31 +10,14 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "roles/Boxes.h"
+#include "support/LoggedBusyIndicator.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
 namespace {
 
 namespace wire = com::ostrum::brisa::kvend::common::model::protocol;
-
-// The indicator's calls in the order of the other hooks' calls.
-class SendHeartLoggedIndicator final : public BusyIndicator {
-public:
-    explicit SendHeartLoggedIndicator(std::vector<std::string>& log) : _log(log) {}
-    void Show(INDICATOR_TYPE type) override {
-        _shown = true;
-        _log.push_back(type == INDICATOR_TYPE::MINI ? "indicator on" : "indicator on, not the small spinner");
-    }
-    void Hide() override {
-        _shown = false;
-        _log.push_back("indicator off");
-    }
-    bool IsShown() const override { return _shown; }
-
-private:
-    std::vector<std::string>& _log;
-    bool _shown = false;
-};
 
 class PopupConfirmSendHeartTest : public PopupFixture {
 protected:
@@ -44,12 +27,11 @@ protected:
             engine::GameObject& root = popup.gameObject();
             popup.txtMessage = engine::GameObject::Create("Message", &root.transform())->AddComponent<engine::Text>();
             popup.btnSendHeart = engine::GameObject::Create("Send", &root.transform())->AddComponent<engine::Button>();
-            SendHeartServices s{.indicator = indicator};
+            SendHeartServices s{.indicator = indicator, .boxes = boxes};
             s.sendHeart = [this](std::int64_t userNo, std::function<void(const Error&)> done) {
                 calls.push_back("send " + std::to_string(userNo));
                 reply = std::move(done);
             };
-            s.showErrorBox = [this](const Error& error) { calls.push_back("error " + std::to_string(error.Code())); };
             s.message = [](const std::string& nickname) { return "Send a heart to " + nickname + "?"; };
             s.trackSent = [this](FriendshipType friendship, const std::string& snsUserId, bool multiple) {
                 calls.push_back("track " + std::to_string(static_cast<int>(friendship)) + " " + snsUserId + " " +
@@ -74,7 +56,8 @@ protected:
     }
 
     std::vector<std::string> calls;
-    SendHeartLoggedIndicator indicator{calls};
+    LoggedBusyIndicator indicator{calls};
+    RecordingBoxes boxes{calls};
     std::function<void(const Error&)> reply;
     std::optional<POPUP_RESULT_ID> closedWith;
 };

@@ -119,17 +119,17 @@ protected:
         ShopScreenServices::Set(Services());
     }
     void TearDown() override {
-        ShopScreenServices::Set({});
+        ShopScreenServices::Clear();
         engine::Engine::ResetForTests();
     }
 
     ShopScreenServices Services() {
-        ShopScreenServices s;
+        clock.unscaled = 100.5;
+        ShopScreenServices s{
+            .sounds = NoSounds(), .indicator = indicator, .connection = connection, .player = player, .clock = clock};
         s.server = &server;
         s.hearts = [this] { return hearts; };
-        s.diamonds = [this] { return diamonds; };
         s.heartUnlimitedUntil = [this] { return unlimitedUntil; };
-        s.unscaledTime = [] { return 100.5; };
         s.userHeartLimit = [this] { return heartLimit; };
         s.isHeartFree = [this] { return heartFree; };
         s.applyPropertyData = [this](const proto::UserPropertyData& d) {
@@ -148,10 +148,6 @@ protected:
         s.resetPendingPurchase = [this] { ++phaseResets; };
         s.checkUnprocessedPurchase = [this](auto onDone) { onDone(proto::NONE, unprocessed); };
         s.clearUnprocessedPurchaseCallback = [] {};
-        s.checkServiceAvailable = [] { return true; };
-        s.showIndicator = [this] { indicator = true; };
-        s.hideIndicator = [this] { indicator = false; };
-        s.isIndicatorShown = [this] { return indicator; };
         s.showErrorBox = [this](const Error& e, ShopScreenServices::Closed onClose) {
             log.push_back("error " + std::to_string(e.Code()));
             lastClose = std::move(onClose);
@@ -166,8 +162,6 @@ protected:
             lastClose = std::move(onClose);
         };
         s.closeAllShops = [this] { log.push_back("shops closed"); };
-        s.watchRelogin = [this](std::function<void(bool)> onChange) { return relogin.SubscribeChanges(
-                                                                          [onChange](const bool& v) { onChange(v); }); };
         s.text = [](MS_FILE_TYPE, std::string_view label) {
             if (label == "Heart_Quantity") return std::string("x{0}");
             if (label == "Heart_Quantity_Bonus") return std::string("x{0}+{1}");
@@ -226,16 +220,22 @@ protected:
     std::vector<std::string> log;
     std::vector<bool> location;
     ShopScreenServices::Closed lastClose;
-    engine::ReactiveProperty<bool> relogin{false};
     std::string currency = "JPY";
     std::string country = "JP";
     std::int32_t hearts = 5;
-    std::int32_t diamonds = 500;
+    RecordingPlayerData player = [] {
+        RecordingPlayerData me;
+        me.diamonds = 500;
+        return me;
+    }();
+    std::int32_t& diamonds = player.diamonds;
     std::int32_t heartLimit = 99;
     std::int64_t unlimitedUntil = 0;
     bool heartFree = false;
     bool heartEvent = false;
-    bool indicator = false;
+    RecordingBusyIndicator indicator;
+    RecordingConnection connection;
+    RecordingClock clock;
     bool unprocessed = false;
     int phaseResets = 0;
     SnsType mainSns = SnsType::ZINNET;
@@ -315,9 +315,10 @@ TEST_F(ShopScreensTest, AFailedListShowsItsErrorAndKeepsTheContentHidden) {
     server.ScriptReply(Reply::Of(refused));
     server.ScriptReply(Reply::None());
     PopupShop* shop = OpenShop(ShopType::Diamond);
-    EXPECT_TRUE(indicator);
+    EXPECT_TRUE(indicator.shown);
+    EXPECT_THAT(indicator.shows, ElementsAre(INDICATOR_TYPE::MINI));
     ASSERT_TRUE(server.AnswerNext());
-    EXPECT_FALSE(indicator);
+    EXPECT_FALSE(indicator.shown);
     EXPECT_FALSE(shop->popupDiamond->objShop->activeSelf());
     shop->popupDiamond->ResetUI(false);
     ASSERT_TRUE(server.AnswerNext());
@@ -327,8 +328,8 @@ TEST_F(ShopScreensTest, AFailedListShowsItsErrorAndKeepsTheContentHidden) {
 
 TEST_F(ShopScreensTest, AReloginBeforeTheListShowsTheNetworkErrorWhoseCloseClosesEveryShop) {
     PopupShop* shop = OpenShop(ShopType::Diamond);
-    relogin.SetValue(true);
-    relogin.SetValue(false);
+    connection.relogin.SetValue(true);
+    connection.relogin.SetValue(false);
     ASSERT_THAT(log, ElementsAre("error 9"));
     ASSERT_TRUE(lastClose);
     lastClose(POPUP_RESULT_ID::NONE);
@@ -340,7 +341,7 @@ TEST_F(ShopScreensTest, AReloginBeforeTheListShowsTheNetworkErrorWhoseCloseClose
     server.ScriptReply(Reply::Of(ShopList(1)));
     ASSERT_TRUE(server.AnswerNext());
     EXPECT_TRUE(shop->popupDiamond->bReceivedShopRequest());
-    relogin.SetValue(true);
+    connection.relogin.SetValue(true);
     EXPECT_TRUE(log.empty()) << "after the list a re-login shows nothing";
 }
 
@@ -348,7 +349,7 @@ TEST_F(ShopScreensTest, ResetsBeforeTheListStillShowOneBoxForOneRelogin) {
     PopupShop* shop = OpenShop(ShopType::Diamond);
     shop->popupDiamond->ResetUI(false);
     shop->popupDiamond->ResetUI(false);
-    relogin.SetValue(true);
+    connection.relogin.SetValue(true);
     EXPECT_THAT(log, ElementsAre("error 9"));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "roles/Sounds.h"
 #include "shop/offers/SpecialOfferPopups.h"
 #include "shop/screens/ShopScreenServices.h"
 #include "ui/popup/PopupFixture.h"
@@ -47,7 +48,8 @@ class SpecialOfferPopupsTest : public test::PopupFixture {
 protected:
     void SetUp() override {
         PopupFixture::SetUp();
-        BaseSpecialOfferView::Services view;
+        // Never synchronised, UTC.
+        BaseSpecialOfferView::Services view{.sounds = sounds, .clock = NoClock()};
         view.product = [](const std::string& sku) -> std::optional<VCMItemProduct> {
             VCMItemProduct p;
             p.SKU = sku;
@@ -60,8 +62,7 @@ protected:
             if (label == "ItemDetail_ITEM_CODE_LOSING") return std::string("value {0}");
             return std::string(label);
         };
-        view.serverNow = [] { return std::optional<ServerTime>(); };
-        view.localUtcOffset = [] { return std::chrono::seconds(0); };
+
         view.setPopupClose = [this](const std::string& sku, std::int32_t round) {
             log.push_back("popup close " + sku + "/" + std::to_string(round));
         };
@@ -80,7 +81,9 @@ protected:
         };
         s.readyItemValue = [](std::int32_t id) { return id == proto::ITEM_CODE_LOSING ? 7 : 0; };
         PopupEventSpecialOffers::SetServices(std::move(s));
-        ShopScreenServices shop;
+        ShopScreenServices shop{
+            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .connection = NoConnection(), .player = NoPlayerData(),
+            .clock = NoClock()};
         shop.closeAllShops = [this] { log.push_back("shops closed"); };
         shop.setShopLocation = [this](bool inShop) { log.push_back(inShop ? "in shop" : "left shop"); };
         ShopScreenServices::Set(std::move(shop));
@@ -115,9 +118,9 @@ protected:
         });
     }
     void TearDown() override {
-        BaseSpecialOfferView::SetServices({});
+        BaseSpecialOfferView::ClearServices();
         PopupEventSpecialOffers::SetServices({});
-        ShopScreenServices::Set({});
+        ShopScreenServices::Clear();
         PopupFixture::TearDown();
     }
     PopupEventSpecialOffers* OpenOffer(const std::string& image, ESpecialOfferType slot) {
@@ -129,6 +132,7 @@ protected:
     }
 
     std::vector<std::string> log;
+    RecordingSounds sounds;
     std::function<void(POPUP_RESULT_ID)> shopClosed;
     std::optional<POPUP_RESULT_ID> closed;
 };
@@ -153,6 +157,7 @@ TEST_F(SpecialOfferPopupsTest, LeavingEmptiesTheSlotUnlessItIsTheIcons) {
              {ESpecialOfferType::WorldMap, true}, {ESpecialOfferType::MultiLobby, true}, {ESpecialOfferType::Icon, false}}) {
         SCOPED_TRACE(static_cast<int>(slot));
         log.clear();
+        sounds.played.clear();
         closed.reset();
         PopupEventSpecialOffers* popup = OpenOffer("SpecialOffer_League2", slot);
         ASSERT_NE(popup, nullptr);
@@ -163,6 +168,7 @@ TEST_F(SpecialOfferPopupsTest, LeavingEmptiesTheSlotUnlessItIsTheIcons) {
         if (emptied) expected.push_back("slot emptied " + std::to_string(static_cast<int>(slot)));
         expected.push_back("left shop");
         EXPECT_EQ(log, expected);
+        EXPECT_THAT(sounds.Keys(), ElementsAre("SOUND_COMMON.SFX_Button_Out01"));
         EXPECT_EQ(closed, POPUP_RESULT_ID::EXIT);
     }
 }
@@ -174,6 +180,8 @@ TEST_F(SpecialOfferPopupsTest, GoingToTheShopKeepsTheSlotAndRefreshesTheDotsAfte
     Frame(2);
     EXPECT_EQ(Active<PopupEventSpecialOffers>(), nullptr);
     EXPECT_THAT(log, ElementsAre("in shop", "popup close offer.a/3", "shops closed", "diamond shop", "left shop"));
+    EXPECT_THAT(sounds.played, ElementsAre(RecordingSounds::Played{"SOUND_COMMON.Click_1", SOUND_DATA_TYPE::Effect,
+                                                                   SOUND_PLAY_TYPE::Once}));
     ASSERT_TRUE(shopClosed);
     shopClosed(POPUP_RESULT_ID::NONE);
     EXPECT_EQ(log.back(), "left shop");

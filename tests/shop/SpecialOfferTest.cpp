@@ -15,6 +15,8 @@
 #include "app/PubSubSystem.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "shop/ShopTestObjects.h"
 #include "shop/offers/BaseSpecialOfferView.h"
 #include "shop/offers/SpecialOfferParts.h"
@@ -81,7 +83,7 @@ protected:
     void SetUp() override {
         engine::Engine::ResetForTests();
         PubSubSystem::RemoveAllListeners();
-        now = ServerTimeFromEpochMilliseconds(1'800'000'000'000);
+        clock.now = ServerTimeFromEpochMilliseconds(1'800'000'000'000);
         products["offer.a"] = ExtraPack("offer.a", 300, 50);
         products["offer.b"] = ExtraPack("offer.b", 100, 0);
         products["spot.1"] = ExtraPack("spot.1", 60, 0);
@@ -94,16 +96,20 @@ protected:
             }));
     }
     void TearDown() override {
-        BasePurchaseItem::SetServices({});
-        BaseSpecialOfferView::SetServices({});
-        SpecialOfferShop::SetServices({});
+        BasePurchaseItem::ClearServices();
+        BaseSpecialOfferView::ClearServices();
+        SpecialOfferShop::ClearServices();
         PubSubSystem::RemoveAllListeners();
         engine::Engine::ResetForTests();
     }
 
     void SetPurchaseServices() {
-        BasePurchaseItem::Services s;
-        s.checkServiceAvailable = [] { return true; };
+        BasePurchaseItem::Services s{
+            .sounds = purchaseSounds,
+            .indicator = purchaseIndicator,
+            .connection = purchaseConnection,
+            .clock = clock,
+            .texts = NoTexts()};
         s.marketCurrencyCode = [] { return std::string("USD"); };
         s.isLoggedIn = [] { return true; };
         s.isAdultUser = [] { return true; };
@@ -123,12 +129,8 @@ protected:
                 if (onBought) onBought(p);
             };
         };
-        s.serverNow = [this] { return std::optional<ServerTime>(now); };
-        s.showIndicator = [] {};
-        s.hideIndicator = [] {};
         s.showErrorBox = [this](const Error& e) { log.push_back("error box " + std::to_string(e.Code())); };
         s.showNotice = [](const std::string&, const std::string&, const std::string&) {};
-        s.text = [](MS_FILE_TYPE, std::string_view label) { return std::string(label); };
         s.forceCloseShop = [] {};
         s.openPaymentLimit = [](auto) {};
         s.market = [] { return std::string("GOOGLE"); };
@@ -136,7 +138,8 @@ protected:
         BasePurchaseItem::SetServices(std::move(s));
     }
     void SetViewServices() {
-        BaseSpecialOfferView::Services s;
+        clock.offset = std::chrono::seconds(9 * 3600);
+        BaseSpecialOfferView::Services s{.sounds = viewSounds, .clock = clock};
         s.product = [this](const std::string& sku) -> std::optional<VCMItemProduct> {
             const auto it = products.find(sku);
             return it == products.end() ? std::nullopt : std::optional(it->second);
@@ -147,8 +150,7 @@ protected:
             if (label == "TimeLimit") return std::string("{0}d {1}:{2}:{3}");
             return std::string(label);
         };
-        s.serverNow = [this] { return std::optional<ServerTime>(now); };
-        s.localUtcOffset = [] { return std::chrono::seconds(9 * 3600); };
+
         s.savePurchaseItem = [this](const std::string& sku, std::int32_t round) {
             saved.insert(sku + "-" + std::to_string(round));
         };
@@ -176,7 +178,7 @@ protected:
         BaseSpecialOfferView::SetServices(std::move(s));
     }
     void SetShopServices() {
-        SpecialOfferShop::Services s;
+        SpecialOfferShop::Services s{.sounds = panelSounds, .indicator = panelIndicator, .texts = panelTexts};
         s.existProduct = [this](const std::string& sku) { return products.contains(sku); };
         s.isSavedPurchaseItem = [this](std::string_view sku, std::int32_t round) {
             return saved.contains(std::string(sku) + "-" + std::to_string(round));
@@ -191,10 +193,7 @@ protected:
                 return it == templates.end() ? nullptr : it->second;
             };
         };
-        s.showIndicator = [this] { ++indicators; };
-        s.hideIndicator = [this] { --indicators; };
         s.purchasePhase = [this] { return phase; };
-        s.text = [](MS_FILE_TYPE, std::string_view label) { return std::string(label); };
         s.deleteSpecialOffers = [this](const std::string& sku, std::int32_t round) {
             log.push_back("slot deleted " + sku + "/" + std::to_string(round));
         };
@@ -218,7 +217,7 @@ protected:
         return out;
     }
 
-    ServerTime now;
+    RecordingClock clock;
     EPurchasePhase phase = EPurchasePhase::None;
     std::map<std::string, VCMItemProduct> products;
     std::map<std::string, engine::GameObject*> templates;
@@ -229,7 +228,16 @@ protected:
     std::function<void()> credit;
     std::function<void(POPUP_RESULT_ID)> boxClose;
     std::function<void()> errorClose;
-    int indicators = 0;
+    // The panel's spinners shown and not yet hidden.
+    int OpenIndicators() const { return static_cast<int>(panelIndicator.shows.size()) - panelIndicator.hides; }
+
+    RecordingSounds panelSounds;
+    RecordingBusyIndicator panelIndicator;
+    RecordingTexts panelTexts;
+    RecordingSounds purchaseSounds;
+    RecordingSounds viewSounds;
+    RecordingBusyIndicator purchaseIndicator;
+    RecordingConnection purchaseConnection;
 };
 
 TEST_F(SpecialOfferTest, TheViewShowsTheOfferAndItsStorePrice) {
@@ -303,12 +311,18 @@ TEST_F(SpecialOfferTest, AMaxedCharacterBonusAsksFirstAndCancelBuysNothing) {
     view->btnBuy->Click();
     EXPECT_THAT(Only("ask"), ElementsAre("ask Shop_Character_Max_Notice"));
     EXPECT_THAT(Only("store"), IsEmpty());
+    // The question clicks; the purchase's own click comes only with OK.
+    EXPECT_THAT(viewSounds.Keys(), ElementsAre("SOUND_COMMON.Click_1"));
     boxClose(POPUP_RESULT_ID::CANCEL);
     EXPECT_THAT(Only("store"), IsEmpty());
+    EXPECT_THAT(purchaseSounds.Keys(), IsEmpty());
     view->btnBuy->Click();
     boxClose(POPUP_RESULT_ID::OK);
     EXPECT_THAT(Only("store"), ElementsAre("store offer.a"));
+    EXPECT_THAT(purchaseSounds.Keys(), ElementsAre("SOUND_COMMON.Click_1"));
+    EXPECT_THAT(purchaseIndicator.shows, ElementsAre(INDICATOR_TYPE::MINI));
     storeAnswer(ErrorCode::NONE);
+    EXPECT_FALSE(purchaseIndicator.shown);
     credit();
     EXPECT_THAT(Only("box"), ElementsAre("box Shop_Character_Package_Purchase"));
 
@@ -321,15 +335,15 @@ TEST_F(SpecialOfferTest, AMaxedCharacterBonusAsksFirstAndCancelBuysNothing) {
 }
 
 TEST_F(SpecialOfferTest, TheCountdownReadsBothEndFormsAndTheViewEndsAfterItsLastSecond) {
-    const auto end = now + 1h + 2min + 3s + std::chrono::hours(24 * 2);
+    const auto end = *clock.now + 1h + 2min + 3s + std::chrono::hours(24 * 2);
     const auto endMs = std::chrono::duration_cast<std::chrono::milliseconds>(end.time_since_epoch()).count();
     BaseSpecialOfferView* view = View(Offer("offer.a", 1, 0, 0, std::to_string(endMs)));
     EXPECT_EQ(view->txtSaledDate->text, "02d 01:02:03");
-    now = end;
+    clock.now = end;
     view->UpdateExpiredTimer();
     EXPECT_EQ(view->txtSaledDate->text, "00d 00:00:00");
     EXPECT_FALSE(view->IsExpiredTimer());
-    now = end + 1s;
+    clock.now = end + 1s;
     EXPECT_TRUE(view->IsExpiredTimer());
     view->UpdateExpiredTimer();
     EXPECT_FALSE(view->gameObject().activeSelf());
@@ -409,7 +423,8 @@ TEST_F(SpecialOfferShopTest, ASpotDiamondTheStoreLacksIsLeftOutAndTwoOffersMakeT
     *list.add_products() = Offer("offer.a", 1, 3, 0);
     *list.add_products() = Offer("offer.b", 1, 0, 0);
     shop->SetData(&list, &spot, true);
-    EXPECT_EQ(indicators, 1);
+    EXPECT_EQ(OpenIndicators(), 1);
+    EXPECT_THAT(panelIndicator.shows, ElementsAre(INDICATOR_TYPE::MINI));
     EXPECT_EQ(loaded, 0);
     ASSERT_TRUE(Build());
     EXPECT_EQ(shop->Rows().size(), 2u);
@@ -417,16 +432,17 @@ TEST_F(SpecialOfferShopTest, ASpotDiamondTheStoreLacksIsLeftOutAndTwoOffersMakeT
     EXPECT_EQ(shop->Rows()[1]->ProductId(), "offer.b");
     EXPECT_FLOAT_EQ(Height(), 620);
     EXPECT_TRUE(FoldShown());
-    EXPECT_EQ(shop->txtOpenState->text, "SpecialOffer_List_Close_Btn");
-    EXPECT_EQ(indicators, 0);
+    EXPECT_EQ(shop->txtOpenState->text, "Popup_Shop.SpecialOffer_List_Close_Btn");
+    EXPECT_EQ(OpenIndicators(), 0);
     EXPECT_EQ(loaded, 1);
 
     shop->OnClickOpen();
+    EXPECT_THAT(panelSounds.Keys(), ElementsAre("SOUND_COMMON.Click_Stage_Multi_Tap"));
     EXPECT_FLOAT_EQ(Height(), 340);
     EXPECT_FALSE(shop->Rows()[1]->gameObject().activeSelf());
     EXPECT_TRUE(shop->Rows()[0]->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(shop->imgArrow->transform().localEulerAngles.z, 180);
-    EXPECT_EQ(shop->txtOpenState->text, "SpecialOffer_List_Open_Btn");
+    EXPECT_EQ(shop->txtOpenState->text, "Popup_Shop.SpecialOffer_List_Open_Btn");
 }
 
 TEST_F(SpecialOfferShopTest, OneRowHidesTheFoldButtonAndNoOfferShowsTheEmptyStateAtOnce) {
@@ -463,7 +479,7 @@ TEST_F(SpecialOfferShopTest, EndedRowsGoOnlyWhileNoPurchaseRuns) {
     shop->SetData(&list, nullptr, true);
     ASSERT_TRUE(Build());
     ASSERT_EQ(shop->Rows().size(), 2u);
-    now += 15s;
+    *clock.now += 15s;
     phase = EPurchasePhase::KestraPurchase;
     shop->UpdateExpiredTimers();
     EXPECT_EQ(shop->Rows().size(), 2u);
@@ -473,7 +489,7 @@ TEST_F(SpecialOfferShopTest, EndedRowsGoOnlyWhileNoPurchaseRuns) {
     EXPECT_EQ(shop->Rows()[0]->ProductId(), "offer.b");
     EXPECT_FLOAT_EQ(Height(), 340);
     EXPECT_FALSE(FoldShown());
-    now += 10s;
+    *clock.now += 10s;
     shop->UpdateExpiredTimers();
     EXPECT_TRUE(shop->Rows().empty());
     EXPECT_FLOAT_EQ(Height(), 320);
@@ -552,7 +568,7 @@ TEST_F(SpecialOfferShopTest, ANewFillingStopsTheBuildingStillRunningSoRowsAreNot
     EXPECT_EQ(shop->Rows().size(), 2u);
     EXPECT_EQ(Children(), 2);
     EXPECT_FLOAT_EQ(Height(), 620);
-    EXPECT_EQ(indicators, 0);
+    EXPECT_EQ(OpenIndicators(), 0);
 }
 
 }  // namespace

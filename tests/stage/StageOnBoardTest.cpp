@@ -54,7 +54,7 @@ TEST_F(StageOnBoardTest, TheClockEndsThePlayOnTheBoardWithTimeover) {
     auto* limit = engine::Engine::Instance().CreateObject("PlayLimit")->AddComponent<PuxGamePlayLimit>();
     limit->timeLimit = engine::Engine::Instance().CreateObject("Time");
     limit->textTime = limit->timeLimit.Get()->AddComponent<engine::Text>();
-    PuxGamePlayLimitServices s;
+    PuxGamePlayLimitServices s{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
     s.playInfo = playInfo.get();
     s.board = &door;
     s.showWarning = [] {};

@@ -14,6 +14,7 @@
 #include "LoginRoadFixture.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
+#include "assets/text/Localization.h"
 #include "engine/Engine.h"
 #include "events/counting/PopupEventCounting.h"
 #include "events/icons/MenuIconCounting.h"
@@ -86,6 +87,14 @@ TEST_F(CountingEventRoadTest, TheIconOpensThePopupAReachedStepIsTakenAndTheBackK
     PopupEventCollectStars* popup = OpenThePopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(MyInfo().Location().Value(), proto::EVENT);
+    // The event's texts in the language in use, not their labels.
+    const auto eventText = [](const char* label) {
+        return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Event, label).Text();
+    };
+    const std::string detail = popup->_detailText1->text;
+    EXPECT_FALSE(eventText("EventCollectStarsDetail1").empty());
+    EXPECT_TRUE(detail == eventText("EventCollectStarsDetail1") || detail == eventText("EventCollectStarsEndDesc1"))
+        << detail;
     ASSERT_TRUE(popup->_rewards[0]->_requestRewardButton->Click());
     ASSERT_TRUE(RunUntil([] { return Top<PopupEventReward>() != nullptr; }, 200)) << All();
     EXPECT_EQ(server->Game()->Stats().eventRewardsGranted, 1);

@@ -219,6 +219,12 @@ TEST_F(EventStageRoadTest, TheBackKeyClosesThePopupOpenedFromTheIcon) {
     ASSERT_TRUE(icon->_menuButton->Click());
     ASSERT_TRUE(RunUntil([] { return Popup() && !Popup()->IsBlocking(); }, 600)) << All();
     EXPECT_FALSE(Popup()->_remainTime->text.empty());
+    // The first round's mission in the language in use, not its label.
+    ASSERT_FALSE(Popup()->_roundInfos.empty());
+    ASSERT_FALSE(Popup()->_roundInfos[0]->_roundDescTexts.empty());
+    const engine::Text& mission = *Popup()->_roundInfos[0]->_roundDescTexts[0];
+    EXPECT_EQ(mission.text, Localization::Inst().GetRichText("Popup_EventStage", "EventStage_Mission_1", mission.fontSize));
+    EXPECT_NE(mission.text, "EventStage_Mission_1");
     RunUntil([] { return false; }, 60, 0.05);  // the stack takes the back key 1 s after an opening
     engine::Engine::Instance().input().InjectBackKey();
     ASSERT_TRUE(RunUntil([] { return Popup() == nullptr; }, 100)) << All();

@@ -34,10 +34,10 @@ namespace tavor {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
-int Remaining(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+int Remaining(SteadyClock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -72,7 +72,7 @@ public:
     // The wait status once the child ended within `limit`; none when it did not.
     std::optional<int> Wait(std::chrono::seconds limit) {
         if (_status || !_spawned) return _status;
-        const auto deadline = Clock::now() + limit;
+        const auto deadline = SteadyClock::now() + limit;
         const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, _pid, 0));
         if (pidfd < 0) return std::nullopt;
         pollfd p{pidfd, POLLIN, 0};
@@ -91,7 +91,7 @@ private:
 };
 
 // Reads `fd` until what was read holds `text` or the deadline passes.
-bool ReadUntil(int fd, const std::string& text, std::string& read, Clock::time_point deadline) {
+bool ReadUntil(int fd, const std::string& text, std::string& read, SteadyClock::time_point deadline) {
     char buffer[4096];
     while (read.find(text) == std::string::npos) {
         pollfd p{fd, POLLIN, 0};
@@ -168,7 +168,7 @@ TEST_F(HostProcessTest, SigtermEndsAnOpenEndedRunWithItsSummaryAndSavedPreferenc
     ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
     HostProcess host({"--no-login", "--frames", "0", "--data", data.string()}, out[1], err[1]);
     ASSERT_TRUE(host.Spawned());
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    const auto deadline = SteadyClock::now() + std::chrono::seconds(60);
     std::string stderrText;
     ASSERT_TRUE(ReadUntil(err[0], "client host started", stderrText, deadline)) << stderrText;
     ASSERT_EQ(::kill(host.Pid(), SIGTERM), 0);
@@ -192,7 +192,7 @@ TEST_F(HostProcessTest, AMissingSettingsFileGivenOnTheCommandLineFailsTheRun) {
                      ::open("/dev/null", O_WRONLY | O_CLOEXEC), err[1]);
     ASSERT_TRUE(host.Spawned());
     std::string stderrText;
-    ReadUntil(err[0], "\n", stderrText, Clock::now() + std::chrono::seconds(60));
+    ReadUntil(err[0], "\n", stderrText, SteadyClock::now() + std::chrono::seconds(60));
     const std::optional<int> status = host.Wait(std::chrono::seconds(60));
     ASSERT_TRUE(status && WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 1);
@@ -233,8 +233,8 @@ TEST_F(HostProcessTest, AStopSignalInterruptsABlockingCallAndStopsTheHost) {
         if (result >= 0) ::close(result);
     });
     // Until the thread sits in its open (openat); bounded by the pipe's release.
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < deadline && (tid == 0 || BlockedIn(tid) != SYS_openat)) std::this_thread::yield();
+    const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
+    while (SteadyClock::now() < deadline && (tid == 0 || BlockedIn(tid) != SYS_openat)) std::this_thread::yield();
     const bool blocked = BlockedIn(tid) == SYS_openat;
     const int killed = blocked ? ::pthread_kill(opener.native_handle(), SIGTERM) : 0;
     opener.join();

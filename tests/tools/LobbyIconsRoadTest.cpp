@@ -19,6 +19,7 @@
 
 #include "ClientHost.h"
 #include "DevServer.h"
+#include "EffectPlays.h"
 #include "LoginRoadFixture.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
@@ -95,19 +96,6 @@ protected:
         for (const std::int32_t lesson : kLobbyLessons) player.add_tutorialeventidlist(lesson);
     }
 
-    // The effect plays the sound panel recorded of `clip`.
-    static int EffectPlays(const std::string& clip) {
-        SoundManager* sound = SoundManager::GetInstance();
-        SoundPanel* panel = sound ? sound->soundPanel() : nullptr;
-        if (!panel) return 0;
-        int n = 0;
-        for (const auto& control : panel->_effectControls) {
-            const engine::AudioSource* source = control ? control->audioSource() : nullptr;
-            if (!source) continue;
-            for (const engine::AudioPlay& play : source->plays()) n += play.clip == clip ? 1 : 0;
-        }
-        return n;
-    }
     static bool Played(const engine::Animation* anim, const std::string& clip) {
         if (!anim) return false;
         const auto& calls = anim->calls();

@@ -26,6 +26,7 @@
 #include "characters/info/PopupCharInfo.h"
 #include "characters/scout/ScoutPopup.h"
 #include "characters/scout/info/PopupScoutInfo.h"
+#include "client/ClientRoles.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Engine.h"
 #include "events/stage/EventStageStageInfoUI.h"
@@ -193,9 +194,16 @@ TEST_F(ScoutRoadTest, ADrawWhoseLinkDropsIsAskedAgainOnceAfterTheRelogin) {
     EnterTheLobby(script);
     ScoutPopup* scout = OpenScout();
     ASSERT_NE(scout, nullptr);
+    // The client's connection, as every screen sees it.
+    Connection& connection = Roles().connection;
+    int relogins = 0;
+    engine::Subscription watch = connection.Relogin().SubscribeChanges([&relogins](bool on) { relogins += on; });
+    ASSERT_TRUE(connection.IsConnectedAndLoggedIn());
     DrawWithDiamonds(*scout);
     ASSERT_TRUE(RunUntil([this] { return Logged("scout: draw asked again"); }, 2000)) << All();
     ASSERT_TRUE(RunUntil([this] { return Logged("scout: result items 2"); }, 1000)) << All();
+    EXPECT_EQ(relogins, 1);
+    EXPECT_TRUE(connection.IsConnectedAndLoggedIn());
     EXPECT_EQ(server->Game()->Stats().scoutDraws, 1) << "the draw itself was never sent twice";
     EXPECT_EQ(server->Game()->Stats().scoutRetries, 1);
     EXPECT_EQ(server->Game()->Stats().scoutPayTypes.size(), 1u);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "DevServer.h"
+#include "EffectPlays.h"
 #include "LoginRoadFixture.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
@@ -100,6 +101,20 @@ TEST_F(SettingsRoadTest, TheSideMenuOpensTheHubAndTheOptionsSwitchTheLanguage) {
     BackKey();
     ASSERT_TRUE(RunUntil([] { return OpenPopups() == 0; }, 200)) << All();
     EXPECT_NE(Me().Location().Value(), proto::SETTING);
+}
+
+// A page button of the hub clicks once, as every other button does: the
+// common click, not a key the sound table lacks.
+TEST_F(SettingsRoadTest, AHubPageButtonPlaysTheCommonClick) {
+    PopupSetting* hub = OpenHub();
+    ASSERT_NE(hub, nullptr) << All();
+    Guard();
+    const int before = EffectPlays("Click_1");
+    ASSERT_NO_FATAL_FAILURE(Tap(hub->btnOption.Get()));
+    ASSERT_NE(WaitTop<PopupSettingOption>(), nullptr) << All();
+    ASSERT_TRUE(RunUntil([&] { return EffectPlays("Click_1") > before; }, 200)) << All();
+    RunUntil([] { return false; }, 20);
+    EXPECT_EQ(EffectPlays("Click_1"), before + 1);
 }
 
 // The store's achievement screen: a signed-out player is asked to sign in

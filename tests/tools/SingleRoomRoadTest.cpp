@@ -83,7 +83,7 @@ protected:
         field = fieldObject->AddComponent<PuxsGameField>();
         field->SetPlayInfo(playInfo.get());
         field->SetEventRoundOne([] { return false; });
-        PuxsGameFieldServices services;
+        PuxsGameFieldServices services{.sounds = doors.sounds};
         services.link = link.get();
         services.boxes = &boxes;
         services.scenes = &scenes;

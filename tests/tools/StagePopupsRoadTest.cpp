@@ -37,6 +37,7 @@
 #include "stage/hud/PuxsPanelPlay.h"
 #include "stage/items/PuxsGameActiveItemSlot.h"
 #include "support/DevGameServer.h"
+#include "ui/indicator/Indicator.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/popup/PopupManager.h"
 #include "support/TestPaths.h"
@@ -255,6 +256,13 @@ TEST_P(PauseMenuRoadTest, TheGiveUpLeavesTheRoom) {
     PopupPauseMenu* menu = Top<PopupPauseMenu>();
     engine::Button* button = row.restart ? menu->btnRestart.Get() : menu->btnMain.Get();
     ASSERT_TRUE(button && button->Click());
+    // Main waits for the leave behind the full indicator; restart shows none.
+    ASSERT_EQ(Global::Inst().Indicator().IsShow(), !row.restart);
+    if (!row.restart) {
+        const auto* shown = dynamic_cast<const Indicator*>(Global::Inst().Indicator().indicator());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->indicatorType, INDICATOR_TYPE::FULL);
+    }
     ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().roomsLeft == 1; }, 400)) << All();
     EXPECT_EQ(server->Game()->Stats().gameEndSignals, 1) << "the give-up";
     if (row.restart) {

@@ -10,6 +10,7 @@
 // popup's type labels over every mission type. The texts are
 // read the way the client host reads them: the build's resource folder as
 // engine text resources, looked up through Localization.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,8 +37,10 @@
 #include "assets/text/qir/BinLibqirFile.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "events/counting/EventRewardCounting.h"
 #include "platform/PreferenceStore.h"
 #include "skills/characters/PuxGameCharacterCard.h"
+#include "social/popups/profile/PopupUserProfile.h"
 #include "support/TestPaths.h"
 
 namespace tavor {
@@ -217,6 +220,15 @@ TEST_F(TextLookupsTest, EveryConstantLookupOfTheCodeHasItsTexts) {
     ExpectTexts(texts);
 }
 
+TEST_F(TextLookupsTest, ALabelTheTablesLackFailsWithWhereItIsLookedUp) {
+    EXPECT_NONFATAL_FAILURE(ExpectTexts({{{"Base_Common", "NoSuchLabel_L"}, {"src/x/Sample.cpp:3"}}}),
+                            "Base_Common / NoSuchLabel_L: the set has no such label; looked up at src/x/Sample.cpp:3");
+    EXPECT_NONFATAL_FAILURE(ExpectTexts({{{"Base_Comon", "Notice"}, {"src/x/Sample.cpp:4"}}}),
+                            "looked up at src/x/Sample.cpp:4");
+    // A label the set holds passes.
+    ExpectTexts({{{"Base_Common", "Notice"}, {"src/x/Sample.cpp:5"}}});
+}
+
 TEST_F(TextLookupsTest, EveryErrorValueHasItsText) {
     std::map<std::pair<std::string, std::string>, std::set<std::string>> texts;
     const auto* codes = com::ostrum::brisa::kvend::common::model::protocol::ErrorCode_descriptor();
@@ -248,6 +260,32 @@ TEST_F(TextLookupsTest, EveryMissionTypeHasItsLabel) {
             "src/popups/missions/NormalMissionSlotView.cpp for mission type " + std::to_string(type));
     }
     EXPECT_EQ(texts.size(), 7u);
+    ExpectTexts(texts);
+}
+
+TEST_F(TextLookupsTest, EveryCountingEventLabelHasItsText) {
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> texts;
+    for (const CountingEventLooks* looks : {&kCollectStarsLooks, &kVirusRemovalLooks}) {
+        const std::string where = "src/events/counting for " + std::string(looks->popupName);
+        for (std::string_view label :
+             {looks->countLabel, looks->runningDetail, looks->rewardPeriodDetail, looks->tooltipLabel}) {
+            texts[{"Popup_Event", std::string(label)}].insert(where);
+        }
+    }
+    EXPECT_EQ(texts.size(), 8u);
+    ExpectTexts(texts);
+}
+
+TEST_F(TextLookupsTest, EveryLastAccessOfTheProfileHasItsText) {
+    using namespace std::chrono_literals;
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> texts;
+    for (const std::chrono::seconds elapsed : {0s, std::chrono::seconds(1h), std::chrono::seconds(48h),
+                                               std::chrono::seconds(24h * 30)}) {
+        texts[{"Popup_Friends", LastAccessTextOf(elapsed).key}].insert(
+            "src/social/popups/profile/PopupUserProfile.cpp for a last access " + std::to_string(elapsed.count()) +
+            " s ago");
+    }
+    EXPECT_EQ(texts.size(), 4u);
     ExpectTexts(texts);
 }
 
@@ -327,6 +365,24 @@ TEST_F(TextLookupsTest, EverySampleCharacterHasItsCardName) {
                                                          proto::CharacterCode_Name(c));
         }
     }
+    ExpectTexts(texts);
+}
+
+TEST_F(TextLookupsTest, EverySampleEventStageRoundHasItsTexts) {
+    // The rounds of the development server's sample events.
+    std::ifstream in(std::string(TAVOR_SOURCE_DIR) + "/resources/devserver/events.json");
+    ASSERT_TRUE(in) << "no sample events";
+    const std::string events((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex round("\"Round\": *([0-9]+)");
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> texts;
+    for (auto it = std::sregex_iterator(events.begin(), events.end(), round); it != std::sregex_iterator(); ++it) {
+        const std::string n = (*it)[1].str();
+        texts[{"Popup_EventStage", "EventStage_Mission_" + n}].insert(
+            "src/events/stage/EventStageRoundInfoUI.cpp for round " + n);
+        texts[{"Popup_EventStage", "EventStage_Clear_Desc_" + n}].insert(
+            "src/events/stage/PopupEventStageRoundReward.cpp for round " + n);
+    }
+    EXPECT_GE(texts.size(), 2u);
     ExpectTexts(texts);
 }
 

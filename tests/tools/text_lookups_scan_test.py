@@ -58,6 +58,18 @@ class ResolvedForms(unittest.TestCase):
         ("a file of None is no lookup",
          'void F() { Localization::Inst().GetText(MS_FILE_TYPE::None, "text"); }',
          []),
+        ("texts role calls through a member, a pointer and the client's roles",
+         'void F(const Services* s) { s->texts.Text(MS_FILE_TYPE::Popup_Login, "A");\n'
+         '  _services->texts.RichText(MS_FILE_TYPE::Scene_Lobby, "B", 24); Roles().texts.Text(MS_FILE_TYPE::Base_Common, "C"); }',
+         [("Popup_Login", "A"), ("Scene_Lobby", "B"), ("Base_Common", "C")]),
+        ("a texts role by another name, a file by its name, a constant label",
+         'constexpr const char* kTitle = "Title";\n'
+         'void F(Texts& words, bool b) { words.RichText("Base_Error", b ? kTitle : "Body", 20); }',
+         [("Base_Error", "Title"), ("Base_Error", "Body")]),
+        ("Text and RichText on objects that are no texts role are no lookups",
+         'void F(Label* label, Box& box) { label->Text(MS_FILE_TYPE::Base_Common, "A");\n'
+         '  box.RichText("Base_Common", "B", 20); }',
+         []),
     ]
 
     def test_forms(self):
@@ -76,6 +88,16 @@ class Reported(unittest.TestCase):
         bad = [e for e in entries if e[0] == "unresolved"]
         self.assertEqual(len(bad), 1)
         self.assertEqual(bad[0][3], "src/x/Sample.cpp:2")
+        self.assertIn("std::to_string(n)", bad[0][4])
+
+    def test_a_texts_role_call_is_listed_and_reported_with_its_place(self):
+        source = ('void F(const Services& s, int n) {\n  int k = 0;\n  s.texts.Text(MS_FILE_TYPE::Base_Common, "NoSuchLabel");\n'
+                  '  s.texts.RichText(MS_FILE_TYPE::Base_Error, "Code_" + std::to_string(n), 20);\n}')
+        entries = scan({"src/x/Sample.cpp": source})
+        self.assertEqual([e[:4] for e in entries if e[0] == "text"],
+                         [("text", "Base_Common", "NoSuchLabel", "src/x/Sample.cpp:3")])
+        bad = [e for e in entries if e[0] == "unresolved"]
+        self.assertEqual([(e[1], e[3]) for e in bad], [("Base_Error", "src/x/Sample.cpp:4")])
         self.assertIn("std::to_string(n)", bad[0][4])
 
     def test_a_new_helper_that_forwards_its_parameter_is_reported(self):

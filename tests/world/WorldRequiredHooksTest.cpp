@@ -45,11 +45,19 @@ TEST_F(WorldRequiredHooksTest, EachStructDeclaresExactlyItsRequiredHooks) {
     using List = WorldListScrollerController::Services;
     const std::vector<RequiredHooksRow> rows = {
         MakeRequiredHooksRow<World>("LobbyWorld",
+                                    [] {
+                                        return World{.sounds = NoSounds(),
+                                                     .indicator = NoBusyIndicator(),
+                                                     .player = NoPlayerData(),
+                                                     .relogin = NoConnection().Relogin(),
+                                                     .clock = NoClock()};
+                                    },
                                     {{"singleGameInfo", [this](World& s) { s.singleGameInfo = &single; }},
                                      TAVOR_HOOK(World, openStageReadyPopup),
                                      TAVOR_HOOK(World, sendCollectWorldMapReward),
                                      TAVOR_HOOK(World, sendRefreshStageEventInfo)}),
         MakeRequiredHooksRow<Map>("LobbyWorldMap",
+                                  [] { return Map{.sounds = NoSounds(), .indicator = NoBusyIndicator()}; },
                                   {{"master", [this](Map& s) { s.master = &master; }},
                                    {"singleGameInfo", [this](Map& s) { s.singleGameInfo = &single; }},
                                    TAVOR_HOOK(Map, loadChapter)}),

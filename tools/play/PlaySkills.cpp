@@ -26,6 +26,19 @@ engine::Task HeadlessCutIn(float delay, SharedSkillActions actions, SkillAction 
     if (onEnd) onEnd();
 }
 
+// Hands each key played to one function; nothing plays.
+class KeySounds final : public Sounds {
+public:
+    using Sounds::Play;
+    explicit KeySounds(std::function<void(const std::string&)> onPlay) : _onPlay(std::move(onPlay)) {}
+    void Play(std::string_view key, SOUND_DATA_TYPE, SOUND_PLAY_TYPE) override { _onPlay(std::string(key)); }
+    void Stop(SOUND_DATA_TYPE) override {}
+    bool IsPlaying(std::string_view) const override { return false; }
+
+private:
+    std::function<void(const std::string&)> _onPlay;
+};
+
 }  // namespace
 
 PlaySkillPlayer::PlaySkillPlayer(proto::CharacterCode doctor, const std::vector<proto::CharacterCode>& assistants)
@@ -42,7 +55,7 @@ std::int32_t PlaySkillPlayer::GetCharacterRank(proto::CharacterCode code) const 
 }
 
 void PlayCharacterSkill::OnClick_Skill() {
-    GlobalPlayInfo* info = _services.playInfo;
+    GlobalPlayInfo* info = PlayInfo();
     if (!info || info->gameState.Value() != GameState::Play || !IsFull()) return;
     if (engine::Button* button = btnSkill.Get()) button->interactable = false;
     info->User[0].characterInfo[0].sp.SetValue(0.0f);
@@ -122,13 +135,14 @@ void PlaySkillSession::Attach(GlobalPlayInfo& info, PuxGameBoardServices& boardS
     _manager = object->AddComponent<PuxSkillManager>();
     // The button lives on the manager's object: both go with the play.
     _button = object->AddComponent<PlayCharacterSkill>();
-    PuxGameCharacterSkillServices buttonServices;
-    buttonServices.playInfo = &info;
-    buttonServices.playSound = [this](const std::string& keyText, SOUND_DATA_TYPE) {
+    _buttonSounds = std::make_unique<KeySounds>([this](const std::string& keyText) {
         if (onGaugeSound) onGaugeSound(keyText);
-    };
+    });
+    PuxGameCharacterSkillServices buttonServices{.sounds = *_buttonSounds};
+    buttonServices.playInfo = &info;
     _button->SetServices(std::move(buttonServices));
-    PuxSkillManagerServices services;
+    // The skills' own sounds stay silent in a play without a screen.
+    PuxSkillManagerServices services{.sounds = NoSounds()};
     services.playInfo = &info;
     services.master = _master.get();
     services.player = _player.get();

@@ -13,6 +13,7 @@
 // `Attach` after that reset.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,6 +133,8 @@ private:
     GlobalPlayInfo* _info = nullptr;
     PuxSkillManager* _manager = nullptr;
     PlayCharacterSkill* _button = nullptr;
+    // The button's sounds, handed to onGaugeSound by key.
+    std::unique_ptr<Sounds> _buttonSounds;
 };
 
 }  // namespace tavor::play

@@ -92,10 +92,10 @@ void BadgeIcon::SetIcon(const proto::BadgeData& badge) {
 }
 
 void BadgeIcon::LoadPicture(std::int32_t type, std::int32_t grade) {
-    const BadgeServices& services = BadgeServices::Get();
-    if (!services.loadPicture) return;
+    const BadgeServices* services = BadgeServices::Get();
+    if (!services || !services->loadPicture) return;
     const std::uint64_t load = ++_load;
-    services.loadPicture(BadgePictureName(type, grade),
+    services->loadPicture(BadgePictureName(type, grade),
                          [self = engine::Ref<BadgeIcon>(this), load](engine::Sprite sprite) {
                              BadgeIcon* icon = self.Get();
                              if (icon == nullptr || icon->_load != load || !sprite) return;

@@ -12,12 +12,12 @@ namespace {
 constexpr const char* kTapSound = "SOUND_COMMON.Click_Stage_Multi_Tap";
 
 void Play(const char* sound) {
-    if (const auto& play = BadgeServices::Get().playSound) play(sound);
+    if (const BadgeServices* services = BadgeServices::Get()) services->sounds.Effect(sound);
 }
 
 BadgeData* Badges() {
-    const auto& get = BadgeServices::Get().badges;
-    return get ? get() : nullptr;
+    const BadgeServices* services = BadgeServices::Get();
+    return services && services->badges ? services->badges() : nullptr;
 }
 
 }  // namespace
@@ -66,8 +66,10 @@ void BadgeListIcon::OnClick() {
     if (!_badge) return;
     const std::int32_t type = _badge->badgetype();
     if (_badge->isnew()) {
-        const auto& requests = BadgeServices::Get().requests;
-        if (CharacterBadgeRequests* r = requests ? requests() : nullptr) r->ViewBadge(type);
+        const BadgeServices* services = BadgeServices::Get();
+        if (CharacterBadgeRequests* r = services && services->requests ? services->requests() : nullptr) {
+            r->ViewBadge(type);
+        }
         Refresh();
         // Without a store entry the mark still goes.
         if (_badge && _badge->isnew()) {
@@ -117,8 +119,8 @@ void BadgeListScrollerController::Awake() {
 }
 
 void BadgeListScrollerController::LoadBadgeList(bool reset) {
-    const BadgeServices& services = BadgeServices::Get();
-    const std::int32_t stored = services.getInt ? services.getInt(kBadgeSortPreference, 0) : 0;
+    const BadgeServices* services = BadgeServices::Get();
+    const std::int32_t stored = services && services->getInt ? services->getInt(kBadgeSortPreference, 0) : 0;
     DisplaySortedBadgeList(stored == 1 ? ESortType::Grade : ESortType::Order, reset);
     SetObjectActive(objEmpty, _sorted.empty());
     SetObjectActive(txtNotice, !_sorted.empty());
@@ -137,8 +139,8 @@ void BadgeListScrollerController::DisplaySortedBadgeList(ESortType sort, bool re
 void BadgeListScrollerController::OnClickSort() {
     const ESortType next = _sortType == ESortType::Order ? ESortType::Grade : ESortType::Order;
     Play("SOUND_LOBBY.CharacterSelect_GameMode");
-    const BadgeServices& services = BadgeServices::Get();
-    if (services.setInt) services.setInt(kBadgeSortPreference, static_cast<std::int32_t>(next));
+    const BadgeServices* services = BadgeServices::Get();
+    if (services && services->setInt) services->setInt(kBadgeSortPreference, static_cast<std::int32_t>(next));
     DisplaySortedBadgeList(next, true);
 }
 

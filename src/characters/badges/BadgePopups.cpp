@@ -77,9 +77,10 @@ engine::Task BadgeDetailInfo::SetData(InfoType type, proto::UserBadgeData badge,
     } else {
         SetObjectActive(objGainNotice, false);
     }
-    const BadgeServices& services = BadgeServices::Get();
-    const proto::BadgeBaseData* row =
-        services.badgeRow ? services.badgeRow(badge.badgetype(), badge.badgegradetype()) : nullptr;
+    const BadgeServices* services = BadgeServices::Get();
+    const proto::BadgeBaseData* row = services && services->badgeRow
+                                          ? services->badgeRow(badge.badgetype(), badge.badgegradetype())
+                                          : nullptr;
     const std::string label = BadgeGainRouteLabel(row);
     const std::string looked = label.empty() ? std::string() : BadgeText(MS_FILE_TYPE::Badge_GainRoot, label);
     if (textComment) textComment->text = BadgeGainRouteText(row, looked);
@@ -124,27 +125,30 @@ void PopupBadgeDetailWrapper::OnShown(const PopupParam&) {
 }
 
 void PopupBadgeDetailWrapper::OnCallbackBadgeDetail(POPUP_RESULT_ID result) {
-    const BadgeServices& services = BadgeServices::Get();
     // Leaving needs no connection; only wearing and taking off do.
     if (result == POPUP_RESULT_ID::CANCEL) {
         Close(POPUP_RESULT_ID::CANCEL);
         return;
     }
-    if (!services.isConnected || !services.isConnected()) {
-        if (services.showError) services.showError(proto::NETWORK_ERROR);
+    // Without services there is no connection to ask, and no box to show.
+    const BadgeServices* services = BadgeServices::Get();
+    if (services == nullptr) return;
+    if (!services->isConnected || !services->isConnected()) {
+        services->boxes.OpenErrorBox(Error(proto::NETWORK_ERROR));
         return;
     }
-    CharacterBadgeRequests* requests = services.requests ? services.requests() : nullptr;
+    CharacterBadgeRequests* requests = services->requests ? services->requests() : nullptr;
     if (requests == nullptr) {
-        if (services.showError) services.showError(proto::INVALID_RESPONSE);
+        services->boxes.OpenErrorBox(Error(proto::INVALID_RESPONSE));
         Close(POPUP_RESULT_ID::OK);
         return;
     }
-    if (services.miniIndicator) services.miniIndicator(true);
+    services->indicator.Mini(true);
     requests->EquipBadge(_badge, [self = engine::Ref<PopupBadgeDetailWrapper>(this)](proto::ErrorCode code) {
-        const BadgeServices& s = BadgeServices::Get();
-        if (s.miniIndicator) s.miniIndicator(false);
-        if (code != proto::NONE && s.showError) s.showError(code);
+        if (const BadgeServices* s = BadgeServices::Get()) {
+            s->indicator.Mini(false);
+            if (code != proto::NONE) s->boxes.OpenErrorBox(Error(Error::ConvertErrorCodeToEnum(code)));
+        }
         if (PopupBadgeDetailWrapper* popup = self.Get()) popup->Close(POPUP_RESULT_ID::OK);
     });
 }
@@ -185,14 +189,15 @@ engine::Task PopupBadgeGainReward::Present(EGainRoot root, std::vector<proto::Us
         co_await opened;
     }
     if (animRewardItem) SetObjectActive(&animRewardItem->gameObject(), true);
-    const BadgeServices& services = BadgeServices::Get();
     for (const proto::UserBadgeData& badge : badges) {
         if (animRewardItem) animRewardItem->Play(_itemAppearHash, -1, 0.0f);
         if (badgeDetailInfo == nullptr) break;
         SetObjectActive(&badgeDetailInfo->gameObject(), true);
-        if (services.playSound) {
-            services.playSound(badge.badgegradetype() == proto::BADGE_GRADE_TYPE_PLATINUM ? "SOUND_LOBBY.Gain_Platinum_Badge"
-                                                                                            : "SOUND_LOBBY.Gain_Noraml_Badge");
+        // Looked up per badge: the services may change while the reward waits.
+        if (const BadgeServices* services = BadgeServices::Get()) {
+            services->sounds.Effect(badge.badgegradetype() == proto::BADGE_GRADE_TYPE_PLATINUM
+                                        ? "SOUND_LOBBY.Gain_Platinum_Badge"
+                                        : "SOUND_LOBBY.Gain_Noraml_Badge");
         }
         ++_presented;
         auto shown = badgeDetailInfo->SetData(BadgeDetailInfo::InfoType::Reward, badge,

@@ -5,9 +5,9 @@
 namespace tavor {
 
 namespace {
-BadgeServices& BadgeServicesInstance() {
-    static BadgeServices services;
-    return services;
+ServicesSlot<BadgeServices>& BadgeServicesInstance() {
+    static ServicesSlot<BadgeServices> slot;
+    return slot;
 }
 }  // namespace
 
@@ -15,21 +15,21 @@ void BadgeServices::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("badges", badges)
         .Need("requests", requests)
         .Need("badgeRow", badgeRow)
-        .Need("text", text)
         .Need("loadPicture", loadPicture)
         .Need("isConnected", isConnected)
-        .Need("showError", showError)
         .Need("getInt", getInt)
         .Need("setInt", setInt);
 }
 
-void BadgeServices::Set(BadgeServices services) { BadgeServicesInstance() = std::move(services); }
+void BadgeServices::Set(BadgeServices services) { BadgeServicesInstance().Install(std::move(services)); }
 
-const BadgeServices& BadgeServices::Get() { return BadgeServicesInstance(); }
+void BadgeServices::Clear() { BadgeServicesInstance().Clear(); }
+
+const BadgeServices* BadgeServices::Get() { return BadgeServicesInstance().Get(); }
 
 std::string BadgeText(MS_FILE_TYPE file, std::string_view label) {
-    const auto& text = BadgeServicesInstance().text;
-    return text ? text(file, label) : std::string();
+    const BadgeServices* services = BadgeServicesInstance().Get();
+    return services ? services->texts.Text(file, label) : std::string();
 }
 
 }  // namespace tavor

@@ -26,11 +26,11 @@ GlobalMyInfo* BuddyMyInfo() { return ListServices().myInfo ? ListServices().myIn
 
 void PlayEffectSound(const std::string& key, SOUND_DATA_TYPE type = SOUND_DATA_TYPE::Effect,
                      SOUND_PLAY_TYPE play = SOUND_PLAY_TYPE::Once) {
-    if (ListServices().playSound) ListServices().playSound(key, type, play);
+    ListServices().sounds.Play(key, type, play);
 }
 
 void StopEffectLoop() {
-    if (ListServices().stopSound) ListServices().stopSound(SOUND_DATA_TYPE::EffectLoop);
+    ListServices().sounds.Stop(SOUND_DATA_TYPE::EffectLoop);
 }
 
 void PlayShakeSound() {

@@ -13,9 +13,9 @@ namespace tavor {
 
 namespace {
 
-BuddyServices& BuddyServicesInstance() {
-    static BuddyServices services;
-    return services;
+ServicesSlot<BuddyServices>& BuddyServicesInstance() {
+    static ServicesSlot<BuddyServices> slot;
+    return slot;
 }
 
 std::vector<BuddyPopup::ArgsReader>& InstalledBuddyReaders() {
@@ -23,7 +23,7 @@ std::vector<BuddyPopup::ArgsReader>& InstalledBuddyReaders() {
     return readers;
 }
 
-const BuddyServices& Buddy() { return BuddyServicesInstance(); }
+const BuddyServices& Buddy() { return BuddyServices::Get(); }
 
 void FollowMode(engine::GameObject& root, const engine::ReactiveProperty<proto::GameMode>& mode) {
     for (GameModeUIBase* element : root.GetComponentsInChildren<GameModeUIBase>(true)) {
@@ -38,8 +38,6 @@ void BuddyServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("changeSlot", changeSlot)
         .Need("list.buddyText", list.buddyText)
         .Need("list.cardDoors", list.cardDoors)
-        .Need("playSound", playSound)
-        .Need("stopSound", stopSound)
         .Need("playGameMode", playGameMode)
         .Need("multiDefaultSetting", multiDefaultSetting)
         .Need("userWorldNumber", userWorldNumber)
@@ -48,8 +46,14 @@ void BuddyServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("updateUserCharacterInfo", updateUserCharacterInfo);
 }
 
-void BuddyServices::Set(BuddyServices services) { BuddyServicesInstance() = std::move(services); }
-const BuddyServices& BuddyServices::Get() { return BuddyServicesInstance(); }
+void BuddyServices::Set(BuddyServices services) { BuddyServicesInstance().Install(std::move(services)); }
+void BuddyServices::Clear() { BuddyServicesInstance().Clear(); }
+const BuddyServices& BuddyServices::Get() {
+    static const BuddyServices uninstalled{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
+    const BuddyServices* installed = BuddyServicesInstance().Get();
+    return installed ? *installed : uninstalled;
+}
+const BuddyServices* BuddyServices::Installed() { return BuddyServicesInstance().Get(); }
 
 // ---- BuddySelectMode ----
 
@@ -85,10 +89,7 @@ void BuddySelectMode::OnToggle(bool multiToggle, bool on) {
                                  : Buddy().multiDefaultSetting ? Buddy().multiDefaultSetting()
                                                                : proto::GAME_MODE_MULTI;
     buddyPopup->OnValueChangedGameType(mode);
-    if (_onStart && Buddy().playSound) {
-        Buddy().playSound(SoundKeyText(SOUND_COMMON::Click_Stage_Multi_Tap), SOUND_DATA_TYPE::Effect,
-                          SOUND_PLAY_TYPE::Once);
-    }
+    if (_onStart) Buddy().sounds.Effect(SOUND_COMMON::Click_Stage_Multi_Tap);
 }
 
 // ---- BuddySceneBG ----
@@ -187,11 +188,11 @@ void BuddyPopup::OnAwake() {
 PopupManager* BuddyPopup::Stack() const { return Buddy().stack ? Buddy().stack() : PopupManager::Inst(); }
 
 void BuddyPopup::Sound(const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) const {
-    if (Buddy().playSound) Buddy().playSound(key, type, play);
+    Buddy().sounds.Play(key, type, play);
 }
 
 void BuddyPopup::StopEffectLoop() const {
-    if (Buddy().stopSound) Buddy().stopSound(SOUND_DATA_TYPE::EffectLoop);
+    Buddy().sounds.Stop(SOUND_DATA_TYPE::EffectLoop);
 }
 
 void BuddyPopup::ClearBarAction() const {
@@ -214,7 +215,7 @@ void BuddyPopup::OnShow(const PopupParam& param) {
     // The screen becomes active.
     if (GlobalMyInfo* my = Buddy().myInfo ? Buddy().myInfo() : nullptr) my->Location().SetValue(proto::BUDDY);
     if (Buddy().setBuddyTutorialContent) Buddy().setBuddyTutorialContent();
-    if (Buddy().miniIndicator) Buddy().miniIndicator(true);
+    Buddy().indicator.Mini(true);
     SaveCurrentCharacterData();
     if (Buddy().sceneCanvases) Buddy().sceneCanvases(false);
 
@@ -268,7 +269,7 @@ engine::Task BuddyPopup::StartSequence(bool moveScrollSubCharacterArea) {
     if (Buddy().isCalledByScout && Buddy().isCalledByScout() && IsOpenAndActive(kScoutPopup) && Buddy().scoutBack) {
         Buddy().scoutBack();
     }
-    if (Buddy().miniIndicator) Buddy().miniIndicator(false);
+    Buddy().indicator.Mini(false);
     _isInitialized = true;
     LogReady();
     if (Buddy().setTutorialCondition) Buddy().setTutorialCondition(kConditionBuddySceneStay);
@@ -391,7 +392,7 @@ void BuddyPopup::OpenScout() {
 }
 
 void BuddyPopup::OnBtnBack(bool callByScout) {
-    if (Buddy().miniIndicator) Buddy().miniIndicator(false);
+    Buddy().indicator.Mini(false);
     PopupManager* stack = Stack();
     if (callByScout) {
         if (stack) stack->Close(this, POPUP_RESULT_ID::EXIT);

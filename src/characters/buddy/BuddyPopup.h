@@ -29,6 +29,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/widgets/icons/AssetHelper.h"
 
@@ -38,63 +41,67 @@ class PopupManager;
 class PropertyInfoBar;
 
 struct BuddyServices {
+    // Effects, music and the effect loop by key text.
+    Sounds& sounds;
+    // The small loading indicator, on while the screen opens.
+    BusyIndicator& indicator;
     // The player data (slots, characters, location); required.
-    std::function<GlobalMyInfo*()> myInfo;
+    std::function<GlobalMyInfo*()> myInfo{};
     // Writes a slot and sends it (the root's slot requests); required.
-    std::function<bool(proto::GameMode mode, proto::CharacterSlotType slot, proto::CharacterCode code)> changeSlot;
+    std::function<bool(proto::GameMode mode, proto::CharacterSlotType slot, proto::CharacterCode code)> changeSlot{};
     // The list's texts, cards and sound; `list.myInfo` defaults to `myInfo`.
-    CharListServices list;
+    CharListServices list{};
     // The popup stack (default: the running one).
     // optional: the running popup stack is the client's
-    std::function<PopupManager*()> stack;
+    std::function<PopupManager*()> stack{};
     // The navigation bar, or none.
-    std::function<PropertyInfoBar*()> navigationBar;
-    // Sounds by key text; stopping a channel.
-    std::function<void(const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play)> playSound;
-    std::function<void(SOUND_DATA_TYPE type)> stopSound;
-    // The small loading indicator.
-    std::function<void(bool shown)> miniIndicator;
+    std::function<PropertyInfoBar*()> navigationBar{};
     // The canvases of the scene below.
-    std::function<void(bool enabled)> sceneCanvases;
+    std::function<void(bool enabled)> sceneCanvases{};
     // The play session: its game mode and the versus mode last used.
-    std::function<proto::GameMode()> playGameMode;
-    std::function<proto::GameMode()> multiDefaultSetting;
+    std::function<proto::GameMode()> playGameMode{};
+    std::function<proto::GameMode()> multiDefaultSetting{};
     // The player's current world (the stage background).
-    std::function<std::int32_t()> userWorldNumber;
+    std::function<std::int32_t()> userWorldNumber{};
     // Loads a template of a bundle (none when it cannot; at once without a
     // loader).
     std::function<engine::Task(std::string bundle, std::string asset, AssetHelper::TemplateCallback done)> loadAsset =
         AssetHelper::LoadFromAssetBundle<engine::GameObject*>;
     // Lets the engine release assets nothing uses.
-    std::function<void()> releaseUnusedAssets;
+    std::function<void()> releaseUnusedAssets{};
     // Tutorials: the content type of this screen, the type of the current
     // scene, a condition (and a frame's wait, not needed here).
-    std::function<void()> setBuddyTutorialContent;
-    std::function<void()> setTutorialContentFromScene;
-    std::function<void(std::int32_t condition)> setTutorialCondition;
+    std::function<void()> setBuddyTutorialContent{};
+    std::function<void()> setTutorialContentFromScene{};
+    std::function<void(std::int32_t condition)> setTutorialCondition{};
     // Runs `action` unless the server's character data changed (a restart
     // is asked instead).
-    std::function<void(std::function<void()> action)> updateCharacterDataIfAvailable;
+    std::function<void(std::function<void()> action)> updateCharacterDataIfAvailable{};
     // Analytics: the characters whose equip changed.
-    std::function<void(const std::vector<GlobalMyInfo::UlmeterCharacterData>& changed)> updateUserCharacterInfo;
+    std::function<void(const std::vector<GlobalMyInfo::UlmeterCharacterData>& changed)> updateUserCharacterInfo{};
     // The current main scene and what leaving restores in it.
-    std::function<SCENE_TYPE()> mainScene;
-    std::function<void()> refreshLobbyWorld;       // characters and music, when a lobby world is present
-    std::function<bool()> isStageFail;             // the stage below ended in failure
-    std::function<void()> showStageFail;           // the field's fail display
-    std::function<void()> refreshVersusLobby;      // the versus lobby's characters
-    std::function<void()> showVersusResult;        // the versus field's result shown again
+    std::function<SCENE_TYPE()> mainScene{};
+    std::function<void()> refreshLobbyWorld{};     // characters and music, when a lobby world is present
+    std::function<bool()> isStageFail{};           // the stage below ended in failure
+    std::function<void()> showStageFail{};         // the field's fail display
+    std::function<void()> refreshVersusLobby{};    // the versus lobby's characters
+    std::function<void()> showVersusResult{};      // the versus field's result shown again
     // A stage-ready popup that holds a stage is open; it shows new characters.
-    std::function<bool()> stageReadyWithStageOpen;
-    std::function<void()> stageReadySetCharacterInfo;
+    std::function<bool()> stageReadyWithStageOpen{};
+    std::function<void()> stageReadySetCharacterInfo{};
     // The scout screen's hand-over flag and its back handling.
-    std::function<bool()> isCalledByScout;
-    std::function<void()> clearCalledByScout;
-    std::function<void()> scoutBack;
+    std::function<bool()> isCalledByScout{};
+    std::function<void()> clearCalledByScout{};
+    std::function<void()> scoutBack{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
     static void Set(BuddyServices services);
+    static void Clear();
+    // The installed services; without them, empty hooks with silent sounds
+    // and no indicator (each call does nothing).
     static const BuddyServices& Get();
+    // The installed services, or null.
+    static const BuddyServices* Installed();
 };
 
 class BuddySelectMode : public MonoBehaviourUI {

@@ -15,9 +15,9 @@ namespace {
 using ModelType = PuxCharacterManager::ControllerType;
 using State = PopupCharInfo::CharacterState;
 
-CharInfoServices& CharInfoServicesInstance() {
-    static CharInfoServices services;
-    return services;
+ServicesSlot<CharInfoServices>& CharInfoServicesInstance() {
+    static ServicesSlot<CharInfoServices> slot;
+    return slot;
 }
 
 std::vector<PopupCharInfo::ArgsReader>& InstalledCharInfoReaders() {
@@ -44,7 +44,6 @@ void CharInfoServices::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("myInfo", myInfo)
         .Need("mutableMyInfo", mutableMyInfo)
         .Need("master", master)
-        .Need("text", text)
         .Need("skillText", skillText)
         .Need("isClearTutorial", isClearTutorial)
         .Need("characterNormal", characterNormal)
@@ -54,8 +53,9 @@ void CharInfoServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("changeCostume", changeCostume);
 }
 
-void CharInfoServices::Set(CharInfoServices services) { CharInfoServicesInstance() = std::move(services); }
-const CharInfoServices& CharInfoServices::Get() { return CharInfoServicesInstance(); }
+void CharInfoServices::Set(CharInfoServices services) { CharInfoServicesInstance().Install(std::move(services)); }
+void CharInfoServices::Clear() { CharInfoServicesInstance().Clear(); }
+const CharInfoServices* CharInfoServices::Get() { return CharInfoServicesInstance().Get(); }
 
 PopupCharInfo::PopupCharInfo(const PopupCharInfo& other) : PopupBase(other) {
     // Views are wired by the copy's OnCopied from the original's.
@@ -144,12 +144,12 @@ void PopupCharInfo::OnCopied(const engine::CopyMap& map) {
 }
 
 void PopupCharInfo::PlaySound(const char* key) const {
-    if (const auto& play = CharInfoServices::Get().playSound) play(key);
+    if (const CharInfoServices* services = CharInfoServices::Get()) services->sounds.Effect(key);
 }
 
 std::string PopupCharInfo::InfoText(MS_FILE_TYPE file, std::string_view label) const {
-    const auto& text = CharInfoServices::Get().text;
-    return text ? text(file, label) : std::string(label);
+    const CharInfoServices* services = CharInfoServices::Get();
+    return services ? services->texts.Text(file, label) : std::string(label);
 }
 
 // ---- Opening ----
@@ -164,7 +164,7 @@ void PopupCharInfo::OnShow(const PopupParam& param) {
         if (reader && (read = reader(param))) args = &*read;
     }
     if (args == nullptr) return;
-    const CharInfoServices& services = CharInfoServices::Get();
+    const CharInfoServices* services = CharInfoServices::Get();
     _initializing = true;
     if (args->UseButtonEnable && okButton) SetActive(okButton.Get(), *args->UseButtonEnable);
     if (character3DRawImage) character3DRawImage->SetEnabled(false);
@@ -180,10 +180,10 @@ void PopupCharInfo::OnShow(const PopupParam& param) {
     SetInfoType(single ? proto::GAME_MODE_SINGLE : proto::GAME_MODE_MULTI);
     SetCostumeButton(true);
 
-    const GlobalMyInfo* my = services.myInfo ? services.myInfo() : nullptr;
+    const GlobalMyInfo* my = services && services->myInfo ? services->myInfo() : nullptr;
     const bool owned = my != nullptr && my->HasCharacter(_row.characterCode);
     if (!_matchCharacter && okButton) {
-        const bool lessonDone = services.isClearTutorial && services.isClearTutorial(kAutoCharacterList2);
+        const bool lessonDone = services && services->isClearTutorial && services->isClearTutorial(kAutoCharacterList2);
         SetActive(okButton.Get(), owned && lessonDone);
     }
     SetActive(unequipBtn, _row.equipped && !_row.isMain);
@@ -208,8 +208,8 @@ void PopupCharInfo::OnShow(const PopupParam& param) {
         if (base) base->SetGameMode(IsDoctor() ? proto::GAME_MODE_MULTI : proto::GAME_MODE_SINGLE);
     }
     if (characterBgImage) {
-        characterBgImage->color = IsDoctor() && services.characterColor ? services.characterColor(_row.characterCode)
-                                                                        : COLOR_SUB_CHARACTER_BG;
+        const bool colored = IsDoctor() && services && services->characterColor;
+        characterBgImage->color = colored ? services->characterColor(_row.characterCode) : COLOR_SUB_CHARACTER_BG;
     }
     WireButtons();
     _initializing = false;
@@ -252,10 +252,10 @@ void PopupCharInfo::SetInfoType(proto::GameMode mode) {
     _gameMode = mode;
     SetUIDataOfStage();
     SetUIDataOfMulti();
-    const CharInfoServices& services = CharInfoServices::Get();
-    if (skillText && services.skillText) {
-        skillText->text = services.skillText(mode, _row.characterCode,
-                                             _matchCharacter ? std::optional<std::int32_t>(_row.rank) : std::nullopt);
+    const CharInfoServices* services = CharInfoServices::Get();
+    if (skillText && services && services->skillText) {
+        skillText->text = services->skillText(mode, _row.characterCode,
+                                              _matchCharacter ? std::optional<std::int32_t>(_row.rank) : std::nullopt);
     }
     const bool single = mode == proto::GAME_MODE_SINGLE;
     if (toggleBG[0]) toggleBG[0]->color = single ? COLOR_ACTIVE_TOGGLE_COLOR : COLOR_INACTIVE_TOGGLE_COLOR;
@@ -266,8 +266,8 @@ void PopupCharInfo::SetInfoType(proto::GameMode mode) {
 }
 
 void PopupCharInfo::SetRank(engine::Text* rank, engine::Image* bar, engine::Text* barText) {
-    const CharInfoServices& services = CharInfoServices::Get();
-    const GlobalMyInfo* my = services.myInfo ? services.myInfo() : nullptr;
+    const CharInfoServices* services = CharInfoServices::Get();
+    const GlobalMyInfo* my = services && services->myInfo ? services->myInfo() : nullptr;
     const bool owned = my != nullptr && my->HasCharacter(_row.characterCode);
     if (_row.rank < 1) {
         if (rank) {
@@ -280,7 +280,7 @@ void PopupCharInfo::SetRank(engine::Text* rank, engine::Image* bar, engine::Text
         SetActive(rank, true);
         rank->text = std::to_string(_row.rank);
     }
-    const GlobalMaster* master = services.master ? services.master() : nullptr;
+    const GlobalMaster* master = services && services->master ? services->master() : nullptr;
     const auto* row = master ? master->GetRankUpData(_row.characterCode, _row.rank) : nullptr;
     if (row == nullptr) {
         if (barText) barText->text.clear();
@@ -303,8 +303,8 @@ void PopupCharInfo::SetUIDataOfStage() {
         SetActive(stageObj, false);
         return;
     }
-    const CharInfoServices& services = CharInfoServices::Get();
-    const GlobalMyInfo* my = services.myInfo ? services.myInfo() : nullptr;
+    const CharInfoServices* services = CharInfoServices::Get();
+    const GlobalMyInfo* my = services && services->myInfo ? services->myInfo() : nullptr;
     const bool owned = my != nullptr && my->HasCharacter(_row.characterCode);
     SetActive(stageObj, true);
     SetActive(rankBarObj, !_matchCharacter && owned);
@@ -328,8 +328,8 @@ void PopupCharInfo::SetUIDataOfStage() {
         SetActive(mainCharacterParent, false);
         SetActive(subCharacterParent, true);
         if (characterAreaButton) characterAreaButton->interactable = false;
-        if (services.characterNormal && subCharacterImage) {
-            services.characterNormal(_row.characterCode, [image = engine::Ref<engine::Image>(subCharacterImage)](
+        if (services && services->characterNormal && subCharacterImage) {
+            services->characterNormal(_row.characterCode, [image = engine::Ref<engine::Image>(subCharacterImage)](
                                                              engine::Sprite sprite) {
                 if (image) image->sprite = std::move(sprite);
             });
@@ -345,26 +345,26 @@ void PopupCharInfo::SetUIDataOfMulti() {
         SetActive(multiObj, false);
         return;
     }
-    const CharInfoServices& services = CharInfoServices::Get();
-    const GlobalMyInfo* my = services.myInfo ? services.myInfo() : nullptr;
+    const CharInfoServices* services = CharInfoServices::Get();
+    const GlobalMyInfo* my = services && services->myInfo ? services->myInfo() : nullptr;
     SetActive(multiObj, true);
     SetActive(objRankOfMulti, my != nullptr && my->HasCharacter(_row.characterCode));
-    if (services.characterThumbnail && characterImageOfMulti) {
-        services.characterThumbnail(_row.characterCode, [image = engine::Ref<engine::Image>(characterImageOfMulti)](
+    if (services && services->characterThumbnail && characterImageOfMulti) {
+        services->characterThumbnail(_row.characterCode, [image = engine::Ref<engine::Image>(characterImageOfMulti)](
                                                             engine::Sprite sprite) {
             if (image) image->sprite = std::move(sprite);
         });
     }
     if (uiCharacterNameOfMulti) {
         uiCharacterNameOfMulti->text = InfoText(MS_FILE_TYPE::Popup_CharacterVsmode, CharacterMemberName(_row.characterCode));
-        const bool spanishMx = services.isSpanishMx && services.isSpanishMx();
+        const bool spanishMx = services && services->isSpanishMx && services->isSpanishMx();
         uiCharacterNameOfMulti->fontSize =
             spanishMx ? static_cast<int>(static_cast<float>(fontSizeCharacterNameOfMulti) * 0.85f) : fontSizeCharacterNameOfMulti;
     }
     if (characterTypeTextOfMulti) {
         characterTypeTextOfMulti->text = InfoText(MS_FILE_TYPE::Popup_CharacterInfo, TEXT_KEY_CHARACTERTYPE_DOCTOR);
     }
-    const GlobalMaster* master = services.master ? services.master() : nullptr;
+    const GlobalMaster* master = services && services->master ? services->master() : nullptr;
     if (const auto* stat = master ? master->GetMultiStatData(_row.characterCode) : nullptr) {
         const int level = stat->multiattackline() - 1;
         if (attackLevelIconOfMulti && !attackLevelSpritesOfMulti.empty()) {
@@ -409,8 +409,8 @@ void PopupCharInfo::ShowBadges(bool show, bool animate) {
 }
 
 void PopupCharInfo::SetCostumeButton(bool applyBadge) {
-    const CharInfoServices& services = CharInfoServices::Get();
-    const GlobalMyInfo* my = services.myInfo ? services.myInfo() : nullptr;
+    const CharInfoServices* services = CharInfoServices::Get();
+    const GlobalMyInfo* my = services && services->myInfo ? services->myInfo() : nullptr;
     const auto* info = my ? my->GetCharacterInfo(_row.characterCode) : nullptr;
     if (my != nullptr && info != nullptr && my->HasCharacter(_row.characterCode)) {
         const auto& owned = info->costumList;
@@ -430,8 +430,8 @@ void PopupCharInfo::SetCostumeButton(bool applyBadge) {
 
 void PopupCharInfo::OnClickCostume() {
     PlaySound("SOUND_COMMON.Click_2");
-    const CharInfoServices& services = CharInfoServices::Get();
-    GlobalMyInfo* my = services.mutableMyInfo ? services.mutableMyInfo() : nullptr;
+    const CharInfoServices* services = CharInfoServices::Get();
+    GlobalMyInfo* my = services && services->mutableMyInfo ? services->mutableMyInfo() : nullptr;
     const auto* info = my ? my->GetCharacterInfo(_row.characterCode) : nullptr;
     const proto::CharacterCostumeType current =
         info ? info->data.charactercostumetype() : _row.characterCostumeType;
@@ -441,11 +441,11 @@ void PopupCharInfo::OnClickCostume() {
     if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance(); manager && IsDoctor()) {
         manager->ShowCharacter(ModelType::Popup, _row.characterCode, next, State::NONE, false, nullptr);
     }
-    if (!services.changeCostume) return;
-    services.changeCostume(_gameMode, _row.characterCode, next,
-                           [self = engine::Ref<PopupCharInfo>(this), next] {
-                               if (PopupCharInfo* popup = self.Get()) popup->OnCostumeChanged(next);
-                           });
+    if (!services || !services->changeCostume) return;
+    services->changeCostume(_gameMode, _row.characterCode, next,
+                            [self = engine::Ref<PopupCharInfo>(this), next] {
+                                if (PopupCharInfo* popup = self.Get()) popup->OnCostumeChanged(next);
+                            });
 }
 
 void PopupCharInfo::OnCostumeChanged(proto::CharacterCostumeType costume) {

@@ -30,6 +30,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "skills/characters/Pux3DModelController.h"
 #include "ui/popup/PopupBase.h"
 
@@ -38,30 +41,31 @@ namespace tavor {
 class GameModeUIBase;
 
 struct CharInfoServices {
-    std::function<const GlobalMyInfo*()> myInfo;
-    std::function<GlobalMyInfo*()> mutableMyInfo;
-    std::function<const GlobalMaster*()> master;
-    // Plain and rich texts (rich: sized for the label).
-    std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text;
+    Sounds& sounds;
+    // The popup's labels.
+    Texts& texts;
+    std::function<const GlobalMyInfo*()> myInfo{};
+    std::function<GlobalMyInfo*()> mutableMyInfo{};
+    std::function<const GlobalMaster*()> master{};
     // The skill text for a mode and character (at `rank` when given).
     std::function<std::string(proto::GameMode mode, proto::CharacterCode code, std::optional<std::int32_t> rank)>
-        skillText;
-    std::function<bool(std::int32_t tutorialEvent)> isClearTutorial;
-    std::function<void(std::int32_t code, std::function<void(engine::Sprite)>)> characterNormal;
-    std::function<void(std::int32_t code, std::function<void(engine::Sprite)>)> characterThumbnail;
-    std::function<engine::Color(std::int32_t code)> characterColor;
-    std::function<bool()> isSpanishMx;
+        skillText{};
+    std::function<bool(std::int32_t tutorialEvent)> isClearTutorial{};
+    std::function<void(std::int32_t code, std::function<void(engine::Sprite)>)> characterNormal{};
+    std::function<void(std::int32_t code, std::function<void(engine::Sprite)>)> characterThumbnail{};
+    std::function<engine::Color(std::int32_t code)> characterColor{};
+    std::function<bool()> isSpanishMx{};
     // Sends the costume change (the player data already holds it); `onDone`
     // when the request ends.
     std::function<void(proto::GameMode mode, proto::CharacterCode code, proto::CharacterCostumeType costume,
                        std::function<void()> onDone)>
-        changeCostume;
-    // Optional: a sound by its key text.
-    std::function<void(const std::string& key)> playSound;
+        changeCostume{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
     static void Set(CharInfoServices services);
-    static const CharInfoServices& Get();
+    static void Clear();
+    // The installed services, or null.
+    static const CharInfoServices* Get();
 };
 
 class PopupCharInfo : public PopupBase {

@@ -78,8 +78,7 @@ void PopupConfirmScout::SetOnSale(bool sale) {
 }
 
 void PopupConfirmScout::OnOkButtonClicked() {
-    const ShopScreenServices& shop = ShopServices();
-    if (shop.checkServiceAvailable && shop.checkServiceAvailable()) Close(POPUP_RESULT_ID::OK);
+    if (ShopServices().connection.PassServiceGate()) Close(POPUP_RESULT_ID::OK);
 }
 
 }  // namespace tavor

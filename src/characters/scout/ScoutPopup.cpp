@@ -19,9 +19,9 @@ namespace tavor {
 
 namespace {
 
-ScoutServices& Storage() {
-    static ScoutServices services;
-    return services;
+ServicesSlot<ScoutServices>& Storage() {
+    static ServicesSlot<ScoutServices> slot;
+    return slot;
 }
 const ScoutServices& Scout() { return ScoutServices::Get(); }
 
@@ -79,14 +79,21 @@ void ScoutServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("random", random)
         .Need("priceDown", priceDown)
         .Need("requestDiscount", requestDiscount)
-        .Need("watchRelogin", watchRelogin)
         .Need("trackScoutTicketEvent", trackScoutTicketEvent)
         .Need("flushEvents", flushEvents)
         .Need("openScoutInfo", openScoutInfo);
 }
 
-void ScoutServices::Set(ScoutServices services) { Storage() = std::move(services); }
-const ScoutServices& ScoutServices::Get() { return Storage(); }
+void ScoutServices::Set(ScoutServices services) { Storage().Install(std::move(services)); }
+void ScoutServices::Clear() { Storage().Clear(); }
+const ScoutServices& ScoutServices::Get() {
+    static const ScoutServices uninstalled{.sounds = NoSounds(),
+                                           .connection = NoConnection(),
+                                           .player = NoPlayerData(),
+                                           .indicator = NoBusyIndicator()};
+    const ScoutServices* installed = Storage().Get();
+    return installed ? *installed : uninstalled;
+}
 
 // ---- Pay types and prices ----
 
@@ -291,7 +298,7 @@ engine::Task ScoutPopup::CoTimer(double seconds, std::function<void()> action) {
 // ---- The draw ----
 
 void ScoutPopup::OpenPurchasePopup(PayType pay) {
-    if (Scout().checkServiceAvailable && !Scout().checkServiceAvailable()) return;
+    if (!Scout().connection.PassServiceGate()) return;
     if (!scoutGroup) return;
     if (!IsPossibleScout()) {
         SessionUi* boxes = Scout().boxes ? Scout().boxes() : nullptr;
@@ -388,9 +395,8 @@ engine::Task ScoutPopup::CoMurbel() {
 }
 
 ScoutRequests::Services ScoutPopup::RequestHooks() {
-    ScoutRequests::Services s;
+    ScoutRequests::Services s{.indicator = Scout().indicator};
     const std::weak_ptr<bool> alive = _alive;
-    s.waitingIndicator = [](bool) {};
     s.onScoutData = [this, alive](const proto::ScoutGroup& group) {
         if (!alive.expired()) SetScoutData(&group);
     };
@@ -498,7 +504,7 @@ engine::Task ScoutPopup::CoScout(ScoutDrawResult result) {
     co_await gate;
     _isScreenOneTime = false;
     PlayOn(CurrentScoutScreen(), "AN_Scout_Screen_Open");
-    if (Scout().stopSound) Scout().stopSound(SOUND_DATA_TYPE::EffectLoop);
+    Scout().sounds.Stop(SOUND_DATA_TYPE::EffectLoop);
     PlaySound(SoundKeyText(SOUND_SCOUT::ScoutActive));
     PlayOn(CurrentScout(), "AN_Scout_Open");
     PlayOn(animatorMain.Get(), "AN_Scout_BG_Open");
@@ -563,7 +569,7 @@ void ScoutPopup::ResetScoutSetting() {
     _coScoutMurbelAnim.reset();
     _coScoutScreenCheck.reset();
     eventDisposable.reset();
-    if (Scout().stopSound) Scout().stopSound(SOUND_DATA_TYPE::EffectLoop);
+    Scout().sounds.Stop(SOUND_DATA_TYPE::EffectLoop);
     ShowOf(btnScoutDetailInfo, true);
     Show(goScoutCaution, true);
     Show(goBottomButton, true);
@@ -605,7 +611,7 @@ engine::Animation* ScoutPopup::GetAnimationCurrentActiveMurbel() const {
 }
 
 void ScoutPopup::PlaySound(const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-    if (Scout().playSound) Scout().playSound(key, type, play);
+    Scout().sounds.Play(key, type, play);
 }
 
 void ScoutPopup::Checked(std::function<void()> action) {
@@ -744,11 +750,9 @@ void ScoutPopup::Start() {
             if (!alive.expired()) SetGoldButton();
         }));
     }
-    if (Scout().watchRelogin) {
-        _lifetime.push_back(Scout().watchRelogin([this, alive] {
-            if (!alive.expired()) CheckRequestRetryScoutReq();
-        }));
-    }
+    _lifetime.push_back(Scout().connection.Relogin().SubscribeChanges([this, alive](bool reloggedIn) {
+        if (reloggedIn && !alive.expired()) CheckRequestRetryScoutReq();
+    }));
 }
 
 void ScoutPopup::Update() {
@@ -764,7 +768,7 @@ void ScoutPopup::Update() {
 }
 
 void ScoutPopup::OnEnable() {
-    if (Scout().setScoutLocation) Scout().setScoutLocation();
+    Scout().player.SetLocation(proto::SCOUT);
     if (Scout().setScoutTutorialContent) Scout().setScoutTutorialContent();
     if (Scout().sceneCanvases) Scout().sceneCanvases(false);
     if (Scout().placeCharacterDisplay) Scout().placeCharacterDisplay();
@@ -907,7 +911,7 @@ void ScoutPopup::OnBtnBack() {
     }
     Log("scout: left");
     Close(POPUP_RESULT_ID::EXIT);
-    if (Scout().restorePrevLocation) Scout().restorePrevLocation();
+    Scout().player.RestorePrevLocation();
 }
 
 // ---- The scout's purchase confirmation ----
@@ -918,8 +922,7 @@ void PopupConfirmPurchase_Scout::OnAwake() {
     btnDetail->onClick.Subscribe([this] {
         PopupManager* stack = Stack();
         ScoutPopup* scout = stack ? stack->GetActivePopup<ScoutPopup>() : nullptr;
-        if (Scout().playSound)
-            Scout().playSound(SoundKeyText(SOUND_COMMON::Click_1), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+        Scout().sounds.Effect(SOUND_COMMON::Click_1);
         if (!scout || !scout->Requests()) return;
         scout->Requests()->RequestScoutPercent(
             _scoutType, ScoutRequests::RatesFrom::PriceConfirmation,

@@ -35,6 +35,11 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Connection.h"
+#include "roles/PlayerData.h"
+#include "roles/Sounds.h"
 #include "rules/PuxRand.h"
 #include "rules/PuxSound.h"
 #include "session/SessionUi.h"
@@ -64,83 +69,86 @@ struct ScoutPriceDown {
 };
 
 struct ScoutServices {
+    // Effects, music and loops by key text.
+    Sounds& sounds;
+    // The service gate before a draw; a draw lost with the link is asked
+    // again when the relogin flag rises.
+    Connection& connection;
+    // The player's location: the scout while it shows, then back.
+    PlayerData& player;
+    // The small spinner during the scout's exchanges with the game server.
+    BusyIndicator& indicator;
     // The player data and the play session (its `scoutState`); required.
-    std::function<GlobalMyInfo*()> myInfo;
-    std::function<GlobalPlayInfo*()> playInfo;
+    std::function<GlobalMyInfo*()> myInfo{};
+    std::function<GlobalPlayInfo*()> playInfo{};
     // The scout's exchanges with the game server, with the screen's hooks;
     // required.
-    std::function<std::unique_ptr<ScoutRequests>(ScoutRequests::Services)> makeRequests;
+    std::function<std::unique_ptr<ScoutRequests>(ScoutRequests::Services)> makeRequests{};
     // The boxes of the screen; required.
-    std::function<SessionUi*()> boxes;
+    std::function<SessionUi*()> boxes{};
     // The price-down event (none: no event); the reduced prices.
-    std::function<std::optional<ScoutPriceDown>()> priceDown;
-    std::function<void(std::function<void(const ScoutDiscount&)>)> requestDiscount;
+    std::function<std::optional<ScoutPriceDown>()> priceDown{};
+    std::function<void(std::function<void(const ScoutDiscount&)>)> requestDiscount{};
     // Runs `onChange` on every event-list change until the subscription ends.
-    std::function<engine::Subscription(std::function<void()> onChange)> watchEventList;
-    // Runs `onRelogin` each time the game-server session has logged in again.
-    std::function<engine::Subscription(std::function<void()> onRelogin)> watchRelogin;
+    std::function<engine::Subscription(std::function<void()> onChange)> watchEventList{};
     // The popup stack (default: the running one).
     // optional: the running popup stack is the client's
-    std::function<PopupManager*()> stack;
-    // Sounds by key; stopping a channel.
-    std::function<void(const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play)> playSound;
-    std::function<void(SOUND_DATA_TYPE type)> stopSound;
-    // The service gate (false: it shows its own notice).
-    std::function<bool()> checkServiceAvailable;
+    std::function<PopupManager*()> stack{};
     // Runs `action` unless the server's character data changed.
-    std::function<void(std::function<void()> action)> updateCharacterDataIfAvailable;
+    std::function<void(std::function<void()> action)> updateCharacterDataIfAvailable{};
     // The engine's generator, for the door decoration's seed; required.
-    RandomSource random;
+    RandomSource random{};
     // The shop on its diamond tab.
-    std::function<void()> openDiamondShop;
+    std::function<void()> openDiamondShop{};
     // Analytics (the wrapper's reasons as numbers).
     std::function<void(std::int32_t propertyType, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
                        const std::string& detail)>
-        trackPropertyEvent;
-    std::function<void(std::int32_t reason, const std::string& detail)> trackDiamondsEvent;
-    std::function<void(std::int32_t reason, std::int32_t quantity, std::int32_t balance)> trackScoutTicketEvent;
-    std::function<void()> flushEvents;
+        trackPropertyEvent{};
+    std::function<void(std::int32_t reason, const std::string& detail)> trackDiamondsEvent{};
+    std::function<void(std::int32_t reason, std::int32_t quantity, std::int32_t balance)> trackScoutTicketEvent{};
+    std::function<void()> flushEvents{};
     // A label of the scout screen's message file.
-    std::function<std::string(const std::string& label)> scoutText;
+    std::function<std::string(const std::string& label)> scoutText{};
     // The language of numbers shown.
-    std::function<std::string()> languageCode;
+    std::function<std::string()> languageCode{};
     // The banner's picture (an empty texture when the download failed).
-    std::function<void(const std::string& url, std::function<void(engine::Texture)> onTexture)> downloadTexture;
+    std::function<void(const std::string& url, std::function<void(engine::Texture)> onTexture)> downloadTexture{};
     // Tutorials: hidden, the scout's content type, the scene's, a condition;
     // the automatic scout tutorials marked done on the server.
-    std::function<bool()> tutorialsHidden;
-    std::function<void()> setScoutTutorialContent;
-    std::function<void()> setTutorialContentFromScene;
-    std::function<void(std::int32_t condition)> setTutorialCondition;
-    std::function<void()> completeAutoScoutTutorials;
-    // Location, the scene's canvases, the shared character display.
-    std::function<void()> setScoutLocation;
-    std::function<void()> restorePrevLocation;
-    std::function<void(bool enabled)> sceneCanvases;
-    std::function<void()> placeCharacterDisplay;
-    std::function<void()> restoreCharacterDisplay;
-    std::function<void()> refreshBadges;
+    std::function<bool()> tutorialsHidden{};
+    std::function<void()> setScoutTutorialContent{};
+    std::function<void()> setTutorialContentFromScene{};
+    std::function<void(std::int32_t condition)> setTutorialCondition{};
+    std::function<void()> completeAutoScoutTutorials{};
+    // The scene's canvases, the shared character display.
+    std::function<void(bool enabled)> sceneCanvases{};
+    std::function<void()> placeCharacterDisplay{};
+    std::function<void()> restoreCharacterDisplay{};
+    std::function<void()> refreshBadges{};
     // What leaving restores in the main scene below (as the buddy screen).
-    std::function<SCENE_TYPE()> mainScene;
-    std::function<void()> refreshLobbyWorld;
-    std::function<bool()> isStageFail;
-    std::function<void()> showStageFail;
-    std::function<void()> refreshVersusLobby;
-    std::function<void()> showVersusResult;
-    std::function<bool()> stageReadyWithStageOpen;
-    std::function<bool()> stageReadyOfEventStage;
-    std::function<void()> stageReadySetCharacterInfo;
+    std::function<SCENE_TYPE()> mainScene{};
+    std::function<void()> refreshLobbyWorld{};
+    std::function<bool()> isStageFail{};
+    std::function<void()> showStageFail{};
+    std::function<void()> refreshVersusLobby{};
+    std::function<void()> showVersusResult{};
+    std::function<bool()> stageReadyWithStageOpen{};
+    std::function<bool()> stageReadyOfEventStage{};
+    std::function<void()> stageReadySetCharacterInfo{};
     // The buddy screen opened this one; its back handling.
-    std::function<bool()> isCalledByBuddy;
-    std::function<void()> clearCalledByBuddy;
-    std::function<void()> closeBuddy;
+    std::function<bool()> isCalledByBuddy{};
+    std::function<void()> clearCalledByBuddy{};
+    std::function<void()> closeBuddy{};
     // A line for whoever follows the run from outside (optional).
-    std::function<void(const std::string& line)> log;
+    std::function<void(const std::string& line)> log{};
     // The rates popup (`PopupScoutInfo`) with the rates of a machine.
-    std::function<void(const std::vector<proto::ScoutPercentData>& rates, proto::ScoutType machine)> openScoutInfo;
+    std::function<void(const std::vector<proto::ScoutPercentData>& rates, proto::ScoutType machine)> openScoutInfo{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
     static void Set(ScoutServices services);
+    static void Clear();
+    // The installed services; without them, empty hooks with silent sounds
+    // (each call does nothing).
     static const ScoutServices& Get();
 };
 

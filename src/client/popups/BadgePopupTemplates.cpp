@@ -9,9 +9,9 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "assets/bundle/AssetBundleLoader.h"
-#include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "characters/badges/BadgePopups.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "engine/Engine.h"
@@ -21,7 +21,6 @@
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "session/BrisaNet.h"
 #include "ui/popup/PopupManager.h"
-#include "ui/popup/msgbox/PopupMsgErrorBox.h"
 
 namespace tavor {
 
@@ -142,7 +141,8 @@ BadgeIcon* BuildBadgeIcon(engine::GameObject& parent, const char* name) {
 }
 
 BadgeServices BadgeRootServices() {
-    BadgeServices s;
+    BadgeServices s{
+        .sounds = Roles().sounds, .indicator = Roles().indicator, .texts = Roles().texts, .boxes = Roles().boxes};
     s.badges = []() -> BadgeData* {
         GlobalMyInfo* my = MyInfo();
         return my ? &my->badge : nullptr;
@@ -155,7 +155,6 @@ BadgeServices BadgeRootServices() {
         Global* root = Global::GetInstance();
         return root ? root->Master().GetBadgeData(type, grade) : nullptr;
     };
-    s.text = [](MS_FILE_TYPE file, std::string_view label) { return Localization::Inst().GetText(file, label).Text(); };
     s.loadPicture = [](const std::string& name, std::function<void(engine::Sprite)> onLoaded) {
         AssetBundleLoader* loader = AssetBundleLoader::GetInstance();
         if (loader == nullptr) return;
@@ -168,19 +167,8 @@ BadgeServices BadgeRootServices() {
         const BrisaNet* net = BrisaNet::GetInstance();
         return net != nullptr && net->IsConnected() && net->IsSessionLoggedIn();
     };
-    s.showError = [](proto::ErrorCode code) {
-        PopupManager* stack = PopupManager::GetInstance();
-        if (stack == nullptr) return;
-        PopupMsgBox::Args args;
-        args.Error = Error(Error::ConvertErrorCodeToEnum(code));
-        stack->Open<PopupMsgErrorBox>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
-    };
     s.getInt = [](const std::string& key, std::int32_t fallback) { return AdvancedPlayerPrefs::GetInt(key, fallback); };
     s.setInt = [](const std::string& key, std::int32_t value) { AdvancedPlayerPrefs::SetInt(key, value); };
-    s.playSound = [](const std::string& key) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-    };
-    s.miniIndicator = ui_parts::ShowMiniIndicator;
     return s;
 }
 

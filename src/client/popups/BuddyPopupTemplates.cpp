@@ -9,9 +9,9 @@
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "assets/resources/SpriteResource.h"
-#include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "characters/scout/ScoutPopup.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/ModeLookParts.h"
 #include "client/popups/UiTemplateParts.h"
@@ -182,7 +182,7 @@ std::optional<BuddyPopup::Args> ReadArgs(const PopupParam& param) {
 }  // namespace
 
 BuddyServices BuddyRootServices() {
-    BuddyServices s;
+    BuddyServices s{.sounds = Roles().sounds, .indicator = Roles().indicator};
     s.myInfo = [] { return MyInfo(); };
     s.changeSlot = [](proto::GameMode mode, proto::CharacterSlotType slot, proto::CharacterCode code) {
         GlobalMyInfo* my = MyInfo();
@@ -206,13 +206,6 @@ BuddyServices BuddyRootServices() {
         engine::GameObject* bar = stack ? stack->PropertyInfoBar() : nullptr;
         return bar ? bar->GetComponent<PropertyInfoBar>() : nullptr;
     };
-    s.playSound = [](const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
-    };
-    s.stopSound = [](SOUND_DATA_TYPE type) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(type);
-    };
-    s.miniIndicator = ui_parts::ShowMiniIndicator;
     s.sceneCanvases = [](bool enabled) {
         if (PopupManager* stack = Stack()) stack->SetEnableCanvasesOnScene(enabled);
     };

@@ -8,9 +8,9 @@
 #include "app/root/Global.h"
 #include "assets/resources/ColorResource.h"
 #include "assets/resources/SpriteResource.h"
-#include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "characters/info/PopupMultiChaInfo.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/ModeLookParts.h"
 #include "client/popups/UiTemplateParts.h"
@@ -141,14 +141,13 @@ std::optional<PopupCharInfo::Args> ReadOwnCharacterArgs(const PopupParam& param)
 }  // namespace
 
 CharInfoServices CharInfoRootServices() {
-    CharInfoServices s;
+    CharInfoServices s{.sounds = Roles().sounds, .texts = Roles().texts};
     s.myInfo = []() -> const GlobalMyInfo* { return MyInfo(); };
     s.mutableMyInfo = [] { return MyInfo(); };
     s.master = []() -> const GlobalMaster* {
         Global* root = Global::GetInstance();
         return root ? &root->Master() : nullptr;
     };
-    s.text = [](MS_FILE_TYPE file, std::string_view label) { return Localization::Inst().GetText(file, label).Text(); };
     s.skillText = [](proto::GameMode mode, proto::CharacterCode code, std::optional<std::int32_t> rank) {
         const engine::Text sized;
         return rank ? Localization::Inst().GetSkillText(mode, code, sized, *rank)
@@ -174,9 +173,6 @@ CharInfoServices CharInfoRootServices() {
         GlobalMyInfo* my = MyInfo();
         if (my == nullptr) return;
         my->Requests().ChangeCostume(mode, code, costume, std::move(done));
-    };
-    s.playSound = [](const std::string& key) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     };
     return s;
 }

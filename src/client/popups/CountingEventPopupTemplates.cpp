@@ -8,7 +8,6 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientRoles.h"
-#include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/scenes/EventWorldParts.h"
 #include "client/wiring/ClientLooks.h"
@@ -17,7 +16,6 @@
 #include "events/counting/PopupEventCountingRewardTooltip.h"
 #include "events/icons/EventMenuIcons.h"
 #include "events/icons/MenuIconCounting.h"
-#include "sdk/analytics/UlmeterWrapper.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
 
@@ -28,7 +26,6 @@ namespace {
 using ui_parts::ButtonOf;
 using ui_parts::Child;
 using ui_parts::Label;
-using root_parts::LocalizedText;
 
 template <class Popup, class Row>
 engine::GameObject* BuildCountingEventPopup(engine::Transform* parent,
@@ -90,9 +87,7 @@ engine::GameObject* BuildCountingTooltip(engine::Transform* parent) {
     engine::GameObject* bubble = Child(*go, "Contents");
     popup->_contents = &bubble->transform();
     popup->_message = Label(*bubble, "Message", 22);
-    PopupEventCountingRewardTooltip::Services s{.sounds = Roles().sounds};
-    s.text = LocalizedText;
-    popup->SetServices(std::move(s));
+    popup->SetServices({.sounds = Roles().sounds, .texts = Roles().texts});
     go->SetActive(true);
     return go;
 }
@@ -125,7 +120,8 @@ EventRewardItemInfo* BuildEventRewardItemInfo(engine::GameObject& parent, const 
 
 
 CountingEventServices ClientCountingEventServices() {
-    CountingEventServices s{.sounds = Roles().sounds};
+    CountingEventServices s{
+        .sounds = Roles().sounds, .texts = Roles().texts, .clock = Roles().clock, .analytics = Roles().analytics};
     s.requestReward = [](std::int32_t eventId, std::int32_t condition, std::function<void()> onReceived,
                          std::function<void()> onRewardClosed) {
         EventRequests* requests = CurrentEventWorldRequests();
@@ -142,11 +138,7 @@ CountingEventServices ClientCountingEventServices() {
             },
             std::move(onRewardClosed));
     };
-    s.serverClock = []() -> std::optional<ServerTime> {
-        const Global* root = Global::GetInstance();
-        return root != nullptr ? root->ServerClock() : std::nullopt;
-    };
-    s.text = [](std::string_view label) { return LocalizedText(MS_FILE_TYPE::Popup_Event, label); };
+
     s.setEventLocation = [](bool atEvent) {
         Global* root = Global::GetInstance();
         auto* myInfo = root != nullptr ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
@@ -157,12 +149,6 @@ CountingEventServices ClientCountingEventServices() {
             myInfo->PrevLocation();
         }
     };
-    s.trackInGameEvent = [](std::int32_t category, std::int32_t result, std::int32_t eventId, std::int32_t progress) {
-        UlmeterWrapper::Inst().TrackInGameEventsEvent(static_cast<UlmeterWrapper::InGameEventCategory>(category),
-                                                      static_cast<UlmeterWrapper::InGameEventResult>(result), eventId,
-                                                      progress);
-    };
-    s.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
     s.playCoinAndDiamondGetDrama = [] {
         if (PropertyInfoBar* bar = NavigationBar()) bar->PlayCoinAndDiamondGetDrama();
     };

@@ -11,7 +11,6 @@
 #include "app/time/TimeHelper.h"
 #include "assets/bundle/BuiltInAssets.h"
 #include "client/ClientRoles.h"
-#include "assets/text/Localization.h"
 #include "client/RootParts.h"
 #include "client/popups/LoginBonusPopupTemplates.h"
 #include "client/popups/UiTemplateParts.h"
@@ -57,13 +56,14 @@ using root_parts::MyInfo;
 }  // namespace
 
 EventStageServicesPtr EventStageRootServices() {
-    auto s = std::make_shared<EventStageServices>(EventStageServices{.sounds = Roles().sounds});
-    s->text = [](std::string_view label) {
-        return Localization::Inst().GetText(MS_FILE_TYPE::Popup_EventStage, label).Text();
-    };
-    s->richText = [](std::string_view label, int fontSize) {
-        return Localization::Inst().GetText(MS_FILE_TYPE::Popup_EventStage, label).GetRichText(fontSize);
-    };
+    auto s = std::make_shared<EventStageServices>(
+        EventStageServices{
+            .sounds = Roles().sounds,
+            .texts = Roles().texts,
+            .scenes = Roles().scenes,
+            .player = Roles().player,
+            .clock = Roles().clock,
+            .analytics = Roles().analytics});
     s->remainTimeText = [](Ticks remain) {
         return TimeHelper::ToLocalizedString(remain, static_cast<int>(MS_FILE_TYPE::Popup_EventStage),
                                              "EventStage_Limit_Time", TimeSpanFormat::ddhhmmss);
@@ -76,10 +76,7 @@ EventStageServicesPtr EventStageRootServices() {
         const PuxEventManager* registry = PuxEventManager::GetInstance();
         return registry ? dynamic_cast<const PuxEventEventStage*>(registry->GetEvent(id)) : nullptr;
     };
-    s->serverClock = []() -> std::optional<ServerTime> {
-        const Global* root = Global::GetInstance();
-        return root ? root->ServerClock() : std::nullopt;
-    };
+
     s->loadTemplate = [](const std::string& asset, const std::string& bundle) {
         return Assets().LoadAssetAsync(AssetKind::Template, asset, bundle);
     };
@@ -97,22 +94,9 @@ EventStageServicesPtr EventStageRootServices() {
         const GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr;
         return play && play->PuxMapData ? play->PuxMapData->subIndex : 0;
     };
-    s->setLocation = [](proto::UserLocationCode location) {
-        if (GlobalMyInfo* info = MyInfo()) info->Location().SetValue(location);
-    };
-    s->restorePrevLocation = [] {
-        if (GlobalMyInfo* info = MyInfo()) info->PrevLocation();
-    };
     s->mainSceneIsLobby = [] {
         const Global* root = Global::GetInstance();
         return root && root->Scene().CurrentMainScene() == SCENE_TYPE::LobbyScene;
-    };
-    s->sceneIsLobby = [] {
-        const Global* root = Global::GetInstance();
-        return root && root->Scene().CurrentScene() == SCENE_TYPE::LobbyScene;
-    };
-    s->goToLobby = [] {
-        if (Global* root = Global::GetInstance()) root->Scene().GoToScene(SCENE_TYPE::LobbyScene);
     };
     s->setTutorialEventCondition = [](std::int32_t condition) {
         if (TutorialManager* manager = LiveTutorialManager()) manager->SetCurEventConditionType(condition);
@@ -138,16 +122,11 @@ EventStageServicesPtr EventStageRootServices() {
         if (PropertyInfoBar* bar = engine::FindObjectOfType<PropertyInfoBar>()) bar->PlayCoinAndDiamondGetDrama();
     };
     s->baasUserId = [] { return SocialHalvern::Inst().GetUserInfo().BaaSUserId; };
-    s->trackRoundReward = [](std::int32_t eventId, std::int32_t round) {
-        UlmeterWrapper::Inst().TrackInGameEventsEvent(UlmeterWrapper::InGameEventCategory::EVENT_STAGE,
-                                                      UlmeterWrapper::InGameEventResult::REWARD, eventId, round);
-    };
     s->trackEventReward = [](const PuxEventRewardItem& item) { UlmeterWrapper::Inst().TrackEventReward(item, "EventStage"); };
     s->trackBadge = [](std::int32_t type) {
         UlmeterWrapper::Inst().TrackBadgeEvent(UlmeterWrapper::BadgeReason::G_EVENT_REWARD,
                                                static_cast<proto::BadgeType>(type));
     };
-    s->flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
     return s;
 }
 

@@ -21,7 +21,6 @@
 #include "assets/bundle/AssetBundleLoader.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
-#include "assets/sound/SoundManager.h"
 #include "client/ClientLogin.h"
 #include "client/ClientRoles.h"
 #include "client/RootParts.h"
@@ -41,7 +40,7 @@
 #include "client/scenes/VersusLeagueParts.h"
 #include "engine/Debug.h"
 #include "foundation/values/TextFormat.h"
-#include "platform/DeviceInfo.h"
+
 #include "session/BrisaNet.h"
 #include "session/account/AccountManager.h"
 #include "social/friends/FriendsManager.h"
@@ -91,26 +90,7 @@ std::int64_t MyUserNo() {
     return me ? me->UserNo() : 0;
 }
 
-void PlayCommonSound(const std::string& key) {
-    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-}
-
-// The error box; `closed` (when set) gets its close result.
-void ShowErrorBoxThen(const Error& error, std::function<void(POPUP_RESULT_ID)> closed) {
-    PopupManager* stack = PopupManager::Inst();
-    if (!stack) return;
-    PopupMsgBox::Args args;
-    args.Error = error;
-    PopupManager::CloseCallback onClose;
-    if (closed) {
-        onClose = [closed = std::move(closed)](PopupHandle& handle) {
-            closed(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
-        };
-    }
-    stack->Open<PopupMsgErrorBox>(std::move(args), std::move(onClose), true, POPUP_DEPTH::DEFAULT);
-}
-
-void ShowErrorBox(const Error& error) { ShowErrorBoxThen(error, {}); }
+void ShowErrorBox(const Error& error) { Roles().boxes.OpenErrorBox(error); }
 
 // The heart confirmation; `done` gets whether the heart went (closed with OK).
 void OpenSendHeart(std::int64_t userNo, const std::string& nickname, FriendshipType friendship,
@@ -353,18 +333,15 @@ PopupFriendServices::Watch WatchStore(engine::ReactiveProperty<bool> GlobalFrien
     };
 }
 
-engine::Subscription WatchRelogin(std::function<void(bool)> onChange) {
-    BrisaNet* net = BrisaNet::GetInstance();
-    if (!net) return {};
-    return net->IsReloggedIn.SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
-}
-
 bool IsUnderAgeAccount() { return SocialHalvern::Inst().IsLegalRequestUser(); }
 
 constexpr std::int32_t kFriendPopupOpenCondition = 13;
 
 PopupFriendServices PopupFriendRootServices() {
-    PopupFriendServices s{.sounds = Roles().sounds, .indicator = Roles().indicator};
+    PopupFriendServices s{.sounds = Roles().sounds,
+                          .indicator = Roles().indicator,
+                          .connection = Roles().connection,
+                          .boxes = Roles().boxes};
     s.requestSingle = Logged(StoreRequest(&GlobalFriend::RequestSingleFriendsLeaderboard), "single",
                              &GlobalFriend::GetSingleFriendLeaderboardCount);
     s.requestMulti = Logged(StoreRequest(&GlobalFriend::RequestMultiFriendsLeaderboard), "versus",
@@ -382,7 +359,6 @@ PopupFriendServices PopupFriendRootServices() {
     };
     s.watchUpdatedFriendList = WatchStore(&GlobalFriend::OnUpdatedFriendList);
     s.watchUpdatedLinkSns = WatchStore(&GlobalFriend::OnUpdatedLinkSNS);
-    s.watchRelogin = WatchRelogin;
     s.setLocationFriend = [] {
         if (GlobalMyInfo* me = MyInfo()) me->Location().SetValue(proto::FRIEND);
     };
@@ -397,7 +373,6 @@ PopupFriendServices PopupFriendRootServices() {
             manager->SetCurEventConditionType(manager->GetPrevEventConditionType(kFriendPopupOpenCondition));
         }
     };
-    s.showError = ShowErrorBoxThen;
     s.openFriendRankingList = [] {
         if (PopupManager* stack = PopupManager::Inst()) {
             stack->Open<PopupFriendRankingList>(PopupParam{}, {}, true, POPUP_DEPTH::DEFAULT);
@@ -407,15 +382,8 @@ PopupFriendServices PopupFriendRootServices() {
 }
 
 FriendRankingListServices FriendRankingListRootServices() {
-    FriendRankingListServices s{.sounds = Roles().sounds, .indicator = Roles().indicator};
-    s.myUserNo = MyUserNo;
-    s.myThumbnail = []() -> std::string {
-        const GlobalMyInfo* me = MyInfo();
-        return me ? me->thumbnail.Value() : std::string();
-    };
-    s.friendsText = [](const std::string& label) {
-        return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, label).Text();
-    };
+    FriendRankingListServices s{
+        .sounds = Roles().sounds, .indicator = Roles().indicator, .texts = Roles().texts, .player = Roles().player};
     s.openSendHeart = OpenSendHeart;
     s.setHeartCooldown = [](std::int64_t userNo) {
         if (GlobalFriend* store = Friends()) store->UpdateFriendCooldownHeart(userNo, true);
@@ -435,7 +403,7 @@ FriendRankingListServices FriendRankingListRootServices() {
 std::string LowerSnsName(SnsType type) { return type == SnsType::FACEBOOK ? "facebook" : "zinnet"; }
 
 FriendPlayerInfoServices FriendPlayerInfoRootServices(ClientLogin* login) {
-    FriendPlayerInfoServices s{.sounds = Roles().sounds};
+    FriendPlayerInfoServices s{.sounds = Roles().sounds, .player = Roles().player};
     s.loadOwnProfile = [login](FriendPlayerInfoServices::OnProfile done) {
         AccountManager* account = login != nullptr ? login->account.get() : nullptr;
         const GlobalMyInfo* me = MyInfo();
@@ -444,15 +412,6 @@ FriendPlayerInfoServices FriendPlayerInfoRootServices(ClientLogin* login) {
             return;
         }
         account->LoadProfile(me->UserNo(), LowerSnsName(me->mainSns), std::move(done));
-    };
-    s.myUserNo = MyUserNo;
-    s.myNickname = []() -> std::string {
-        const GlobalMyInfo* me = MyInfo();
-        return me ? me->nickname.Value() : std::string();
-    };
-    s.myThumbnail = []() -> std::string {
-        const GlobalMyInfo* me = MyInfo();
-        return me ? me->thumbnail.Value() : std::string();
     };
     s.myBadge = []() -> std::optional<proto::UserBadgeData> {
         const GlobalMyInfo* me = MyInfo();
@@ -623,13 +582,12 @@ engine::GameObject* BuildPopupFriend(engine::Transform* parent, ClientLogin* log
 
 FriendRankingPopupServices FriendRankingPopupRootServices() {
     const PopupFriendServices hub = PopupFriendRootServices();
-    FriendRankingPopupServices s{.sounds = Roles().sounds, .indicator = Roles().indicator};
+    FriendRankingPopupServices s{.sounds = Roles().sounds, .indicator = Roles().indicator, .boxes = Roles().boxes};
     s.requestSingle = hub.requestSingle;
     s.requestMulti = hub.requestMulti;
     s.singleBoard = hub.singleBoard;
     s.multiBoard = hub.multiBoard;
     s.watchUpdatedFriendList = hub.watchUpdatedFriendList;
-    s.showError = ShowErrorBox;
     return s;
 }
 
@@ -648,25 +606,18 @@ engine::GameObject* BuildFriendRankingListPopup(engine::Transform* parent) {
 // ---- Friend requests ----
 
 FriendRequestCommon FriendRequestRootCommon() {
-    FriendRequestCommon c;
+    FriendRequestCommon c{.sounds = Roles().sounds, .indicator = Roles().indicator};
     c.showError = ShowErrorBox;
-    c.miniIndicator = ui_parts::ShowMiniIndicator;
-    c.isIndicatorShown = [] {
-        Global* root = Global::GetInstance();
-        return root != nullptr && root->Indicator().IsShow();
-    };
     c.friendsText = [](const std::string& label) {
         return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, label).Text();
     };
-    c.playSound = PlayCommonSound;
     return c;
 }
 
 social::FriendsManager* FriendsOf(ClientLogin* login) { return login != nullptr ? login->friendsManager.get() : nullptr; }
 
 FriendReceivedListServices FriendReceivedListRootServices(ClientLogin* login) {
-    FriendReceivedListServices s;
-    s.common = FriendRequestRootCommon();
+    FriendReceivedListServices s{.common = FriendRequestRootCommon()};
     s.loadPending = [login](social::FriendsManager::PendingFriendRequestResult done) {
         social::FriendsManager* friends = FriendsOf(login);
         if (friends == nullptr) {
@@ -729,8 +680,7 @@ void OpenSuggestedListLink(std::function<void(bool linked)> done) {
 }
 
 FriendSuggestedListServices FriendSuggestedListRootServices(ClientLogin* login) {
-    FriendSuggestedListServices s;
-    s.common = FriendRequestRootCommon();
+    FriendSuggestedListServices s{.common = FriendRequestRootCommon()};
     s.isLinked = [] { return SocialHalvern::Inst().IsLoggedIn(); };
     s.loadCandidates = [login](social::FriendsManager::HalvernFriendsResult done) {
         social::FriendsManager* friends = FriendsOf(login);
@@ -815,8 +765,7 @@ engine::GameObject* BuildFriendSuggestedList(engine::Transform* parent, ClientLo
 
 
 FriendInviteServices FriendInviteRootServices(ClientLogin* login) {
-    FriendInviteServices s;
-    s.common = FriendRequestRootCommon();
+    FriendInviteServices s{.common = FriendRequestRootCommon()};
     s.sendRequest = [login](FriendRequestType type, std::int64_t userNo, std::function<void(const Error&)> done) {
         social::FriendsManager* friends = FriendsOf(login);
         if (friends == nullptr) {
@@ -909,7 +858,13 @@ LeagueInfoServices LeagueInfoRootServices() {
 }
 
 UserProfileServices UserProfileRootServices(ClientLogin* login) {
-    UserProfileServices s{.sounds = Roles().sounds, .indicator = Roles().indicator};
+    UserProfileServices s{.sounds = Roles().sounds,
+                          .indicator = Roles().indicator,
+                          .connection = Roles().connection,
+                          .texts = Roles().texts,
+                          .player = Roles().player,
+                          .boxes = Roles().boxes,
+                          .clock = Roles().clock};
     s.loadProfile = [login](std::int64_t userNo, UserProfileServices::OnProfile done) {
         AccountManager* account = login != nullptr ? login->account.get() : nullptr;
         if (account == nullptr) {
@@ -932,11 +887,6 @@ UserProfileServices UserProfileRootServices(ClientLogin* login) {
     s.setHeartCooldown = [](std::int64_t userNo) {
         if (GlobalFriend* store = Friends()) store->UpdateFriendCooldownHeart(userNo, true);
     };
-    s.myUserNo = MyUserNo;
-    s.myThumbnail = []() -> std::string {
-        const GlobalMyInfo* me = MyInfo();
-        return me ? me->thumbnail.Value() : std::string();
-    };
     s.mainSnsIsFacebook = [] {
         const GlobalMyInfo* me = MyInfo();
         return me != nullptr && me->mainSns == SnsType::FACEBOOK;
@@ -944,18 +894,8 @@ UserProfileServices UserProfileRootServices(ClientLogin* login) {
     s.friendships = [](const ProfileInfo& profile) {
         return social::ProfileFriendships(profile, social::AdapterFriendCache());
     };
-    s.serverNow = []() -> std::optional<ServerTime> {
-        Global* root = Global::GetInstance();
-        return root ? root->ServerClock() : std::nullopt;
-    };
-    s.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
-    s.text = [](const std::string& key, std::optional<std::int64_t> argument) {
-        const std::string text = Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, key).Text();
-        return argument ? FormatText(text, *argument) : text;
-    };
-    s.showError = ShowErrorBoxThen;
+
     s.openSendHeart = OpenSendHeart;
-    s.watchRelogin = WatchRelogin;
     return s;
 }
 
@@ -1008,8 +948,7 @@ FriendBattleReqServices FriendBattleReqRootServices(ClientLogin* login) {
 // ---- Heart requests ----
 
 FriendHeartRequestServices FriendHeartRequestRootServices(ClientLogin* login) {
-    FriendHeartRequestServices s;
-    s.common = FriendRequestRootCommon();
+    FriendHeartRequestServices s{.common = FriendRequestRootCommon()};
     s.loadFriends = [login](std::function<void(const Error&, const FriendHeartRequestServices::Friends*)> done) {
         social::FriendsManager* friends = FriendsOf(login);
         const GlobalMyInfo* me = MyInfo();
@@ -1106,7 +1045,7 @@ engine::GameObject* BuildFriendLoginSns(engine::Transform* parent) {
 // ---- Heart confirmation ----
 
 SendHeartServices SendHeartRootServices(ClientLogin* login) {
-    SendHeartServices s{.indicator = Roles().indicator};
+    SendHeartServices s{.indicator = Roles().indicator, .boxes = Roles().boxes};
     s.sendHeart = [login](std::int64_t userNo, std::function<void(const Error&)> done) {
         social::FriendsManager* friends = FriendsOf(login);
         if (friends == nullptr) {
@@ -1118,7 +1057,6 @@ SendHeartServices SendHeartRootServices(ClientLogin* login) {
             done(error);
         });
     };
-    s.showErrorBox = ShowErrorBox;
     s.message = [](const std::string& nickname) {
         return FormatText(Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, "Friend_SendHeartMessage").Text(),
                           nickname);
@@ -1186,7 +1124,7 @@ void LoadFriendBattleBackground(std::function<void(std::optional<engine::Sprite>
 }
 
 FriendBattleServices FriendBattleRootServices(ClientLogin* login) {
-    FriendBattleServices s{.sounds = Roles().sounds};
+    FriendBattleServices s{.sounds = Roles().sounds, .texts = Roles().texts, .boxes = Roles().boxes};
     Global* root = Global::GetInstance();
     GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr;
     GlobalMyInfo* me = MyInfo();
@@ -1211,11 +1149,7 @@ FriendBattleServices FriendBattleRootServices(ClientLogin* login) {
         if (GlobalMyInfo* my = MyInfo()) my->PrevLocation();
     };
     s.picture = FriendPictureOf;
-    s.applyingText = [](const std::string& nickname) {
-        return FormatText(Localization::Inst().GetText(MS_FILE_TYPE::Popup_Multi, "Multi_BattleApplying").Text(), nickname);
-    };
     s.loadBackground = LoadFriendBattleBackground;
-    s.showErrorBox = ShowErrorBox;
     return s;
 }
 
@@ -1319,7 +1253,8 @@ void AddInviteTokenPopupDoor(GlobalFriend::Services& friends) {
 }
 
 MultiRankingServices MultiRankingRootServices(ClientLogin* login) {
-    MultiRankingServices s{.sounds = Roles().sounds, .indicator = Roles().indicator};
+    MultiRankingServices s{
+        .sounds = Roles().sounds, .indicator = Roles().indicator, .player = Roles().player, .boxes = Roles().boxes};
     auto load = [login](bool global) {
         return [login, global](MultiRankingServices::OnBoard done) {
             social::RankingManager* ranking = login != nullptr ? login->rankingManager.get() : nullptr;
@@ -1340,8 +1275,6 @@ MultiRankingServices MultiRankingRootServices(ClientLogin* login) {
     };
     s.loadGlobal = load(true);
     s.loadRegion = load(false);
-    s.myUserNo = MyUserNo;
-    s.showError = ShowErrorBox;
     return s;
 }
 

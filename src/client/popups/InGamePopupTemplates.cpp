@@ -10,8 +10,8 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
-#include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/PopupTemplateParts.h"
 #include "client/popups/StageReadyViewTemplates.h"
@@ -35,7 +35,6 @@
 #include "skills/effects/PuxEffectManager.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
-#include "ui/system/SystemManager.h"
 
 namespace tavor {
 
@@ -51,29 +50,17 @@ GameServerRequests* Server() {
     return root ? &root->Server() : nullptr;
 }
 
-using root_parts::ConnectedAndLoggedIn;
 
-std::string RichText(MS_FILE_TYPE file, const std::string& label, int fontSize) {
-    return Localization::Inst().GetRichText(MsFileTypeName(file), label, fontSize);
-}
-
-using root_parts::PlayEffect;
 
 
 // ---- The in-game item screen ----
 
 PopupActiveItemScene::Services ItemSceneServices() {
-    PopupActiveItemScene::Services s;
+    PopupActiveItemScene::Services s{
+        .sounds = Roles().sounds, .connection = Roles().connection, .texts = Roles().texts};
     s.playInfo = PlayInfo();
     s.myInfo = MyInfo();
     s.server = Server();
-    s.isConnected = ConnectedAndLoggedIn;
-    s.richText = RichText;
-    s.playSound = PlayEffect;
-    s.checkServiceAvailable = [] {
-        SystemManager* system = SystemManager::Inst();
-        return !system || system->CheckServiceAvailable();
-    };
     s.setUnexposedGnbNotification = [](bool unexposed) {
         if (PropertyInfoBar* bar = NavigationBar()) bar->SetUnexposedGnbNotification(unexposed);
     };
@@ -134,10 +121,14 @@ engine::GameObject* BuildItemScene(engine::Transform* parent) {
 // ---- The pause menu ----
 
 PopupPauseMenu::Services PauseMenuServices() {
-    PopupPauseMenu::Services s;
+    PopupPauseMenu::Services s{
+        .sounds = Roles().sounds,
+        .indicator = Roles().indicator,
+        .connection = Roles().connection,
+        .texts = Roles().texts,
+        .scenes = Roles().scenes};
     s.playInfo = PlayInfo();
     s.server = Server();
-    s.isConnected = ConnectedAndLoggedIn;
     s.leaveRoom = [](std::function<void(bool)> onLeft) {
         BrisaNet* net = BrisaNet::GetInstance();
         if (!net) {
@@ -148,21 +139,7 @@ PopupPauseMenu::Services PauseMenuServices() {
             if (onLeft) onLeft(result == Skarn::Defines::ResultCodeLeaveRoom::LEAVE_ROOM_SUCCESS);
         });
     };
-    s.richText = RichText;
     s.stageName = [](const MapInfo& map) { return SingleGameInfo::GetStageName(map); };
-    s.playSound = PlayEffect;
-    s.goToLobby = [] {
-        if (Global* root = Global::GetInstance()) root->Scene().GoToScene(SCENE_TYPE::LobbyScene);
-    };
-    s.stopBgm = [] {
-        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::BGM);
-    };
-    s.showIndicator = [](INDICATOR_TYPE type) {
-        if (Global* root = Global::GetInstance()) root->Indicator().Show(type, false);
-    };
-    s.hideIndicator = [] {
-        if (Global* root = Global::GetInstance()) root->Indicator().Hide();
-    };
     return s;
 }
 
@@ -225,9 +202,8 @@ engine::GameObject* BuildMissionNotice(engine::Transform* parent, const std::str
             if (StarPieceSetter* setter = rows.Get()) setter->Set(map, static_cast<StarPieceSetter::Location>(location));
         };
     }
-    PopupGameMissionNotice::Services s;
+    PopupGameMissionNotice::Services s{.texts = Roles().texts};
     s.playInfo = PlayInfo();
-    s.text = [](MS_FILE_TYPE file, const std::string& label) { return Localization::Inst().GetText(file, label).Text(); };
     notice->SetServices(std::move(s));
     go->SetActive(true);
     return go;

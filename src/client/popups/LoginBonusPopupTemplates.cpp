@@ -21,7 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "platform/DeviceInfo.h"
+
 #include "realtime/agents/UserAgent.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/WebLink.h"
@@ -81,10 +81,12 @@ void BuildNormalSkin(engine::GameObject& object) {
 
 // ---- The popup ----
 
-using root_parts::ConnectedAndLoggedIn;
 
 PopupLoginBonus::Services LoginBonusRootServices() {
-    PopupLoginBonus::Services s{.indicator = Roles().indicator, .skin = {.sounds = Roles().sounds}};
+    PopupLoginBonus::Services s{
+        .indicator = Roles().indicator,
+        .connection = Roles().connection,
+        .skin = {.sounds = Roles().sounds, .clock = Roles().clock}};
     s.loginBonusContext = []() -> PuxEventLoginBonusContext* {
         const PuxEventManager* registry = PuxEventManager::GetInstance();
         return registry ? registry->GetEventContext<PuxEventLoginBonusContext>() : nullptr;
@@ -95,11 +97,6 @@ PopupLoginBonus::Services LoginBonusRootServices() {
     };
     Global* root = Global::GetInstance();
     s.server = root ? &root->Server() : nullptr;
-    s.isConnected = ConnectedAndLoggedIn;
-    s.serverClock = []() -> std::optional<ServerTime> {
-        Global* g = Global::GetInstance();
-        return g ? g->ServerClock() : std::nullopt;
-    };
     s.refreshMailboxBadge = [] {
         if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh(proto::NOTIFICATION_TYPE_MAILBOX);
     };
@@ -108,7 +105,7 @@ PopupLoginBonus::Services LoginBonusRootServices() {
         if (!g || !g->Master().MasterData().has_systembasedata()) return std::nullopt;
         return g->Master().MasterData().systembasedata().countresetbasetime();
     };
-    s.skin.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
+
     s.skin.eulaRegion = [] { return WebLink::EulaRegion; };
     s.skin.platformLanguage = [] { return SocialHalvern::Inst().GetLanguage(); };
     return s;

@@ -19,11 +19,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "platform/DeviceInfo.h"
+
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/WebLink.h"
 #include "sdk/analytics/UlmeterWrapper.h"
-#include "session/BrisaNet.h"
 #include "session/social/MailboxRequests.h"
 #include "skills/characters/PuxCharacterManager.h"
 #include "ui/popup/PopupManager.h"
@@ -63,7 +62,7 @@ engine::GameObject* BuildGameRow(engine::GameObject& popup, const MailServices& 
     view->expiredHolder = holder;
     view->expiredText = Label(*holder, "TimeLeft", 22);
     engine::Text* noExpiry = Label(*row, "NoExpiry", 22);
-    noExpiry->text = MailText(services, MS_FILE_TYPE::Popup_MailBox, "NoExpiry");
+    noExpiry->text = services.texts.Text(MS_FILE_TYPE::Popup_MailBox, "NoExpiry");
     view->infinityText = &noExpiry->gameObject();
     view->deleteButton = ButtonOf(*row, "ButtonDelete");
     view->receiveButton = ButtonOf(*row, "ButtonReceive");
@@ -120,18 +119,16 @@ engine::GameObject* BuildMailboxPopup(engine::Transform* parent, const std::func
 using root_parts::MyInfo;
 
 MailServices MailboxRootServices() {
-    MailServices s{.sounds = Roles().sounds, .indicator = Roles().indicator};
+    MailServices s{.sounds = Roles().sounds,
+                   .indicator = Roles().indicator,
+                   .connection = Roles().connection,
+                   .texts = Roles().texts,
+                   .analytics = Roles().analytics,
+                   .clock = Roles().clock};
     Global* root = Global::GetInstance();
     s.myInfo = MyInfo();
-    s.serverClock = []() -> std::optional<ServerTime> {
-        Global* g = Global::GetInstance();
-        return g ? g->ServerClock() : std::nullopt;
-    };
-    s.unscaledTime = [] { return engine::Engine::Instance().time().unscaledTime(); };
     if (root && s.myInfo) {
-        MailboxRequests::Services requests;
-        requests.serverClock = s.serverClock;
-        requests.unscaledTime = s.unscaledTime;
+        MailboxRequests::Services requests{.clock = Roles().clock};
         requests.maxHeart = [] {
             Global* g = Global::GetInstance();
             return g ? g->Master().MasterData().heartbasedata().maxheart() : 0;
@@ -148,13 +145,7 @@ MailServices MailboxRootServices() {
         if (!my || !my->singleGameInfo.highestStage) return std::nullopt;
         return my->singleGameInfo.GetHighestStageMainIndex();
     };
-    s.text = [](MS_FILE_TYPE file, std::string_view label) { return Localization::Inst().GetText(file, label).Text(); };
-    s.localUtcOffsetSeconds = [] { return static_cast<std::int64_t>(platform::DeviceInfo().LocalOffsetSeconds()); };
-    s.watchRelogin = [](std::function<void(bool)> onChange) -> engine::Subscription {
-        BrisaNet* net = BrisaNet::GetInstance();
-        if (!net) return {};
-        return net->IsReloggedIn.SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
-    };
+
     s.hasUnreadInquiry = [] { return SocialHalvern::Inst().HasUnreadInquiry(); };
     s.setReadInquiry = [] { SocialHalvern::Inst().SetReadInquiry(); };
     s.openInquiryPage = [](std::int64_t userNo, const std::string& nickname) {
@@ -175,7 +166,6 @@ MailServices MailboxRootServices() {
         PopupManager* stack = PopupManager::Inst();
         if (auto* buddy = stack ? stack->GetActivePopup<BuddyPopup>() : nullptr) buddy->ReloadList();
     };
-    ui_parts::SetWalletAnalyticsHooks(s);
     s.trackSocialEvent = [](std::int32_t activity, FriendshipType friendship, const std::string& snsUserId,
                             bool multiple) {
         UlmeterWrapper::Inst().TrackSocialEvent(static_cast<UlmeterWrapper::SocialActivity>(activity),

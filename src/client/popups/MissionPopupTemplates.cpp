@@ -21,8 +21,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/DeviceInfo.h"
-#include "sdk/analytics/UlmeterWrapper.h"
-#include "session/BrisaNet.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
 #include "client/popups/UiTemplateParts.h"
@@ -117,27 +115,21 @@ engine::GameObject* BuildMissionPopup(engine::Transform* parent,
 }  // namespace
 
 PopupMission::Services MissionRootServices() {
-    PopupMission::Services s{.sounds = Roles().sounds, .indicator = Roles().indicator};
+    PopupMission::Services s{
+        .sounds = Roles().sounds,
+        .indicator = Roles().indicator,
+        .connection = Roles().connection,
+        .clock = Roles().clock,
+        .scenes = Roles().scenes,
+        .analytics = Roles().analytics};
     Global* root = Global::GetInstance();
     s.server = root ? &root->Server() : nullptr;
     s.myInfo = root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
-    s.serverClock = []() -> std::optional<ServerTime> {
-        Global* g = Global::GetInstance();
-        return g ? g->ServerClock() : std::nullopt;
-    };
-    s.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
+
     s.missionText = [](std::string_view label, bool english) {
         Localization& texts = Localization::Inst();
         return english ? texts.GetText(MS_FILE_TYPE::Popup_Mission, label, MS_LANG_TYPE::English).Text()
                        : texts.GetText(MS_FILE_TYPE::Popup_Mission, label).Text();
-    };
-    s.watchRelogin = [](std::function<void(bool)> onChange) -> engine::Subscription {
-        BrisaNet* net = BrisaNet::GetInstance();
-        if (!net) return {};
-        return net->IsReloggedIn.SubscribeChanges([onChange = std::move(onChange)](const bool& value) { onChange(value); });
-    };
-    s.goToScene = [](SCENE_TYPE scene) {
-        if (Global* g = Global::GetInstance()) g->Scene().GoToScene(scene);
     };
     s.openShop = [](ShopType page) {
         if (PropertyInfoBar* bar = NavigationBar()) {
@@ -160,11 +152,6 @@ PopupMission::Services MissionRootServices() {
     s.refreshBadges = [](const std::vector<proto::NotificationType>& kinds) {
         if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh(kinds);
     };
-    s.trackAchievementEvent = [](std::int32_t category, const std::string& name, std::int32_t result) {
-        UlmeterWrapper::Inst().TrackAchievementEvent(static_cast<UlmeterWrapper::MissionCategory>(category), name,
-                                                     static_cast<UlmeterWrapper::MissionResult>(result));
-    };
-    ui_parts::SetWalletAnalyticsHooks(s);
     return s;
 }
 

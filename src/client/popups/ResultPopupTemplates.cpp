@@ -7,7 +7,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/stores/GlobalBonusStage.h"
-#include "assets/sound/SoundManager.h"
+#include "client/ClientRoles.h"
 #include "client/popups/PopupTemplateParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/scenes/EventWorldScene.h"
@@ -175,8 +175,8 @@ void RegisterResultTemplate(engine::Resources& resources, const char* name,
 
 }  // namespace
 
-ResultPopupServices ClientResultPopupServices(PurchaseManager* purchases, std::function<bool()> isConnected) {
-    ResultPopupServices s;
+ResultPopupServices ClientResultPopupServices(PurchaseManager* purchases) {
+    ResultPopupServices s{.sounds = Roles().sounds, .connection = Roles().connection};
     if (Global* root = Global::GetInstance()) {
         s.playInfo = root->PlayInfo();
         s.myInfo = dynamic_cast<GlobalMyInfo*>(root->MyInfo());
@@ -184,22 +184,12 @@ ResultPopupServices ClientResultPopupServices(PurchaseManager* purchases, std::f
         s.server = &root->Server();
         s.bonusStage = dynamic_cast<GlobalBonusStage*>(root->BonusStage());
     }
-    s.isConnected = std::move(isConnected);
     if (purchases) {
         s.completeTransaction = [purchases](const std::vector<std::string>& ids,
                                             std::function<void(const Error&, std::int32_t, std::int32_t)> onDone) {
             purchases->CompleteTransaction(ids, std::move(onDone));
         };
     }
-    s.playSound = [](const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
-    };
-    s.stopBgm = [] {
-        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::BGM);
-    };
-    s.stopLoopEffects = [] {
-        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::EffectLoop);
-    };
     s.trackPropertyEvent = [](proto::PropertyType type, std::int32_t amount, std::int32_t balance) {
         UlmeterWrapper::Inst().TrackPropertyEvent(type, kReasonGamePlay, amount, balance,
                                                   {});

@@ -27,6 +27,6 @@ void RegisterResultPopupTemplates(engine::Resources& resources);
 // `refreshSkillButton`, `showExtraCountOrTimeEffect`) and installs the
 // result with ResultPopupLinks::Install for as long as the scene lives.
 // No timed event runs in the client yet: no sale, no free continue.
-ResultPopupServices ClientResultPopupServices(PurchaseManager* purchases, std::function<bool()> isConnected);
+ResultPopupServices ClientResultPopupServices(PurchaseManager* purchases);
 
 }  // namespace tavor

@@ -12,10 +12,10 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/stores/GlobalNotificationBadge.h"
-#include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "characters/buddy/BuddyPopup.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/BuddyPopupTemplates.h"
 #include "client/popups/ScoutViewTemplates.h"
@@ -242,7 +242,10 @@ void AddAnalytics(ScoutServices& s) {
 }  // namespace
 
 ScoutServices ScoutRootServices(ClientLogin* login) {
-    ScoutServices s;
+    ScoutServices s{.sounds = Roles().sounds,
+                    .connection = Roles().connection,
+                    .player = Roles().player,
+                    .indicator = Roles().indicator};
     s.myInfo = [] { return MyInfo(); };
     s.playInfo = []() -> GlobalPlayInfo* {
         Global* root = Global::GetInstance();
@@ -255,7 +258,6 @@ ScoutServices ScoutRootServices(ClientLogin* login) {
         GlobalMyInfo* my = MyInfo();
         GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr;
         if (!root || !my || !play || !boxes) return nullptr;
-        hooks.waitingIndicator = ui_parts::ShowMiniIndicator;
         return std::make_unique<ScoutRequests>(root->Server(), *my, *play, *boxes, std::move(hooks));
     };
     s.random = [](std::int32_t min, std::int32_t max) {
@@ -270,40 +272,17 @@ ScoutServices ScoutRootServices(ClientLogin* login) {
         GlobalMyInfo* my = MyInfo();
         if (!root || !my || !login || !login->events || !login->ui) return;
         if (!*discounts) {
-            EventRequests::Services es;
-            es.serverClock = [] {
-                const Global* g = Global::GetInstance();
-                return g ? g->ServerClock() : std::nullopt;
-            };
+            EventRequests::Services es{.indicator = Roles().indicator, .clock = Roles().clock};
             es.isLoggedIn = [] {
                 BrisaNet* net = BrisaNet::GetInstance();
                 return net != nullptr && net->IsConnected();
             };
-            es.waitingIndicator = ui_parts::ShowMiniIndicator;
             *discounts = std::make_unique<EventRequests>(root->Server(), *login->events, *my, *login->ui,
                                                          engine::Engine::Instance().tasks(), std::move(es));
         }
         (*discounts)->RequestScoutDiscount(std::move(onPrices));
     };
     s.watchEventList = WatchEventList;
-    s.watchRelogin = [](std::function<void()> onRelogin) -> engine::Subscription {
-        BrisaNet* net = BrisaNet::GetInstance();
-        if (!net) return {};
-        return net->IsReloggedIn.SubscribeChanges([onRelogin = std::move(onRelogin)](const bool& on) {
-            if (on) onRelogin();
-        });
-    };
-    s.playSound = [](const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
-    };
-    s.stopSound = [](SOUND_DATA_TYPE type) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(type);
-    };
-    // The shop's service gate.
-    s.checkServiceAvailable = [] {
-        const ShopScreenServices& shop = ShopScreenServices::Get();
-        return !shop.checkServiceAvailable || shop.checkServiceAvailable();
-    };
     s.openDiamondShop = [] { PropertyInfoBar::OpenShopPopup(ShopType::Diamond, {}); };
     AddAnalytics(s);
     s.scoutText = [](const std::string& label) {
@@ -330,12 +309,6 @@ ScoutServices ScoutRootServices(ClientLogin* login) {
         if (!login || !login->tutorialServer) return;
         login->tutorialServer->CompleteTutorial(
             {proto::TUTORIAL_EVENT_KEY_AUTO_SCOUT, proto::TUTORIAL_EVENT_KEY_AUTO_SCOUT_2}, false);
-    };
-    s.setScoutLocation = [] {
-        if (GlobalMyInfo* my = MyInfo()) my->Location().SetValue(proto::SCOUT);
-    };
-    s.restorePrevLocation = [] {
-        if (GlobalMyInfo* my = MyInfo()) my->PrevLocation();
     };
     s.placeCharacterDisplay = [] {
         if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance())

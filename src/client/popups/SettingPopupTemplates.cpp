@@ -14,7 +14,6 @@
 #include "app/root/GlobalIndicator.h"
 #include "app/stores/GlobalNotificationBadge.h"
 #include "assets/images/RemoteRawImage.h"
-#include "assets/sound/SoundManager.h"
 #include "assets/sound/SoundSettings.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
@@ -357,14 +356,6 @@ bool GameServerReady() {
 }
 
 void AddPlayerServices(SettingHubServices& s) {
-    s.nickname = [] {
-        const GlobalMyInfo* me = MyInfo();
-        return me ? me->nickname.Value() : std::string();
-    };
-    s.thumbnail = [] {
-        const GlobalMyInfo* me = MyInfo();
-        return me ? me->thumbnail.Value() : std::string();
-    };
     s.equippedBadge = []() -> std::optional<proto::UserBadgeData> {
         const GlobalMyInfo* me = MyInfo();
         if (!me || !me->badge.IsEquippedAnyBadge()) return std::nullopt;
@@ -385,38 +376,12 @@ void AddPlayerServices(SettingHubServices& s) {
     s.isHalvernLinked = [] { return SocialHalvern::Inst().IsLinkedHalvern(); };
     s.baasUserId = [] { return SocialHalvern::Inst().GetUserInfo().BaaSUserId; };
     s.appVersion = [] { return engine::Engine::Instance().application().version(); };
-    s.setLocation = [](proto::UserLocationCode code) {
-        if (GlobalMyInfo* me = MyInfo()) me->Location().SetValue(code);
-    };
-    s.prevLocation = [] {
-        if (GlobalMyInfo* me = MyInfo()) me->PrevLocation();
-    };
     s.refreshInquiryMailbox = [] {
         if (Global* root = Global::GetInstance()) root->NotificationBadge().RefreshMailbox_Inqury();
     };
 }
 
 void AddScreenServices(SettingHubServices& s) {
-    s.isIndicatorShown = [] {
-        const Global* root = Global::GetInstance();
-        return root != nullptr && root->Indicator().IsShow();
-    };
-    s.showIndicator = [] { ui_parts::ShowMiniIndicator(true); };
-    s.hideIndicator = [] { ui_parts::ShowMiniIndicator(false); };
-    s.text = LocalizedText;
-    s.showMessage = [](const PopupMsgBox::Args& box, SettingHubServices::Closed closed) {
-        OpenWithResult<PopupMsgBox>(box, std::move(closed));
-    };
-    s.showErrorBox = [](const Error& error, SettingHubServices::Closed closed) {
-        PopupMsgBox::Args box;
-        box.Error = error;
-        OpenWithResult<PopupMsgErrorBox>(box, std::move(closed));
-    };
-    s.playSound = [](std::string_view key) {
-        if (SoundManager* sound = SoundManager::Inst()) {
-            sound->PlaySound(std::string(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-        }
-    };
     s.openWebPage = OpenWeb;
     s.isBgmOn = [] { return SoundSettings::BGM::IsOn(); };
     s.isEffectOn = [] { return SoundSettings::Effect::IsOn(); };
@@ -563,7 +528,11 @@ void RegisterSettingPopupTemplates(engine::Resources& resources) {
 
 SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nullptr) {
     if (!login) return;
-    SettingHubServices s;
+    SettingHubServices s{.sounds = Roles().sounds,
+                         .indicator = Roles().indicator,
+                         .texts = Roles().texts,
+                         .player = Roles().player,
+                         .boxes = Roles().boxes};
     AddPlayerServices(s);
     AddScreenServices(s);
     AddOptionServices(s, login);
@@ -573,8 +542,7 @@ SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nul
     s.achievementsAuthenticated = [] { return AchievementManager::Inst().IsAuthenticated(); };
     s.showAchievements = [] { AchievementManager::Inst().ShowAchievementsUI(); };
     s.achievementsSignIn = [](std::function<void(bool)> done) { AchievementManager::Inst().SignIn(std::move(done)); };
-    AppReviewServices review{.sounds = Roles().sounds};
-    review.text = [](std::string_view label) { return LocalizedText(MS_FILE_TYPE::Popup_AppReview, label); };
+    AppReviewServices review{.sounds = Roles().sounds, .texts = Roles().texts};
     review.openStoreReview = [] { NativeFunctionManager::ShowRequestReviewAppstore(); };
     review.openFeedback = [] { OpenWeb(SettingWebPage::Feedback, {}); };
     review.reserveNext = [] {
@@ -589,7 +557,7 @@ SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nul
 
 SettingScreenDoors::~SettingScreenDoors() {
     AppReviewServices::Clear();
-    SettingHubServices::Set({});
+    SettingHubServices::Clear();
 }
 
 void SettingScreenDoors::CheckSeams(SeamCheck& seams) const {

@@ -12,7 +12,7 @@
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "app/stores/GlobalBonusStage.h"
-#include "assets/sound/SoundManager.h"
+#include "client/ClientRoles.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
 #include "client/RootParts.h"
@@ -37,7 +37,6 @@
 #include "stage/field/PuxsGameField.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
-#include "ui/system/SystemManager.h"
 #include "ui/widgets/Reddot.h"
 
 namespace tavor {
@@ -77,8 +76,6 @@ engine::GameObject* BuildItemSlotTemplate(engine::GameObject& parent) {
     return root;
 }
 
-using root_parts::PlayEffect;
-
 template <class Event>
 Event* FindEvent() {
     const PuxEventManager* registry = PuxEventManager::GetInstance();
@@ -104,16 +101,19 @@ void RestoreMainModelAfterBonusStage() {
 }
 
 PopupStageReady::Services MakeServices(PopupStageReady& popup, ClientLogin* login) {
-    PopupStageReady::Services s;
+    PopupStageReady::Services s{
+        .sounds = Roles().sounds,
+        .connection = Roles().connection,
+        .texts = Roles().texts,
+        .scenes = Roles().scenes,
+        .clock = Roles().clock,
+        .slot = StageReadyItemSlotServices()};
     Global* root = Global::GetInstance();
     if (root) {
         s.playInfo = root->PlayInfo();
         s.master = &root->Master();
     }
     s.myInfo = MyInfo();
-    s.slot = StageReadyItemSlotServices();
-    s.text = [](MS_FILE_TYPE file, const std::string& label) { return Localization::Inst().GetText(file, label).Text(); };
-    s.playSound = PlayEffect;
     ClientLogin* loginPtr = login;
     s.isClearTutorial = [loginPtr](std::int32_t id) {
         return loginPtr && loginPtr->tutorials && loginPtr->tutorials->IsClearTutorial(id);
@@ -131,27 +131,17 @@ PopupStageReady::Services MakeServices(PopupStageReady& popup, ClientLogin* logi
             PropertyInfoBar::OpenShopPopup(type, {});
         }
     };
-    s.unscaledTime = [] { return engine::Engine::Instance().time().unscaledTime(); };
+
     s.bonusStageStatus = [] {
         Global* r = Global::GetInstance();
         auto* bonus = r ? dynamic_cast<GlobalBonusStage*>(r->BonusStage()) : nullptr;
         return bonus ? bonus->StageInfo().BonusStageStatus() : BonusStageSatus::Free;
-    };
-    s.checkServiceAvailable = [] {
-        SystemManager* system = SystemManager::Inst();
-        return !system || system->CheckServiceAvailable();
     };
     s.trackHeartUse = [](std::int32_t heartsAfter) {
         UlmeterWrapper::Inst().TrackPropertyEvent(proto::HEART, kHeartUseReason, 1, heartsAfter, "");
         UlmeterWrapper::Inst().FlushEvents();
     };
     s.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
-    s.stopBgm = [] {
-        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::BGM);
-    };
-    s.goToScene = [](SCENE_TYPE scene) {
-        if (Global* r = Global::GetInstance()) r->Scene().GoToScene(scene);
-    };
     s.setActiveMainModel = [](bool active) {
         if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance())
             manager->SetActiveModelController(active, PuxCharacterManager::ControllerType::Main);
@@ -205,10 +195,6 @@ PopupStageReady::Services MakeServices(PopupStageReady& popup, ClientLogin* logi
         const PuxEventQuestionBox* event = FindEvent<PuxEventQuestionBox>();
         const Global* r = Global::GetInstance();
         return event && r && event->IsOpen(r->ServerClock());
-    };
-    s.isConnected = [] {
-        const BrisaNet* net = BrisaNet::GetInstance();
-        return net && net->IsConnected();
     };
     s.sendUnequipCharacter = [](proto::CharacterSlotType slot) {
         Global* r = Global::GetInstance();

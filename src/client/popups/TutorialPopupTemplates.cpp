@@ -6,7 +6,7 @@
 
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
-#include "assets/sound/SoundManager.h"
+#include "client/ClientRoles.h"
 #include "client/popups/ModeLookParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/wiring/Tutorials.h"
@@ -31,10 +31,8 @@ using ui_parts::Child;
 using ui_parts::Label;
 using ui_parts::PopupRoot;
 
-void PlayClick() { SoundManager::PlayEffect(SOUND_COMMON::Click_1); }
-
 PopupTutorial::Services TipServices() {
-    PopupTutorial::Services s;
+    PopupTutorial::Services s{.sounds = Roles().sounds};
     s.worldId = [] { return WorldProgressState::WorldID(); };
     s.bonusStageTipKey = []() -> std::optional<std::string> {
         const TutorialManager* manager = LiveTutorialManager();
@@ -43,7 +41,6 @@ PopupTutorial::Services TipServices() {
         if (info == nullptr || info->detailList.empty()) return std::nullopt;
         return info->detailList.front().tutorialmsgkey();
     };
-    s.playClick = PlayClick;
     return s;
 }
 
@@ -106,7 +103,7 @@ engine::GameObject* BuildReplayDemo(engine::Transform* parent) {
     auto* popup = PopupRoot<PopupReplayDemoTutorial>(parent, go);
     popup->exitButton = ButtonOf(*go, "exit");
     popup->demoHolder = &Child(*go, "DemoHolder")->transform();
-    popup->SetServices({.playClick = PlayClick});
+    popup->SetServices({.sounds = Roles().sounds});
     go->SetActive(true);
     return go;
 }

@@ -132,14 +132,4 @@ void SetPropertyAnalyticsHooks(Services& s) {
     s.flushEvents = [] { UlmeterWrapper::Inst().FlushEvents(); };
 }
 
-// The analytics hooks of popups that change the wallet or the items.
-template <typename Services>
-void SetWalletAnalyticsHooks(Services& s) {
-    SetPropertyAnalyticsHooks(s);
-    s.trackItemEvent = [](std::int32_t reason, std::int32_t itemId, std::int32_t quantity) {
-        UlmeterWrapper::Inst().TrackItemEvent(static_cast<UlmeterWrapper::ItemReason>(reason),
-                                              static_cast<proto::ItemCode>(itemId), quantity);
-    };
-}
-
 }  // namespace tavor::ui_parts

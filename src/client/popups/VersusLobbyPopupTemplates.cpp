@@ -8,6 +8,7 @@
 #include "app/root/GlobalIndicator.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "engine/animation/Animation.h"
@@ -65,16 +66,7 @@ engine::GameObject* BuildLeagueChangePopup(engine::Transform* parent,
 std::string LeagueChange2PopupName() { return PopupNameOf<LeagueChange2>(); }
 
 LeagueChange2::Services LeagueChangeRootServices() {
-    LeagueChange2::Services s;
-    s.playSound = [](const std::string& key, bool loop) {
-        SoundManager* sound = SoundManager::Inst();
-        if (!sound) return;
-        sound->PlaySound(key, loop ? SOUND_DATA_TYPE::EffectLoop : SOUND_DATA_TYPE::Effect,
-                         loop ? SOUND_PLAY_TYPE::Loop : SOUND_PLAY_TYPE::Once);
-    };
-    s.stopLoopingSounds = [] {
-        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::EffectLoop);
-    };
+    LeagueChange2::Services s{.sounds = Roles().sounds, .indicator = Roles().indicator, .player = Roles().player};
     s.showCharacter = [] {
         PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
         const GlobalMyInfo* me = MyInfo();
@@ -91,10 +83,6 @@ LeagueChange2::Services LeagueChangeRootServices() {
     s.restoreCharacter = [] {
         if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance()) manager->SetInfoPrevLocation();
     };
-    s.coins = []() -> std::int64_t {
-        const GlobalMyInfo* me = MyInfo();
-        return me ? me->coins.Value() : 0;
-    };
     s.trackPropertyEvent = [](std::int32_t type, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
                               const std::string& detail) {
         UlmeterWrapper::Inst().TrackPropertyEvent(static_cast<proto::PropertyType>(type),
@@ -105,9 +93,6 @@ LeagueChange2::Services LeagueChangeRootServices() {
         const std::string format =
             Localization::Inst().GetText(MS_FILE_TYPE::Popup_Multi, "Multi_History_CoinBonus_Info").Text();
         return FormatText(format, coinPerMmrPoint);
-    };
-    s.hideIndicator = [] {
-        if (Global* root = Global::GetInstance()) root->Indicator().Hide();
     };
     return s;
 }

@@ -7,13 +7,12 @@
 #include "Event.pb.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
-#include "app/root/GlobalIndicator.h"
 #include "assets/bundle/AssetBundleLoader.h"
+#include "client/ClientRoles.h"
 #include "engine/Engine.h"
 #include "popups/stage/ready/PopupStageReady.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
-#include "ui/system/SystemManager.h"
 
 namespace tavor {
 
@@ -70,19 +69,9 @@ void OpenErrorBox(ErrorCode code, std::function<void(POPUP_RESULT_ID)> onClosed)
 
 WorldBase::Services EventWorldServices() {
     Global& root = Global::Inst();
-    WorldBase::Services s;
+    WorldBase::Services s{.indicator = Roles().indicator, .scenes = Roles().scenes};
     s.master = &root.Master();
     s.loadChapterTemplate = LoadChapterTemplate;
-    s.showIndicator = [] {
-        if (Global* r = Global::GetInstance()) r->Indicator().Show(INDICATOR_TYPE::MINI, false);
-    };
-    s.hideIndicator = [] {
-        if (Global* r = Global::GetInstance()) r->Indicator().Hide();
-    };
-    s.isIndicatorShown = [] {
-        Global* r = Global::GetInstance();
-        return r && r->Indicator().IsShow();
-    };
     s.setSingleGameMode = [] {
         Global* r = Global::GetInstance();
         if (GlobalPlayInfo* play = r ? r->PlayInfo() : nullptr) play->gameMode.SetValue(proto::GAME_MODE_SINGLE);
@@ -98,9 +87,6 @@ WorldBase::Services EventWorldServices() {
             true, POPUP_DEPTH::DEFAULT);
     };
     s.openErrorBox = OpenErrorBox;
-    s.restartGame = [] {
-        if (SystemManager* system = SystemManager::Inst()) system->RestartGame();
-    };
     return s;
 }
 

@@ -18,6 +18,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/MsFileType.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/TweenComponents.h"
@@ -51,7 +52,6 @@ using ui_parts::ButtonOf;
 using ui_parts::Child;
 using ui_parts::ChildWith;
 using root_parts::ServerNow;
-using root_parts::PlayGroupEffect;
 
 AstrineEventWorld* SceneEventWorld() { return engine::FindObjectOfType<AstrineEventWorld>(); }
 
@@ -214,22 +214,12 @@ std::unique_ptr<EventRequests> MakeEventRequests(const ClientLogin* login) {
     Global* root = Global::GetInstance();
     auto* myInfo = root != nullptr ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
     if (login == nullptr || root == nullptr || myInfo == nullptr || !login->events || !login->ui) return nullptr;
-    EventRequests::Services s;
-    s.serverClock = ServerNow;
+    EventRequests::Services s{.indicator = Roles().indicator, .clock = Roles().clock};
     s.isLoggedIn = [] {
         BrisaNet* net = BrisaNet::GetInstance();
         if (net == nullptr || !net->IsConnected()) return false;
         const Skarn::User::UserAgent* agent = net->User().UserAgent();
         return agent != nullptr && agent->IsLoggedIn();
-    };
-    s.waitingIndicator = [](bool on) {
-        Global* g = Global::GetInstance();
-        if (g == nullptr) return;
-        if (on) {
-            g->Indicator().Show(INDICATOR_TYPE::MINI, false);
-        } else {
-            g->Indicator().Hide();
-        }
     };
     s.refreshMailboxBadge = [] {
         if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh(proto::NOTIFICATION_TYPE_MAILBOX);
@@ -284,8 +274,7 @@ EventWorldKind AstrineEventWorldKind(std::function<ClientLogin*()> login) {
 }
 
 AstrineEventProgressInfo::Services ProgressPanelServices() {
-    AstrineEventProgressInfo::Services s;
-    s.serverClock = ServerNow;
+    AstrineEventProgressInfo::Services s{.sounds = Roles().sounds, .clock = Roles().clock};
     s.getEventInfo = [](AstrineEventProgressInfo::EventInfoCallback onInfo) {
         AstrineEventWorld* world = SceneEventWorld();
         if (world == nullptr) return false;
@@ -324,7 +313,6 @@ AstrineEventProgressInfo::Services ProgressPanelServices() {
             },
             true, POPUP_DEPTH::DEFAULT);
     };
-    s.playSound = PlayGroupEffect;
     return s;
 }
 

@@ -7,6 +7,7 @@
 #include "board/field/PuxPlayFieldLayout.h"
 #include "board/game/PuxGameBoard.h"
 #include "board/pieces/PuxGameCellArea.h"
+#include "client/ClientRoles.h"
 #include "engine/Engine.h"
 #include "engine/animation/ParticleSystem.h"
 #include "engine/ui/Button.h"
@@ -52,9 +53,7 @@ SCENE_TYPE SceneFlowBoardScenes::CurrentMainScene() const {
     return root ? root->Scene().CurrentMainScene() : SCENE_TYPE::NONE;
 }
 
-void SceneFlowBoardScenes::GoToScene(SCENE_TYPE type) {
-    if (Global* root = Global::GetInstance()) root->Scene().GoToScene(type);
-}
+void SceneFlowBoardScenes::GoToScene(SCENE_TYPE type) { Roles().scenes.GoToScene(type); }
 
 void RootIndicator::Show(INDICATOR_TYPE type, bool showValue) {
     if (Global* root = Global::GetInstance()) root->Indicator().Show(type, showValue);

@@ -1,5 +1,6 @@
 #include "client/scenes/LobbyMarkerParts.h"
 
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/PopupTemplateParts.h"
 #include "client/scenes/LobbyMenuParts.h"
@@ -17,11 +18,6 @@ namespace {
 
 // The marker's portrait is as wide as the side menu's.
 constexpr float kMarkerPortraitSize = 96.0f;
-
-bool MarkerIndicatorShown() {
-    const Global* root = Global::GetInstance();
-    return root != nullptr && root->Indicator().IsShow();
-}
 
 }  // namespace
 
@@ -41,18 +37,11 @@ LobbyCharacter* BuildLobbyMarker(engine::GameObject& mapObj) {
 }
 
 LobbyCharacter::Services LobbyMarkerServices() {
-    LobbyCharacter::Services s;
-    s.playerThumbnail = [] {
-        const GlobalMyInfo* info = root_parts::MyInfo();
-        return info != nullptr ? info->thumbnail.Value() : std::string();
-    };
+    LobbyCharacter::Services s{.indicator = Roles().indicator, .player = Roles().player};
     s.isThumbnailLoaded = [] {
         const SpriteResource* sprites = UiResources::Sprites();
         return sprites != nullptr && sprites->IsLoaded(SpriteResource::TAG_THUMBNAIL);
     };
-    s.isIndicatorShown = MarkerIndicatorShown;
-    s.showIndicator = root_parts::ShowMiniIndicator;
-    s.hideIndicator = root_parts::HideIndicator;
     return s;
 }
 

@@ -54,12 +54,6 @@ GlobalDrestle* Drestle() {
     return root ? dynamic_cast<GlobalDrestle*>(root->Drestle()) : nullptr;
 }
 
-std::optional<ServerTime> Clock() {
-    const Global* root = Global::GetInstance();
-    return root ? root->ServerClock() : std::nullopt;
-}
-
-
 void OpenPopup(std::string_view name, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed) {
     PopupManager* stack = PopupManager::Inst();
     if (!stack) return;
@@ -113,10 +107,9 @@ const PuxEvent* FindBottomEvent(LobbyBottomMenu::TagEvent kind) {
 }
 
 LobbyMenu::Services MenuServices(const ClientLogin* login) {
-    LobbyMenu::Services s{.sounds = Roles().sounds};
-    s.serverClock = Clock;
+    LobbyMenu::Services s{.sounds = Roles().sounds, .clock = Roles().clock, .player = Roles().player};
     s.refreshEventIcons = [](engine::Transform& placeHolder) {
-        RefreshEventMenuIcons(placeHolder, engine::Engine::Instance().resources(), Clock());
+        RefreshEventMenuIcons(placeHolder, engine::Engine::Instance().resources(), Roles().clock.ServerNow());
         RefreshEventStageIcon(placeHolder);
     };
     s.showImportantNotice = [](bool force, GlobalDrestle::OnDrestleEventCallback callback) {
@@ -132,12 +125,6 @@ LobbyMenu::Services MenuServices(const ClientLogin* login) {
         } else if (callback) {
             callback(GlobalDrestle::EResultCode::Failed);
         }
-    };
-    s.setLocation = [](proto::UserLocationCode location) {
-        if (GlobalMyInfo* info = MyInfo()) info->Location().SetValue(location);
-    };
-    s.restorePrevLocation = [] {
-        if (GlobalMyInfo* info = MyInfo()) info->PrevLocation();
     };
     s.openPopup = OpenPopup;
     s.forceClosePopup = ForceClosePopup;
@@ -158,11 +145,12 @@ LobbyMenu::Services MenuServices(const ClientLogin* login) {
         const GlobalSpecialOffers* offers = Offers();
         return offers ? offers->Get(ESpecialOfferType::Icon) : std::nullopt;
     };
-    s.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
-    s.hasSpecialOfferLobbyIcon = [offset = s.localUtcOffset] {
+    s.hasSpecialOfferLobbyIcon = [] {
         const GlobalSpecialOffers* offers = Offers();
         if (!offers) return false;
-        return offers->HasSpecialOfferLobbyIcon(Clock(), offset(), [](std::string_view productId, std::int32_t round) {
+        const Clock& clock = Roles().clock;
+        return offers->HasSpecialOfferLobbyIcon(clock.ServerNow(), clock.LocalUtcOffset(), [](std::string_view productId,
+                                                                                             std::int32_t round) {
             const GlobalMyInfo* info = MyInfo();
             return info && info->CheckSavedPurchaseItem(productId, round);
         });
@@ -174,18 +162,13 @@ LobbyMenu::Services MenuServices(const ClientLogin* login) {
         Localization* texts = Localization::GetInstance();
         return texts ? texts->GetText(file, label).Text() : std::string(label);
     };
-    s.playerThumbnail = [] {
-        const GlobalMyInfo* info = MyInfo();
-        return info ? info->thumbnail.Value() : std::string();
-    };
     return s;
 }
 
 }  // namespace
 
 LobbyBottomMenu::Services BottomMenuServices() {
-    LobbyBottomMenu::Services s{.sounds = Roles().sounds};
-    s.serverClock = Clock;
+    LobbyBottomMenu::Services s{.sounds = Roles().sounds, .clock = Roles().clock, .scenes = Roles().scenes};
     s.findEvent = FindBottomEvent;
     s.openPopup = OpenPopup;
     s.forceClosePopup = ForceClosePopup;
@@ -197,9 +180,6 @@ LobbyBottomMenu::Services BottomMenuServices() {
     s.setGameMode = [](proto::GameMode mode) {
         Global* root = Global::GetInstance();
         if (GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr) play->gameMode.SetValue(mode);
-    };
-    s.goToScene = [](SCENE_TYPE scene) {
-        if (Global* root = Global::GetInstance()) root->Scene().GoToScene(scene);
     };
     return s;
 }
@@ -327,7 +307,7 @@ LobbyGNBNotificationBadge::Services GnbBadgeServices() {
         const Global* root = Global::GetInstance();
         return root ? root->Master().MasterData().heartbasedata().unlimitedstage() : 0;
     };
-    s.serverClock = Clock;
+    s.serverClock = [] { return Roles().clock.ServerNow(); };
     s.findEvent = [](LobbyGNBNotificationBadge::TagEvent kind) -> const PuxEvent* {
         const PuxEventManager* registry = PuxEventManager::GetInstance();
         if (!registry) return nullptr;

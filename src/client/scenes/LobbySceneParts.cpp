@@ -16,7 +16,6 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
-#include "app/root/GlobalIndicator.h"
 #include "app/stores/GlobalFriend.h"
 #include "app/stores/GlobalNotificationBadge.h"
 #include "app/time/TimeHelper.h"
@@ -101,17 +100,6 @@ SingleGameInfo* Single() {
     return info ? &info->singleGameInfo : nullptr;
 }
 
-using root_parts::PlayGroupEffect;
-
-void ShowIndicatorOfType(INDICATOR_TYPE type) {
-    if (Global* root = Global::GetInstance()) root->Indicator().Show(type, false);
-}
-using root_parts::HideIndicator;
-
-bool IndicatorShown() {
-    Global* root = Global::GetInstance();
-    return root && root->Indicator().IsShow();
-}
 void ShowPopupBlocker(bool shown) {
     if (PopupManager* stack = PopupManager::Inst()) shown ? stack->ShowBlocker() : stack->HideBlocker();
 }
@@ -424,7 +412,7 @@ void AddMapTutorialHook(LobbyWorldMap::Services& s, const ClientLogin* login) {
 
 LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyScene>& scene, const ClientLogin* login) {
     Global& root = Global::Inst();
-    LobbyWorldMap::Services s;
+    LobbyWorldMap::Services s{.sounds = Roles().sounds, .indicator = Roles().indicator};
     s.master = &root.Master();
     s.singleGameInfo = Single();
     const engine::Ref<LobbyWorldMap> mapRef(&map);
@@ -447,14 +435,7 @@ LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyS
         }
         m->StartTask(CoLoadChapter(bundleName, assetName, std::move(onLoaded)));
     };
-    s.showIndicator = [] { ShowIndicatorOfType(INDICATOR_TYPE::MINI); };
-    s.hideIndicator = HideIndicator;
-    s.isIndicatorShown = IndicatorShown;
     s.openMessageBox = OpenMessageBox;
-    s.playLobbyBgm = [] {
-        if (SoundManager* sound = SoundManager::Inst())
-            sound->PlaySound(SOUND_LOBBY::BGM, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
-    };
     s.showInputBlocker = [] { ShowPopupBlocker(true); };
     s.hideInputBlocker = [] { ShowPopupBlocker(false); };
     s.chapter.showBlocker = s.showInputBlocker;
@@ -497,7 +478,11 @@ void OpenWorldMapOffer() {
 }
 
 LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) {
-    LobbyWorld::Services s;
+    LobbyWorld::Services s{.sounds = Roles().sounds,
+                           .indicator = Roles().indicator,
+                           .player = Roles().player,
+                           .relogin = Roles().connection.Relogin(),
+                           .clock = Roles().clock};
     Global* root = Global::GetInstance();
     if (auto* offers = root ? dynamic_cast<GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr) {
         s.newSpecialOffer = offers->newOffer.AsReadOnly();
@@ -536,10 +521,6 @@ LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) 
         }
         server->Request<proto::RefreshStageEventInfoRes>(proto::RefreshStageEventInfoReq(), std::move(onReply), false);
     };
-    s.coins = [] {
-        const GlobalMyInfo* info = MyInfo();
-        return info ? info->coins.Value() : 0;
-    };
     s.applyPropertyData = [](const proto::UserPropertyData& data) {
         if (GlobalMyInfo* info = MyInfo()) info->coins.SetValue(data.coins());
         if (PropertyInfoBar* bar = NavigationBar()) bar->SetDisplayedValue(ControllerType::Coin, data.coins());
@@ -549,9 +530,6 @@ LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) 
                                                   change, balance, "");
         UlmeterWrapper::Inst().FlushEvents();
     };
-    s.playSound = PlayGroupEffect;
-    s.showIndicator = ShowIndicatorOfType;
-    s.hideIndicator = HideIndicator;
     s.showPopupBlocker = ShowPopupBlocker;
     s.refreshHeartDisplay = [] {
         if (PropertyInfoBar* bar = NavigationBar()) bar->RefreshHeartData();
@@ -574,7 +552,6 @@ LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) 
             if (player && handle.ResultId() == POPUP_RESULT_ID::OK) player->nicknameChangedReason.SetValue("");
         });
     };
-    if (BrisaNet* net = BrisaNet::GetInstance()) s.isReloggedIn = net->IsReloggedIn.AsReadOnly();
     AddPostGameHooks(s, login);
     AddEntryCheckHooks(s, login);
     return s;

@@ -15,6 +15,7 @@
 #include "app/stores/GlobalFriend.h"
 #include "app/stores/GlobalNotificationBadge.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "client/wiring/ClientLooks.h"
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
@@ -23,7 +24,6 @@
 #include "session/recovery/NetworkRecovery.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
-#include "ui/system/SystemManager.h"
 
 namespace tavor {
 
@@ -49,10 +49,7 @@ void AddPostGameHooks(LobbyWorld::Services& s, const ClientLogin* login) {
         const TutorialTable* table = login->tutorials.get();
         s.isTutorialCleared = [table](std::int32_t id) { return table->IsClearTutorial(id); };
     }
-    s.checkServiceAvailable = [] {
-        SystemManager* system = SystemManager::Inst();
-        return !system || system->CheckServiceAvailable();
-    };
+    s.checkServiceAvailable = [] { return Roles().connection.PassServiceGate(); };
     s.openPopup = [](std::string_view popupName, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed) {
         PopupManager* stack = PopupManager::Inst();
         if (!stack) {
@@ -151,10 +148,6 @@ void AddPostGameHooks(LobbyWorld::Services& s, const ClientLogin* login) {
 
 void AddEntryCheckHooks(LobbyWorld::Services& s, const ClientLogin* login) {
     Global& root = Global::Inst();
-    s.serverClock = [] {
-        const Global* r = Global::GetInstance();
-        return r ? r->ServerClock() : std::nullopt;
-    };
     s.registerCountResetTimer = [] {
         if (GlobalMyInfo* info = MyInfo()) info->RegisterCountResetTimer();
     };

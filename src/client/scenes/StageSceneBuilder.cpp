@@ -30,6 +30,7 @@
 #include "board/game/PuxGameCombo.h"
 #include "board/pieces/PuxGameCellArea.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "client/scenes/GameSceneLinks.h"
 #include "client/scenes/StageSceneItems.h"
 #include "client/scenes/StageSceneMissions.h"
@@ -417,15 +418,39 @@ void CharacterSkillIcon(std::int32_t code, std::function<void(engine::Sprite)> d
     }
 }
 
-// The widgets the result panel's doors reach.
-struct ResultPanelRefs {
-    engine::Ref<PuxsGameField> field;
-    engine::Ref<PuxsPanelPlay> panel;
-    engine::Ref<PuxsGameBoard> board;
-    StageMissionSlot mission;
-    engine::Ref<PuxsGameRegenInfo> regen;
-    engine::Ref<PuxGameCombo> combo;
-    engine::Ref<PuxsGameScoreBase> score;
+// What the build's steps hand on: the scene's objects as laid out, the refs
+// the wiring's lambdas keep, and what the scene owns until it starts.
+struct StageBuild {
+    engine::GameObject& sceneRoot;
+    ClientLogin* login;
+    Global& root;
+    GlobalPlayInfo* playInfo;
+    GlobalMyInfo* myInfo;
+    std::unique_ptr<StageSceneParts::Owned> owned;
+    // The root is woken, as it was, at the start.
+    bool rootWasActive;
+    engine::GameObject* canvas;
+    engine::GameObject* panelObj;
+    PuxsGameField* field;
+    PuxsGameBoard* board;
+    PuxsGameLauncher* launcher;
+    PuxGameCombo* combo;
+    PuxsPanelPlay* panel;
+    PuxsGameMission* mission;
+    PuxGamePlayLimit* limit;
+    PuxsGameScoreBase* score;
+    PuxsGameCharacterSkill* skillButton;
+    PuxsGameCharacters* characters;
+    PuxsGameRegenInfo* regen;
+    PuxsPanelResult* result;
+    // The refs the wiring's lambdas keep, beside the owned parts' field,
+    // board, display and result panel.
+    StageMissionSlot missionRef;
+    engine::Ref<PuxGamePlayLimit> limitRef;
+    engine::Ref<PuxsGameRegenInfo> regenRef;
+    engine::Ref<PuxsGameCharacterSkill> skillRef;
+    // The skill manager, once the skills' step has built it.
+    PuxSkillManager* skills = nullptr;
 };
 
 bool IsForcedClosedAtResult(const std::string& name) {
@@ -434,11 +459,13 @@ bool IsForcedClosedAtResult(const std::string& name) {
 
 // The result panel's services over the root, the tutorial manager, the
 // popup stack and the scene's widgets.
-void FillResultPanel(PuxsPanelResult& result, StageSceneParts::Owned& parts, ClientLogin* login,
-                     const ResultPanelRefs& refs) {
+void FillResultPanel(const StageBuild& build) {
+    PuxsPanelResult& result = *build.result;
+    StageSceneParts::Owned& parts = *build.owned;
+    ClientLogin* login = build.login;
     Global& root = Global::Inst();
     GlobalMyInfo* myInfo = MyInfo();
-    PuxsPanelResultServices s;
+    PuxsPanelResultServices s{.sounds = Roles().sounds};
     s.playInfo = root.PlayInfo();
     s.link = parts.stageLink.get();
     s.indicator = &parts.indicator;
@@ -492,29 +519,29 @@ void FillResultPanel(PuxsPanelResult& result, StageSceneParts::Owned& parts, Cli
     d.loadLastWorld = [] {
         if (SceneLoader* loader = SceneLoader::Inst()) loader->LoadLastWorld();
     };
-    d.openStageReadyPopup = [field = refs.field](std::shared_ptr<const MapInfo> map) {
+    d.openStageReadyPopup = [field = build.owned->field](std::shared_ptr<const MapInfo> map) {
         if (PuxsGameField* f = field.Get()) f->OpenStageReadyPopup(std::move(map));
     };
-    SetEventStageResultDoors(d, &parts.resultHandling, refs.field);
-    d.sendGameEnd = [board = refs.board](proto::GameEndType endType) {
+    SetEventStageResultDoors(d, &parts.resultHandling, build.owned->field);
+    d.sendGameEnd = [board = build.owned->board](proto::GameEndType endType) {
         if (PuxsGameBoard* b = board.Get()) b->SendGameEnd(endType);
     };
-    d.resetGameInfo = [board = refs.board] {
+    d.resetGameInfo = [board = build.owned->board] {
         if (PuxsGameBoard* b = board.Get()) b->ResetGameInfo();
     };
-    d.hideWarning = [panel = refs.panel] {
+    d.hideWarning = [panel = build.owned->panel] {
         if (PuxsPanelPlay* p = panel.Get()) p->HideWarning();
     };
-    d.initRegenArrow = [regen = refs.regen] {
+    d.initRegenArrow = [regen = build.regenRef] {
         if (PuxsGameRegenInfo* r = regen.Get()) r->InitRegenArrow();
     };
-    d.resetCombo = [combo = refs.combo] {
+    d.resetCombo = [combo = engine::Ref<PuxGameCombo>(build.combo)] {
         if (PuxGameCombo* c = combo.Get()) c->ResetCombo();
     };
-    d.hideMissionBlock = [mission = refs.mission] {
+    d.hideMissionBlock = [mission = build.missionRef] {
         if (PuxsGameMission_Base* m = mission.Get()) m->HideMissionBlock();
     };
-    d.showScore = [score = refs.score](bool withGauge) {
+    d.showScore = [score = engine::Ref<PuxsGameScoreBase>(build.score)](bool withGauge) {
         const PuxsGameScoreBase* widget = score.Get();
         PlayScore* text = widget ? widget->playScore.Get() : nullptr;
         if (!text) return;
@@ -523,12 +550,6 @@ void FillResultPanel(PuxsPanelResult& result, StageSceneParts::Owned& parts, Cli
         } else {
             text->ShowOnlyScore();
         }
-    };
-    d.playSound = [](const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
-    };
-    d.stopBgm = [] {
-        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::BGM);
     };
     d.addCoins = [](std::int32_t coins) {
         if (GlobalMyInfo* info = MyInfo()) info->coins.SetValue(info->coins.Value() + coins);
@@ -567,14 +588,18 @@ void SetPanelScoreAndOverlay(PuxsPanelPlayServices& s, GlobalPlayInfo* playInfo)
     s.loadScorePanel = [playInfo, owned = std::make_shared<std::unique_ptr<ScoreWidget>>()](
                            const MapInfo& map, engine::Transform* parent, std::function<void(PuxsPanelScore*)> done) {
         PuxsGameScoreBase* made =
-            BuildStageScorePanel(&map, parent, playInfo, &SoundManager::PlayEffect<SOUND_GAME_PUXS>);
+            BuildStageScorePanel(&map, parent, playInfo, Roles().sounds);
         *owned = made ? std::make_unique<ScoreWidget>(made) : nullptr;
         if (done) done(owned->get());
     };
     s.loadBonusStageOverlay = BonusStageOverlayLoader();
 }
 
-void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
+namespace {
+
+// The scene's objects and components below its root, which stays inactive
+// until the start; nothing is wired yet.
+StageBuild LayOutStage(engine::GameObject& sceneRoot, ClientLogin* login) {
     Global& root = Global::Inst();
     GlobalPlayInfo* playInfo = root.PlayInfo();
     GlobalMyInfo* myInfo = MyInfo();
@@ -636,8 +661,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     auto* mission = BuildMission(panel->mission.Get()->gameObject());
     auto* limit = BuildPlayLimit(*panelObj);
     PuxsGameScoreBase* score = BuildStageScorePanel(playInfo ? playInfo->PuxMapData.get() : nullptr,
-                                                    panel->scoreHolder.Get(), playInfo,
-                                                    &SoundManager::PlayEffect<SOUND_GAME_PUXS>);
+                                                    panel->scoreHolder.Get(), playInfo, Roles().sounds);
     // The button's parts first: its creation hook wires the tap when it wakes.
     auto* skillObj = popup_parts::Child(*panelObj, "CharacterSkill");
     skillObj->SetActive(false);
@@ -668,20 +692,43 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     parts.rest.result = result;
     // The last bonus's services come with its own wiring.
 
-    const engine::Ref<PuxsGameField> fieldRef(field);
-    const engine::Ref<PuxsPanelPlay> panelRef(panel);
-    const engine::Ref<PuxsGameBoard> boardRef(board);
-    const StageMissionSlot missionRef(mission);
-    const engine::Ref<PuxGamePlayLimit> limitRef(limit);
-    const engine::Ref<PuxsGameRegenInfo> regenRef(regen);
-    const engine::Ref<PuxsGameCharacterSkill> skillRef(skillButton);
-    auto playStageSound = &SoundManager::PlayEffect<SOUND_GAME_PUXS>;
-    auto playSound = [](const std::string& key, SOUND_DATA_TYPE type) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, SOUND_PLAY_TYPE::Once);
-    };
+    return StageBuild{.sceneRoot = sceneRoot,
+                      .login = login,
+                      .root = root,
+                      .playInfo = playInfo,
+                      .myInfo = myInfo,
+                      .owned = std::move(owned),
+                      .rootWasActive = rootWasActive,
+                      .canvas = canvas,
+                      .panelObj = panelObj,
+                      .field = field,
+                      .board = board,
+                      .launcher = launcher,
+                      .combo = combo,
+                      .panel = panel,
+                      .mission = mission,
+                      .limit = limit,
+                      .score = score,
+                      .skillButton = skillButton,
+                      .characters = characters,
+                      .regen = regen,
+                      .result = result,
+                      .missionRef = StageMissionSlot(mission),
+                      .limitRef = engine::Ref<PuxGamePlayLimit>(limit),
+                      .regenRef = engine::Ref<PuxsGameRegenInfo>(regen),
+                      .skillRef = engine::Ref<PuxsGameCharacterSkill>(skillButton)};
+}
 
-    // ---- Skills ----
-    PuxSkillManagerServices skillServices;
+// The skill manager over the scene's skill targets and cut-in, and the
+// board's effects over its assistants.
+void WireStageSkills(StageBuild& build) {
+    engine::GameObject& sceneRoot = build.sceneRoot;
+    Global& root = build.root;
+    GlobalPlayInfo* playInfo = build.playInfo;
+    GlobalMyInfo* myInfo = build.myInfo;
+    StageSceneParts::Owned& parts = *build.owned;
+    const engine::Ref<PuxsGameCharacterSkill>& skillRef = build.skillRef;
+    PuxSkillManagerServices skillServices{.sounds = Roles().sounds};
     skillServices.playInfo = playInfo;
     skillServices.master = &root.Master();
     skillServices.player = myInfo;
@@ -696,10 +743,10 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         Global* r = Global::GetInstance();
         return r ? dynamic_cast<const GlobalTable*>(r->ClientTable()) : nullptr;
     };
-    skillServices.playSound = playSound;
     PuxSkillManager* skills =
         parts.skills.Build(*popup_parts::Child(sceneRoot, "PuxSkillManager"), std::move(skillServices));
-    WireStageSkillTargets(parts.skills.Effects(), limit, score);
+    build.skills = skills;
+    WireStageSkillTargets(parts.skills.Effects(), build.limit, build.score);
     // The aim mark steps over the board's cells as the map lays them out.
     BuildSkillCutIn(sceneRoot, parts.skills.Effects(), [partsPtr = &parts, playInfo]() -> PuxSkillAimSweep::Grid {
         const MapInfo* map = playInfo ? playInfo->PuxMapData.get() : nullptr;
@@ -712,8 +759,22 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     });
     parts.needActions = std::make_unique<ManagerNeedActionEffects>(&skills->AssistantEffects());
     parts.boardEffects = std::make_unique<PooledBoardEffects>(parts.needActions.get());
+}
 
-    // ---- Board services and doors ----
+// The board's services and its doors, set once.
+void WireStageBoard(StageBuild& build) {
+    Global& root = build.root;
+    GlobalPlayInfo* playInfo = build.playInfo;
+    StageSceneParts::Owned& parts = *build.owned;
+    StageSceneParts::Owned* partsPtr = &parts;
+    PuxsGameBoard* board = build.board;
+    const engine::Ref<PuxsGameField>& fieldRef = build.owned->field;
+    const engine::Ref<PuxsPanelPlay>& panelRef = build.owned->panel;
+    const StageMissionSlot& missionRef = build.missionRef;
+    const engine::Ref<PuxGamePlayLimit>& limitRef = build.limitRef;
+    const engine::Ref<PuxsGameRegenInfo>& regenRef = build.regenRef;
+    const engine::Ref<PuxsGameCharacterSkill>& skillRef = build.skillRef;
+    auto playStageSound = &SoundManager::PlayEffect<SOUND_GAME_PUXS>;
     PuxGameBoardServices boardServices;
     boardServices.playInfo = playInfo;
     boardServices.master = &root.Master().MasterData();
@@ -725,8 +786,8 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     boardServices.tutorial = &parts.boardTutorial;
     parts.skills.FillBoardServices(boardServices);
     boardServices.effects = parts.boardEffects.get();
-    boardServices.assistants = &skills->Assistants();
-    boardServices.combo = combo;
+    boardServices.assistants = &build.skills->Assistants();
+    boardServices.combo = build.combo;
     boardServices.sound = &parts.sound;
     boardServices.playStageSound = playStageSound;
     boardServices.table = dynamic_cast<const GlobalTable*>(root.ClientTable());
@@ -791,8 +852,16 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     FillEffectDoors(boardDoors);
     FillInGameItemDoors(boardDoors);
     board->SetDoors(std::move(boardDoors));
+}
 
-    // ---- Widgets' services ----
+// The launcher's, the mission panel's and the play limit's services.
+void WireStageWidgets(StageBuild& build) {
+    GlobalPlayInfo* playInfo = build.playInfo;
+    StageSceneParts::Owned& parts = *build.owned;
+    const engine::Ref<PuxsPanelPlay>& panelRef = build.owned->panel;
+    const StageMissionSlot& missionRef = build.missionRef;
+    const engine::Ref<PuxGamePlayLimit>& limitRef = build.limitRef;
+    const engine::Ref<PuxsGameCharacterSkill>& skillRef = build.skillRef;
     PuxsGameLauncherServices launcherServices;
     launcherServices.playInfo = playInfo;
     launcherServices.board = &parts.boardDoor;
@@ -804,7 +873,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         const PuxGamePlayLimit* l = limitRef.Get();
         return l && l->waitLimitAnim;
     };
-    launcher->SetServices(std::move(launcherServices));
+    build.launcher->SetServices(std::move(launcherServices));
 
     PuxsGameMissionServices missionServices;
     missionServices.playInfo = playInfo;
@@ -827,9 +896,9 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     };
     missionServices.eventStageRound = PlayedEventRound;
     SetMissionTutorialHooks(missionServices);
-    mission->SetServices(std::move(missionServices));
+    build.mission->SetServices(std::move(missionServices));
 
-    PuxGamePlayLimitServices limitServices;
+    PuxGamePlayLimitServices limitServices{.sounds = Roles().sounds, .indicator = Roles().indicator};
     limitServices.playInfo = playInfo;
     limitServices.board = &parts.boardDoor;
     limitServices.showWarning = [panelRef] {
@@ -842,15 +911,21 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         const PuxsGameMission_Base* m = missionRef.Get();
         return m && m->IsMissionAllClear();
     };
-    limitServices.interruptions = PopupStackInterruptions(&root.Indicator());
-    limitServices.playStageSound = playStageSound;
+    limitServices.interruptions = PopupStackInterruptions();
     SetLimitTutorialHooks(limitServices);
-    limit->SetServices(std::move(limitServices));
+    build.limit->SetServices(std::move(limitServices));
+}
 
-    PuxGameCharacterSkillServices buttonServices;
+// The skill button's services, its still cut and face; the characters'
+// and the regeneration arrows' services.
+void WireStageSkillButton(StageBuild& build) {
+    Global& root = build.root;
+    GlobalPlayInfo* playInfo = build.playInfo;
+    PuxsGameCharacterSkill* skillButton = build.skillButton;
+    const engine::Ref<PuxsGameField>& fieldRef = build.owned->field;
+    PuxGameCharacterSkillServices buttonServices{.sounds = Roles().sounds};
     buttonServices.playInfo = playInfo;
     buttonServices.server = &root.Server();
-    buttonServices.playSound = playSound;
     buttonServices.onTutorial = [] {
         const TutorialManager* manager = LiveTutorialManager();
         return manager && manager->OnTutorial();
@@ -867,7 +942,7 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
         return manager ? manager->mainCharacterModelController.Get() : nullptr;
     };
-    BuildStageStillCut(*panelObj, playInfo, buttonServices);
+    BuildStageStillCut(*build.panelObj, playInfo, buttonServices);
     PuxsGameCharacterSkill::StageServices buttonStage;
     buttonStage.gameReadyRes = [fieldRef] {
         const PuxsGameField* f = fieldRef.Get();
@@ -892,13 +967,22 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         const auto* entry = info ? info->GetCharacterInfo(code) : nullptr;
         return entry ? &entry->data : nullptr;
     };
-    characters->SetServices(std::move(characterServices));
-    regen->regenLine = [playInfo] {
+    build.characters->SetServices(std::move(characterServices));
+    build.regen->regenLine = [playInfo] {
         return playInfo && playInfo->PuxMapData ? playInfo->PuxMapData->regenLine : 0;
     };
+}
 
-    // ---- The display's services ----
-    PuxsPanelPlayServices panelServices;
+// The display's services.
+void WireStagePanel(StageBuild& build) {
+    Global& root = build.root;
+    GlobalPlayInfo* playInfo = build.playInfo;
+    GlobalMyInfo* myInfo = build.myInfo;
+    StageSceneParts::Owned& parts = *build.owned;
+    StageSceneParts::Owned* partsPtr = &parts;
+    const engine::Ref<PuxsGameField>& fieldRef = build.owned->field;
+    const engine::Ref<PuxsPanelPlay>& panelRef = build.owned->panel;
+    PuxsPanelPlayServices panelServices{.sounds = Roles().sounds, .indicator = Roles().indicator};
     panelServices.playInfo = playInfo;
     panelServices.server = &root.Server();
     panelServices.link = parts.boardLink.get();
@@ -937,17 +1021,6 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         return info ? info->GetItemQuantity(code) : 0;
     };
     if (myInfo) panelServices.updateGameItem = &myInfo->updateGameItem;
-    panelServices.playSound = playSound;
-    panelServices.stopBgm = [] {
-        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::BGM);
-    };
-    panelServices.indicatorIsShow = [] {
-        Global* r = Global::GetInstance();
-        return r && r->Indicator().IsShow();
-    };
-    panelServices.hideIndicator = [] {
-        if (Global* r = Global::GetInstance()) r->Indicator().Hide();
-    };
     panelServices.findLowerMostLine = [partsPtr] {
         PuxSkillManager* manager = partsPtr->skills.Manager();
         return manager ? manager->FindLowerMostLine(false, false) : -1;
@@ -965,13 +1038,114 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     FillPanelLooks(panelServices);
     SetPanelScoreAndOverlay(panelServices, playInfo);
     panelServices.tutorial = &parts.panelTutorial;
-    WireStageMissions(missionRef, panelServices, *board, parts.missionStage);
-    panel->SetServices(std::move(panelServices));
+    WireStageMissions(build.missionRef, panelServices, *build.board, parts.missionStage);
+    build.panel->SetServices(std::move(panelServices));
+}
 
-    // ---- The session's services ----
+// The result handling, which takes the session's game results.
+void WireStageResultHandling(StageBuild& build) {
+    Global& root = build.root;
+    GlobalPlayInfo* playInfo = build.playInfo;
+    GlobalMyInfo* myInfo = build.myInfo;
+    StageSceneParts::Owned& parts = *build.owned;
+    const engine::Ref<PuxsPanelPlay>& panelRef = build.owned->panel;
+    const engine::Ref<PuxsGameBoard>& boardRef = build.owned->board;
+    const StageMissionSlot& missionRef = build.missionRef;
+    const engine::Ref<PuxsPanelResult>& resultRef = build.owned->result;
+    PuxsGameResultServices handling{.indicator = Roles().indicator, .clock = Roles().clock};
+    handling.playInfo = playInfo;
+    handling.myInfo = myInfo;
+    handling.master = &root.Master();
+    handling.boxes = &parts.boxes;
+    handling.scenes = &parts.scenes;
+
+    handling.resetGameInfo = [boardRef] {
+        if (PuxsGameBoard* b = boardRef.Get()) b->ResetGameInfo();
+    };
+    handling.playTime = [boardRef] {
+        const PuxsGameBoard* b = boardRef.Get();
+        return b ? static_cast<double>(b->PlayTime()) : 0.0;
+    };
+    handling.hideActiveItemScreen = [panelRef] {
+        if (PuxsPanelPlay* p = panelRef.Get()) p->HideActiveItemScreen(true);
+    };
+    handling.missionsAllClear = [missionRef]() -> std::optional<bool> {
+        const PuxsGameMission_Base* m = missionRef.Get();
+        if (!m) return std::nullopt;
+        return m->IsMissionAllClear();
+    };
+    handling.setResultPanelRewards = [resultRef](std::int32_t exp, const std::optional<proto::RewardData>& box) {
+        if (PuxsPanelResult* r = resultRef.Get()) {
+            r->GetExp = exp;
+            r->QuestionBoxReward = box;
+        }
+    };
+    handling.showResultPanel = [resultRef] {
+        if (PuxsPanelResult* r = resultRef.Get()) r->Show();
+    };
+    handling.hideResultPanel = [resultRef] {
+        if (PuxsPanelResult* r = resultRef.Get()) r->gameObject().SetActive(false);
+    };
+    handling.refreshHeartData = [] {
+        if (PropertyInfoBar* bar = NavigationBar()) bar->RefreshHeartData();
+    };
+    handling.addDisplayedCoins = [](std::int32_t coins) {
+        if (PropertyInfoBar* bar = NavigationBar()) bar->AddDisplayedValue(ControllerType::Coin, coins, false);
+    };
+    handling.startOnPopupHost = [](engine::Task task) { engine::Engine::Instance().tasks().Start(std::move(task)); };
+    SetResultAnalytics(handling, playInfo);
+    handling.incrementGainStar = [](std::int32_t total) { AchievementManager::Inst().IncrementGainStar(total); };
+    handling.incrementWorldClear = [](std::int32_t index) { AchievementManager::Inst().IncrementWorldClear(index); };
+    handling.hasUnsyncedWorldClear = [](std::int32_t index) {
+        return AchievementManager::Inst().HasUnsyncedWorldClear(index);
+    };
+    handling.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
+    handling.worldStageClone = [](const std::string& mapId) { return WorldProgressState::GetStageClone(mapId); };
+    SetEventStageResultHooks(handling);
+    parts.resultHandling = std::make_unique<PuxsGameResultHandling>(std::move(handling));
+}
+
+// The session's doors to the stage-ready popup and the heart shop.
+void FillStageFieldPopupDoors(PuxsGameFieldDoors& d) {
+    // A retry: the ready popup with this field, so that its start asks the
+    // running field for the ready request instead of loading the scene.
+    d.openStageReadyPopup = [](PuxsGameField& field, std::shared_ptr<const MapInfo> map,
+                               PuxsGameFieldDoors::OnPopupClosed onClose) {
+        PopupManager* stack = PopupManager::Inst();
+        if (!stack) return;
+        std::optional<MapInfo> mapInfo;
+        if (map) mapInfo = *map;
+        stack->Open(
+            PopupNameOf<PopupStageReady>(), PopupStageReady::Args{&field, nullptr, std::move(mapInfo)},
+            [onClose = std::move(onClose)](PopupHandle& handle) {
+                if (onClose) onClose(static_cast<PopupResult>(handle.ResultId().value_or(POPUP_RESULT_ID::NONE)));
+            },
+            true, POPUP_DEPTH::DEFAULT);
+    };
+    d.forceCloseStageReadyPopup = [] {
+        if (PopupManager* stack = PopupManager::Inst()) stack->ForceClose<PopupStageReady>();
+    };
+    d.openHeartShop = [](PuxsGameFieldDoors::OnPopupClosed onClose) {
+        PropertyInfoBar::OpenShopPopup(ShopType::Heart, [onClose = std::move(onClose)](std::int32_t result) {
+            if (onClose) onClose(static_cast<PopupResult>(result));
+        });
+    };
+}
+
+// The session's services and doors; its game results go to the result
+// handling made here.
+void WireStageField(StageBuild& build) {
+    ClientLogin* login = build.login;
+    GlobalPlayInfo* playInfo = build.playInfo;
+    StageSceneParts::Owned& parts = *build.owned;
+    StageSceneParts::Owned* partsPtr = &parts;
+    PuxsGameField* field = build.field;
+    const engine::Ref<PuxsPanelPlay>& panelRef = build.owned->panel;
+    const engine::Ref<PuxsGameBoard>& boardRef = build.owned->board;
+    const engine::Ref<PuxsPanelResult>& resultRef = build.owned->result;
     field->SetPlayInfo(playInfo);
     field->SetEventRoundOne(PlayedEventRoundIsOne);
-    PuxsGameFieldServices fieldServices;
+    PuxsGameFieldServices fieldServices{.sounds = Roles().sounds};
     fieldServices.link = parts.stageLink.get();
     fieldServices.boxes = &parts.boxes;
     fieldServices.scenes = &parts.scenes;
@@ -1026,12 +1200,43 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     };
     SetFieldItemAnalytics(d);
     SetFieldTutorialDoors(d);
-    // ---- The result popups' services ----
-    ResultPopupServices resultServices = ClientResultPopupServices(
-        login && login->transactions ? login->transactions.get() : nullptr, [] {
-            const BrisaNet* net = BrisaNet::GetInstance();
-            return net != nullptr && net->IsConnected();
-        });
+    if (login && login->transactions) {
+        PurchaseManager* purchases = login->transactions.get();
+        d.completeTransaction = [purchases](const std::vector<std::string>& ids,
+                                            PuxsGameFieldDoors::OnTransaction onDone) {
+            purchases->CompleteTransaction(ids, std::move(onDone));
+        };
+    }
+    FillStageFieldPopupDoors(d);
+    d.resultPanelOnGameReady = [resultRef] {
+        if (PuxsPanelResult* r = resultRef.Get()) r->OnGameReady();
+    };
+    d.isSimpleResultShown = [resultRef] {
+        const PuxsPanelResult* r = resultRef.Get();
+        return r && r->IsSimpleResultShown();
+    };
+    WireStageResultHandling(build);
+    PuxsGameResultHandling* handlingPtr = parts.resultHandling.get();
+    d.onGameResult = [handlingPtr](PuxsGameField& f, const proto::GameResult& msg) {
+        handlingPtr->OnGameResult(f, msg);
+    };
+    d.onGameRemainTimeChanged = [handlingPtr](PuxsGameField&, std::int32_t seconds) {
+        handlingPtr->SetGameTime(seconds);
+    };
+    field->SetServices(std::move(fieldServices));
+}
+
+// The result popups' services, for as long as the scene lives, and the
+// result panel's.
+void WireStageResultPopups(StageBuild& build) {
+    ClientLogin* login = build.login;
+    StageSceneParts::Owned& parts = *build.owned;
+    StageSceneParts::Owned* partsPtr = &parts;
+    const StageMissionSlot& missionRef = build.missionRef;
+    const engine::Ref<PuxGamePlayLimit>& limitRef = build.limitRef;
+    const engine::Ref<PuxsGameCharacterSkill>& skillRef = build.skillRef;
+    ResultPopupServices resultServices =
+        ClientResultPopupServices(login && login->transactions ? login->transactions.get() : nullptr);
     resultServices.forceToClearAllMission = [partsPtr] { partsPtr->missionStage.ForceToClearAllMission(); };
     resultServices.refreshSkillButton = [skillRef] {
         PuxsGameCharacterSkill* b = skillRef.Get();
@@ -1044,113 +1249,17 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     SetResultPopupStageHooks(resultServices, missionRef);
     parts.resultPopups = ResultPopupLinks::Install(std::move(resultServices));
 
-    if (login && login->transactions) {
-        PurchaseManager* purchases = login->transactions.get();
-        d.completeTransaction = [purchases](const std::vector<std::string>& ids,
-                                            PuxsGameFieldDoors::OnTransaction onDone) {
-            purchases->CompleteTransaction(ids, std::move(onDone));
-        };
-    }
-    // A retry: the ready popup with this field, so that its start asks the
-    // running field for the ready request instead of loading the scene.
-    d.openStageReadyPopup = [](PuxsGameField& field, std::shared_ptr<const MapInfo> map,
-                               PuxsGameFieldDoors::OnPopupClosed onClose) {
-        PopupManager* stack = PopupManager::Inst();
-        if (!stack) return;
-        std::optional<MapInfo> mapInfo;
-        if (map) mapInfo = *map;
-        stack->Open(
-            PopupNameOf<PopupStageReady>(), PopupStageReady::Args{&field, nullptr, std::move(mapInfo)},
-            [onClose = std::move(onClose)](PopupHandle& handle) {
-                if (onClose) onClose(static_cast<PopupResult>(handle.ResultId().value_or(POPUP_RESULT_ID::NONE)));
-            },
-            true, POPUP_DEPTH::DEFAULT);
-    };
-    d.forceCloseStageReadyPopup = [] {
-        if (PopupManager* stack = PopupManager::Inst()) stack->ForceClose<PopupStageReady>();
-    };
-    d.openHeartShop = [](PuxsGameFieldDoors::OnPopupClosed onClose) {
-        PropertyInfoBar::OpenShopPopup(ShopType::Heart, [onClose = std::move(onClose)](std::int32_t result) {
-            if (onClose) onClose(static_cast<PopupResult>(result));
-        });
-    };
-    const engine::Ref<PuxsPanelResult> resultRef(result);
-    d.resultPanelOnGameReady = [resultRef] {
-        if (PuxsPanelResult* r = resultRef.Get()) r->OnGameReady();
-    };
-    d.isSimpleResultShown = [resultRef] {
-        const PuxsPanelResult* r = resultRef.Get();
-        return r && r->IsSimpleResultShown();
-    };
-    PuxsGameResultServices handling;
-    handling.playInfo = playInfo;
-    handling.myInfo = myInfo;
-    handling.master = &root.Master();
-    handling.boxes = &parts.boxes;
-    handling.scenes = &parts.scenes;
-    handling.unscaledTime = [] { return engine::Engine::Instance().time().unscaledTime(); };
-    handling.resetGameInfo = [boardRef] {
-        if (PuxsGameBoard* b = boardRef.Get()) b->ResetGameInfo();
-    };
-    handling.playTime = [boardRef] {
-        const PuxsGameBoard* b = boardRef.Get();
-        return b ? static_cast<double>(b->PlayTime()) : 0.0;
-    };
-    handling.hideActiveItemScreen = [panelRef] {
-        if (PuxsPanelPlay* p = panelRef.Get()) p->HideActiveItemScreen(true);
-    };
-    handling.missionsAllClear = [missionRef]() -> std::optional<bool> {
-        const PuxsGameMission_Base* m = missionRef.Get();
-        if (!m) return std::nullopt;
-        return m->IsMissionAllClear();
-    };
-    handling.setResultPanelRewards = [resultRef](std::int32_t exp, const std::optional<proto::RewardData>& box) {
-        if (PuxsPanelResult* r = resultRef.Get()) {
-            r->GetExp = exp;
-            r->QuestionBoxReward = box;
-        }
-    };
-    handling.showResultPanel = [resultRef] {
-        if (PuxsPanelResult* r = resultRef.Get()) r->Show();
-    };
-    handling.hideResultPanel = [resultRef] {
-        if (PuxsPanelResult* r = resultRef.Get()) r->gameObject().SetActive(false);
-    };
-    handling.refreshHeartData = [] {
-        if (PropertyInfoBar* bar = NavigationBar()) bar->RefreshHeartData();
-    };
-    handling.addDisplayedCoins = [](std::int32_t coins) {
-        if (PropertyInfoBar* bar = NavigationBar()) bar->AddDisplayedValue(ControllerType::Coin, coins, false);
-    };
-    handling.hideIndicator = [partsPtr] { partsPtr->indicator.Hide(); };
-    handling.startOnPopupHost = [](engine::Task task) { engine::Engine::Instance().tasks().Start(std::move(task)); };
-    SetResultAnalytics(handling, playInfo);
-    handling.incrementGainStar = [](std::int32_t total) { AchievementManager::Inst().IncrementGainStar(total); };
-    handling.incrementWorldClear = [](std::int32_t index) { AchievementManager::Inst().IncrementWorldClear(index); };
-    handling.hasUnsyncedWorldClear = [](std::int32_t index) {
-        return AchievementManager::Inst().HasUnsyncedWorldClear(index);
-    };
-    handling.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
-    handling.worldStageClone = [](const std::string& mapId) { return WorldProgressState::GetStageClone(mapId); };
-    SetEventStageResultHooks(handling);
-    parts.resultHandling = std::make_unique<PuxsGameResultHandling>(std::move(handling));
-    PuxsGameResultHandling* handlingPtr = parts.resultHandling.get();
-    d.onGameResult = [handlingPtr](PuxsGameField& f, const proto::GameResult& msg) {
-        handlingPtr->OnGameResult(f, msg);
-    };
-    d.onGameRemainTimeChanged = [handlingPtr](PuxsGameField&, std::int32_t seconds) {
-        handlingPtr->SetGameTime(seconds);
-    };
-    field->SetServices(std::move(fieldServices));
+    FillResultPanel(build);
+}
 
-    FillResultPanel(*result, parts, login, ResultPanelRefs{fieldRef, panelRef, boardRef, missionRef, regenRef,
-                                                           engine::Ref<PuxGameCombo>(combo),
-                                                           engine::Ref<PuxsGameScoreBase>(score)});
-
-    // ---- The last bonus and the result handling ----
-    if (PuxsGameLastBonus* bonus = result->lastBonus.Get()) {
+// The result panel's last bonus, when the panel has one.
+void WireStageLastBonus(StageBuild& build) {
+    GlobalPlayInfo* playInfo = build.playInfo;
+    StageSceneParts::Owned* partsPtr = build.owned.get();
+    PuxsGameScoreBase* score = build.score;
+    if (PuxsGameLastBonus* bonus = build.result->lastBonus.Get()) {
         BuildLastBonus(bonus->gameObject());
-        PuxsGameLastBonusServices bonusServices;
+        PuxsGameLastBonusServices bonusServices{.sounds = Roles().sounds};
         bonusServices.playInfo = playInfo;
         bonusServices.subSkillApplyData = [partsPtr] {
             PuxSkillManager* manager = partsPtr->skills.Manager();
@@ -1163,16 +1272,10 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
             effects->ShowLastBonusTrail(start, end, wait, flight, std::move(landed));
             return true;
         };
-        bonusServices.stopSound = [](SOUND_DATA_TYPE type) {
-            if (SoundManager* sound = SoundManager::Inst()) sound->Stop(type);
-        };
         const engine::Ref<PuxsGameScoreBase> scoreRef(score);
         bonusServices.lastBonusGainEffectPos = [scoreRef]() -> std::optional<engine::Vector2> {
             if (const PuxsGameScoreBase* w = scoreRef.Get()) return w->LastBonusGainEffectPos();
             return std::nullopt;
-        };
-        bonusServices.list.playSound = [](SOUND_GAME_PUXS key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-            if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
         };
         bonusServices.list.scoreTable = []() -> const proto::DrQuilloBaseData::Score* {
             Global* global = Global::GetInstance();
@@ -1192,19 +1295,47 @@ void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         bonusServices.list.characterSkillIcon = CharacterSkillIcon;
         bonus->SetServices(std::move(bonusServices));
     }
+}
 
-    BuildStageSceneItems(sceneRoot, *panel);
-    BuildStageRewards(*canvas, *panel, {parts.stageLink.get(), &parts.indicator, [partsPtr](SCENE_TYPE type) {
-                                            partsPtr->scenes.GoToScene(type);
-                                        }});
-    panel->OnStart();
-    result->OnStart(*field);
+// The in-game items' and the rewards' parts over the display.
+void BuildStageItemsAndRewards(StageBuild& build) {
+    StageSceneParts::Owned& parts = *build.owned;
+    StageSceneParts::Owned* partsPtr = &parts;
+    PuxsPanelPlay* panel = build.panel;
+    BuildStageSceneItems(build.sceneRoot, *panel);
+    BuildStageRewards(*build.canvas, *panel, {parts.stageLink.get(), &parts.indicator, [partsPtr](SCENE_TYPE type) {
+                                                  partsPtr->scenes.GoToScene(type);
+                                              }});
+}
+
+// Starts the display and the result panel, hands what the scene owns to its
+// holder and wakes the root.
+void StartStageScene(StageBuild build) {
+    engine::GameObject& sceneRoot = build.sceneRoot;
+    build.panel->OnStart();
+    build.result->OnStart(*build.field);
     // Last below the root: what it owns ends after every component that
     // points into it has been disabled and destroyed.
     auto* holder = popup_parts::Child(sceneRoot, "StageSceneParts")->AddComponent<StageSceneParts>();
-    holder->owned = std::move(owned);
+    holder->owned = std::move(build.owned);
     g_currentStage = holder;
-    sceneRoot.SetActive(rootWasActive);
+    sceneRoot.SetActive(build.rootWasActive);
+}
+
+}  // namespace
+
+void BuildStageScene(engine::GameObject& sceneRoot, ClientLogin* login) {
+    StageBuild build = LayOutStage(sceneRoot, login);
+    WireStageSkills(build);
+    WireStageBoard(build);
+    WireStageWidgets(build);
+    WireStageSkillButton(build);
+    WireStagePanel(build);
+    WireStageField(build);
+    WireStageResultPopups(build);
+    WireStageLastBonus(build);
+    BuildStageItemsAndRewards(build);
+    StartStageScene(std::move(build));
 }
 
 }  // namespace tavor

@@ -11,6 +11,7 @@
 #include "assets/resources/SpriteResource.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/scenes/StageSceneBuilder.h"
 #include "client/wiring/ClientLooks.h"
@@ -68,16 +69,8 @@ ItemDiscountDoors DiscountDoors() {
 
 PuxsGameActiveItemSlot::Services ActiveSlotServices(PuxsPanelPlay& panel) {
     Global& root = Global::Inst();
-    PuxsGameActiveItemSlot::Services s;
+    PuxsGameActiveItemSlot::Services s{.sounds = Roles().sounds, .player = Roles().player};
     s.playInfo = root.PlayInfo();
-    s.coins = [] {
-        const GlobalMyInfo* info = MyInfo();
-        return info ? info->coins.Value() : 0;
-    };
-    s.diamonds = [] {
-        const GlobalMyInfo* info = MyInfo();
-        return info ? info->diamonds.Value() : 0;
-    };
     s.itemQuantity = [](proto::ItemCode code) {
         const GlobalMyInfo* info = MyInfo();
         return info ? info->GetItemQuantity(code) : 0;
@@ -102,7 +95,6 @@ PuxsGameActiveItemSlot::Services ActiveSlotServices(PuxsPanelPlay& panel) {
         return p && p->gameMission && p->gameMission->IsMissionAllClear();
     };
     s.itemIcon = ItemIcon;
-    s.playSound = PlayEffect;
     s.openDiamondShop = OpenDiamondShop;
     s.discount = DiscountDoors<PuxEventInGameItemDiscount, PuxEventInGameItemDiscountContext>();
     return s;
@@ -125,13 +117,12 @@ void BuildStageSceneItems(engine::GameObject& sceneRoot, PuxsPanelPlay& panel) {
 }
 
 PuxsGameItemSlot::Services StageReadyItemSlotServices() {
-    PuxsGameItemSlot::Services s;
+    PuxsGameItemSlot::Services s{.sounds = Roles().sounds};
     if (Global* root = Global::GetInstance()) s.playInfo = root->PlayInfo();
     s.itemIcon = ItemIcon;
     s.gameSingleText = [](const std::string& label) {
         return Localization::Inst().GetText(MS_FILE_TYPE::Scene_Game_Single, label).Text();
     };
-    s.playSound = PlayEffect;
     s.openDiamondShop = OpenDiamondShop;
     s.discount = DiscountDoors<PuxEventReadyItemDiscount, PuxEventReadyItemDiscountContext>();
     return s;

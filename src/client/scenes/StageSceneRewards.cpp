@@ -9,6 +9,7 @@
 
 #include "app/root/Global.h"
 #include "app/player/GlobalMyInfo.h"
+#include "client/ClientRoles.h"
 #include "client/popups/OpenPopupByName.h"
 #include "assets/sound/SoundManager.h"
 #include "engine/Debug.h"
@@ -55,7 +56,7 @@ void BuildStageRewards(engine::GameObject& canvas, PuxsPanelPlay& panel, StageSc
         holder->analytics = TrackAppliedRewards(*holder->helper);
     }
 
-    PuxsGameHiddenRewardServices s;
+    PuxsGameHiddenRewardServices s{.sounds = Roles().sounds};
     s.playInfo = root.PlayInfo();
     s.myInfo = myInfo;
     s.progress = myInfo ? &myInfo->singleGameInfo : nullptr;
@@ -63,12 +64,6 @@ void BuildStageRewards(engine::GameObject& canvas, PuxsPanelPlay& panel, StageSc
     s.link = roads.link;
     s.indicator = roads.indicator;
     PuxsGameHiddenRewardDoors& d = s.doors;
-    d.playSound = [](const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
-    };
-    d.stopBgm = [] {
-        if (SoundManager* sound = SoundManager::Inst()) sound->Stop(SOUND_DATA_TYPE::BGM);
-    };
     d.openBadgePopup = [](BadgeGainHelper::GainPopupArgs args, PuxsGameHiddenRewardDoors::OnClosed onClosed) {
         OpenPopupThenCall("hidden-stage reward", PuxsGameHiddenRewardController::kBadgePopupName,
                           PopupParam(std::move(args)), true, std::move(onClosed));

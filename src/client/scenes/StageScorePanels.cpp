@@ -65,14 +65,13 @@ ScorePanelKind ScorePanelKindOf(const MapInfo* map) {
 }
 
 PuxsGameScoreBase* BuildStageScorePanel(const MapInfo* map, engine::Transform* holder, GlobalPlayInfo* playInfo,
-                                        std::function<void(SOUND_GAME_PUXS)> playStageSound) {
+                                        Sounds& sounds) {
     const ScorePanelKind kind = ScorePanelKindOf(map);
     engine::GameObject* panel = BuildScorePanel(kind, holder);
     auto* score = panel ? panel->GetComponent<PuxsGameScoreBase>() : nullptr;
     if (!score) return nullptr;
-    PuxsGameScoreServices services;
+    PuxsGameScoreServices services{.sounds = sounds};
     services.playInfo = playInfo;
-    services.playStageSound = std::move(playStageSound);
     services.currentEventRound = PlayedEventRound;
     if (kind == ScorePanelKind::EventWorld) AddEventWorldStarPieces(*panel, services);
     score->SetServices(std::move(services));

@@ -25,7 +25,7 @@ ScorePanelKind ScorePanelKindOf(const MapInfo* map);
 // event round, the event world's star-piece rows). Null only when the
 // panel has no score widget.
 PuxsGameScoreBase* BuildStageScorePanel(const MapInfo* map, engine::Transform* holder, GlobalPlayInfo* playInfo,
-                                        std::function<void(SOUND_GAME_PUXS)> playStageSound);
+                                        Sounds& sounds);
 
 // The display's bonus-stage overlay: the map's ready overlay made under
 // `parent` (replacing the one made before), fixed, as a free or paid play.

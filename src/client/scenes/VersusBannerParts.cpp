@@ -6,7 +6,7 @@
 #include "app/root/GlobalResources.h"
 #include "app/scene/GlobalScene.h"
 #include "assets/resources/SpriteResource.h"
-#include "assets/sound/SoundManager.h"
+#include "client/ClientRoles.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/animation/Animation.h"
@@ -73,14 +73,14 @@ PuxmGameReady* BuildReady(engine::GameObject& canvas, const VersusBannerDoors& d
         ready->countObj.emplace_back(Child(root, name.c_str(), false));
     }
     ready->goObj = Child(root, "GoObj", false);
-    ready->SetDoors({doors.playSound, doors.reportIngamePlaying});
+    ready->SetDoors({.sounds = doors.sounds, .reportIngamePlaying = doors.reportIngamePlaying});
     return ready;
 }
 
 PuxmStillCutController* BuildStillCuts(engine::GameObject& canvas, const VersusBannerDoors& doors,
                                        engine::Ref<PuxmStillCut>& mainCut) {
     auto* controller = BannerPartWith<PuxmStillCutController>(canvas, "StillCutController");
-    controller->SetDoors({doors.playSound});
+    controller->SetDoors({.sounds = doors.sounds});
     engine::GameObject& root = controller->gameObject();
     auto* sub = BannerPartWith<PuxmStillCutSub>(root, "SubStillCut");
     sub->objStill = Child(sub->gameObject(), "ObjStill");
@@ -127,7 +127,7 @@ PuxmGameFinish* BuildFinish(engine::GameObject& canvas, const VersusBannerDoors&
     animator->SetController(std::move(controller));
     outcome->animOutCome = animator;
     finish->gameOutcome = outcome;
-    finish->SetDoors({doors.playSound, doors.playLobbySound, doors.showResult});
+    finish->SetDoors({.sounds = doors.sounds, .showResult = doors.showResult});
     return finish;
 }
 
@@ -140,7 +140,7 @@ PuxmGamePause* BuildPause(engine::GameObject& canvas, const VersusBannerDoors& d
     pause->replayTween = Pop(pause->replayBtn->gameObject());
     pause->TextCount = BannerPartWith<engine::Text>(root, "TextCount", false);
     pause->TweenCount = Pop(pause->TextCount->gameObject());
-    pause->SetDoors({doors.playInfo, doors.leaveRoom, doors.goToLobby});
+    pause->SetDoors({.scenes = doors.scenes, .playInfo = doors.playInfo, .leaveRoom = doors.leaveRoom});
     return pause;
 }
 
@@ -176,10 +176,8 @@ VersusBanners BuildVersusBanners(engine::GameObject& canvas, VersusBannerDoors d
 
 VersusBannerDoors LiveVersusBannerDoors(GlobalPlayInfo* playInfo,
                                         std::function<void(std::function<void(int result)>)> leaveRoom) {
-    VersusBannerDoors doors;
+    VersusBannerDoors doors{.sounds = Roles().sounds, .scenes = Roles().scenes};
     doors.playInfo = playInfo;
-    doors.playSound = &SoundManager::PlayEffect<SOUND_GAME_PUXM>;
-    doors.playLobbySound = &SoundManager::PlayEffect<SOUND_MAIN_PUXM>;
     doors.reportIngamePlaying = [] {
         if (TutorialManager* manager = LiveTutorialManager())
             manager->SetCurEventConditionType(proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_INGAME_PLAYING);
@@ -196,9 +194,6 @@ VersusBannerDoors LiveVersusBannerDoors(GlobalPlayInfo* playInfo,
                                          [onPicture = std::move(onPicture)](engine::Sprite sprite) { onPicture(sprite); });
     };
     doors.leaveRoom = std::move(leaveRoom);
-    doors.goToLobby = [] {
-        if (Global* root = Global::GetInstance()) root->Scene().GoToScene(SCENE_TYPE::LobbyScene);
-    };
     return doors;
 }
 

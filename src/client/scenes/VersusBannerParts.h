@@ -19,6 +19,8 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/render/Sprite.h"
+#include "roles/Scenes.h"
+#include "roles/Sounds.h"
 #include "versus/game/PuxmGameHud.h"
 
 namespace tavor {
@@ -37,15 +39,16 @@ class PuxmStillCut;
 class PuxmStillCutController;
 
 struct VersusBannerDoors {
+    // The banners' sounds: the ready, the still cuts and the end.
+    Sounds& sounds;
+    // The pause panel's way home.
+    Scenes& scenes;
     GlobalPlayInfo* playInfo = nullptr;
-    std::function<void(SOUND_GAME_PUXM)> playSound;
-    std::function<void(SOUND_MAIN_PUXM)> playLobbySound;
-    std::function<void()> reportIngamePlaying;
-    std::function<void(proto::CharacterCode, std::function<void(const engine::Sprite&)>)> stillCutPicture;
+    std::function<void()> reportIngamePlaying{};
+    std::function<void(proto::CharacterCode, std::function<void(const engine::Sprite&)>)> stillCutPicture{};
     // The result screen's `Show`.
-    std::function<void()> showResult;
-    std::function<void(std::function<void(int result)>)> leaveRoom;
-    std::function<void()> goToLobby;
+    std::function<void()> showResult{};
+    std::function<void(std::function<void(int result)>)> leaveRoom{};
 };
 
 struct VersusBanners {

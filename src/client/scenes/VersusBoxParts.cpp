@@ -13,6 +13,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "engine/Engine.h"
@@ -52,9 +53,6 @@ constexpr int kLeagueBoxGrades = 9;
 
 using root_parts::MyInfo;
 using root_parts::ServerNow;
-using root_parts::PlayEffect;
-using root_parts::ShowMiniIndicator;
-using root_parts::HideIndicator;
 
 std::string MultiText(const std::string& label) {
     return Localization::Inst().GetText(MS_FILE_TYPE::Scene_Game_Multi, label).GetRichText(0);
@@ -106,7 +104,8 @@ LeagueBoxRequests::Services RequestServices() {
 }
 
 PuxmTreasureBox::Services BoxServices() {
-    PuxmTreasureBox::Services s;
+    PuxmTreasureBox::Services s{
+        .sounds = Roles().sounds, .indicator = Roles().indicator, .relogin = Roles().connection.Relogin()};
     Global* root = Global::GetInstance();
     if (root) {
         s.play = root->PlayInfo();
@@ -117,14 +116,6 @@ PuxmTreasureBox::Services BoxServices() {
         const BrisaNet* net = BrisaNet::GetInstance();
         return net != nullptr && net->IsConnected() && net->IsLoggedIn;
     };
-    s.watchReloggedIn = [](std::function<void(bool)> onValue) {
-        BrisaNet* net = BrisaNet::GetInstance();
-        if (!net) return engine::Subscription();
-        return net->IsReloggedIn.Subscribe([onValue = std::move(onValue)](const bool& on) { onValue(on); });
-    };
-    s.showIndicator = ShowMiniIndicator;
-    s.hideIndicator = HideIndicator;
-    s.playEffect = PlayEffect;
     s.openResetConfirm = [](const PuxmTreasureBox::ResetConfirmArgs& args, std::function<void(bool)> onClosed) {
         PopupManager* stack = PopupManager::Inst();
         if (!stack) return;
@@ -158,7 +149,8 @@ PuxmTreasureBox::Services BoxServices() {
 }
 
 PuxmTreasureBoxReward::Services RewardServices(LeagueBoxRequests* requests) {
-    PuxmTreasureBoxReward::Services s;
+    PuxmTreasureBoxReward::Services s{
+        .sounds = Roles().sounds, .indicator = Roles().indicator, .player = Roles().player};
     Global* root = Global::GetInstance();
     if (root) {
         s.play = root->PlayInfo();
@@ -166,7 +158,6 @@ PuxmTreasureBoxReward::Services RewardServices(LeagueBoxRequests* requests) {
     }
     s.myInfo = MyInfo();
     s.requests = requests;
-    s.playEffect = PlayEffect;
     s.shuffleRewards = [](std::vector<proto::RewardData>* list) {
         if (Global* r = Global::GetInstance()) r->ShuffleList(list);
     };
@@ -174,11 +165,6 @@ PuxmTreasureBoxReward::Services RewardServices(LeagueBoxRequests* requests) {
         if (Global* r = Global::GetInstance()) r->ShuffleList(list);
     };
     s.selectText = [](const std::string& label, std::int32_t count) { return FormatText(MultiText(label), count); };
-    s.showBlocker = [] {
-        if (Global* r = Global::GetInstance()) r->Indicator().Show(INDICATOR_TYPE::Blocker, false);
-    };
-    s.hideBlocker = HideIndicator;
-    s.showIndicator = ShowMiniIndicator;
     s.medalTipOpen = [] {
         const PopupManager* stack = PopupManager::GetInstance();
         return stack != nullptr && stack->GetActivePopup<PopupMultiMedalGainRootTip>() != nullptr;
@@ -188,9 +174,6 @@ PuxmTreasureBoxReward::Services RewardServices(LeagueBoxRequests* requests) {
         if (!stack) return;
         stack->ForceClose<PopupMultiMedalGainRootTip>();
         stack->Open<PopupMultiMedalGainRootTip>({}, {}, true, POPUP_DEPTH::OVER_THE_TUTORIAL);
-    };
-    s.restorePrevLocation = [] {
-        if (GlobalMyInfo* me = MyInfo()) me->PrevLocation();
     };
     return s;
 }
@@ -221,10 +204,9 @@ PuxmTreasureBoxRewardItem* BuildSlotTemplate(engine::GameObject& parent) {
     slot->getLosingItem_WithBox = Group("getLosingItem_WithBox", *slot->objBox);
     // Above both groups: a revealed medal's tip button.
     slot->btnItemIcon = ButtonOf(*object, "btnItemIcon");
-    PuxmTreasureBoxRewardItem::Services services;
+    PuxmTreasureBoxRewardItem::Services services{.sounds = Roles().sounds};
     services.myInfo = MyInfo();
     if (Global* root = Global::GetInstance()) services.master = &root->Master();
-    services.playSelect = [] { PlayEffect(SoundKeyText(SOUND_MAIN_PUXM::Box_Select)); };
     slot->SetServices(std::move(services));
     return slot;
 }
@@ -294,12 +276,11 @@ engine::GameObject* BuildMedalTip(engine::Transform* parent) {
     popup->okButton = ButtonOf(*go, "Ok");
     popup->exitButton = ButtonOf(*go, "Close");
     popup->imgMedal = ChildWith<engine::Image>(*go, "imgMedal");
-    PopupMultiMedalGainRootTip::Services services;
+    PopupMultiMedalGainRootTip::Services services{.sounds = Roles().sounds};
     services.itemIcon = [](std::int32_t code, proto::ItemType type) {
         SpriteResource* sprites = UiResources::Sprites();
         return sprites ? sprites->GetItemIcon(code, type) : engine::Sprite();
     };
-    services.playEffect = PlayEffect;
     popup->SetServices(std::move(services));
     go->SetActive(true);
     return go;

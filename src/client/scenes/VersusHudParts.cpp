@@ -9,6 +9,7 @@
 #include "assets/resources/ColorResource.h"
 #include "assets/resources/SpriteResource.h"
 #include "board/field/PuxPlayFieldLayout.h"
+#include "client/ClientRoles.h"
 #include "client/scenes/GameSceneLinks.h"
 #include "client/scenes/VersusMiniMapParts.h"
 #include "client/wiring/Characters.h"
@@ -118,8 +119,7 @@ PuxmGameAttackGauge* BuildGauge(engine::GameObject& parent, int side, const Puxm
 PuxmGameTopArea* BuildTopArea(engine::GameObject& canvas, const VersusHudLinks& links, const PuxmHudServices& hud) {
     engine::GameObject* obj = Rect("PuxmGameTopArea", canvas, kTopArea);
     auto* top = obj->AddComponent<PuxmGameTopArea>();
-    PuxmGameTopArea::Services services;
-    services.hud = hud;
+    PuxmGameTopArea::Services services{.hud = hud};
     services.master = links.root ? &links.root->Master() : nullptr;
     services.pause = links.pause;
     top->SetServices(std::move(services));
@@ -154,8 +154,7 @@ PuxmGameEnemyCondition* BuildEnemyCondition(engine::GameObject& canvas, const Ve
                                             const PuxmHudServices& hud) {
     engine::GameObject* obj = Rect("PuxmGameEnemyCondition", canvas);
     auto* marker = obj->AddComponent<PuxmGameEnemyCondition>();
-    PuxmGameEnemyCondition::Services services;
-    services.hud = hud;
+    PuxmGameEnemyCondition::Services services{.hud = hud};
     services.boardRect = links.board ? links.board->boardRect : engine::Ref<engine::RectTransform>();
     services.miniMap = links.miniMap;
     const auto normal = SpriteLookup(links.root, &SpriteResource::GetProfileThumbnailIcon);
@@ -229,9 +228,8 @@ PuxmGameBottomArea* BuildBottomArea(engine::GameObject& canvas, const VersusHudL
     shake->SetEnabled(false);
     skill->twSkill = shake;
 
-    PuxGameCharacterSkillServices services;
+    PuxGameCharacterSkillServices services{.sounds = Roles().sounds};
     services.playInfo = links.playInfo;
-    services.playSound = links.playSoundKey;
     services.onTutorial = links.onTutorial;
     services.setNeedCondition = &ReportNeedActionAt;
     services.getSkillIcon = SpriteLookup(links.root, &SpriteResource::GetCharacterSkillIcon);
@@ -520,9 +518,7 @@ VersusHud BuildVersusHud(const VersusHudLinks& links) {
     VersusHud out;
     if (!links.canvas) return out;
     engine::GameObject& canvas = *links.canvas;
-    PuxmHudServices hud;
-    hud.playInfo = links.playInfo;
-    hud.playSound = links.playSound;
+    const PuxmHudServices hud{.sounds = links.sounds, .playInfo = links.playInfo};
 
     VersusHudWidgets& w = out.widgets;
     w.field = links.field;

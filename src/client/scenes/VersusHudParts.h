@@ -22,6 +22,7 @@
 #include "assets/sound/SoundKeys.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "roles/Sounds.h"
 #include "skills/manager/PuxVersusSkillWidgets.h"
 #include "versus/game/PuxmBackGround.h"
 #include "versus/game/PuxmDebugInfo.h"
@@ -137,6 +138,8 @@ private:
 
 // What the HUD is built over.
 struct VersusHudLinks {
+    // The versus game's sounds, played once.
+    Sounds& sounds;
     engine::GameObject* canvas = nullptr;
     PuxmGameField* field = nullptr;
     PuxmGameBoardMiniMap* miniMap = nullptr;
@@ -145,18 +148,14 @@ struct VersusHudLinks {
     PuxmGameLauncher* launcher = nullptr;
     const Global* root = nullptr;
     GlobalPlayInfo* playInfo = nullptr;
-    // The versus game's sounds, played once.
-    std::function<void(SOUND_GAME_PUXM)> playSound;
-    // Sounds by key text on a channel (the skill button's own).
-    std::function<void(const std::string& key, SOUND_DATA_TYPE type)> playSoundKey;
-    std::function<bool()> onTutorial;
+    std::function<bool()> onTutorial{};
     // The costume of one of the player's characters.
-    std::function<proto::CharacterCostumeType(proto::CharacterCode)> myCostume;
-    std::function<std::int32_t()> leagueGrade;
+    std::function<proto::CharacterCostumeType(proto::CharacterCode)> myCostume{};
+    std::function<std::int32_t()> leagueGrade{};
     // The main skill of my versus board; the skill button's press.
-    std::function<void()> activeSkill;
+    std::function<void()> activeSkill{};
     // The pause button's press; unset: the button does nothing.
-    std::function<void()> pause;
+    std::function<void()> pause{};
 };
 
 struct VersusHud {

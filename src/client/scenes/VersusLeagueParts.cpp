@@ -7,6 +7,7 @@
 #include "app/root/Global.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/ClientRoles.h"
 #include "client/popups/UiTemplateParts.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -34,20 +35,15 @@ constexpr int kBestRewardCells = 3;
 }  // namespace
 
 LeagueViewServices LiveLeagueViewServices() {
-    LeagueViewServices s;
+    LeagueViewServices s{.sounds = Roles().sounds, .texts = Roles().texts};
     if (Global* root = Global::GetInstance()) {
         s.master = &root->Master();
         s.me = dynamic_cast<GlobalMyInfo*>(root->MyInfo());
         s.play = root->PlayInfo();
     }
-    s.text = [](MS_FILE_TYPE file, const std::string& key) { return Localization::Inst().GetText(file, key).Text(); };
     s.itemIcon = [](std::int32_t id, proto::ItemType type) {
         SpriteResource* sprites = UiResources::Sprites();
         return sprites ? sprites->GetItemIcon(id, type) : engine::Sprite();
-    };
-    s.playEffect = [](const std::string& key) {
-        if (SoundManager* sound = SoundManager::Inst())
-            sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     };
     s.openLeagueList = OpenLeagueList;
     return s;

@@ -15,6 +15,7 @@
 #include "app/stores/ContentManagement.h"
 #include "app/stores/GlobalFriend.h"
 #include "app/stores/GlobalNotificationBadge.h"
+#include "client/ClientRoles.h"
 #include "client/popups/FriendPopupTemplates.h"
 #include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
@@ -39,7 +40,6 @@
 #include "session/shop/GlobalSpecialOffers.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "ui/navigation/PropertyInfoBar.h"
-#include "ui/system/SystemManager.h"
 #include "ui/widgets/TooltipText.h"
 #include "world/event/WorldProgressState.h"
 #include "world/lobby/LobbyBottomMenu.h"
@@ -77,15 +77,6 @@ using ui_parts::ChildWith;
 
 // ---- Services ----
 
-using root_parts::PlayEffect;
-
-void PlayBgm(const std::string& key) {
-    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
-}
-
-void GoToScene(SCENE_TYPE scene) {
-    if (Global* root = Global::GetInstance()) root->Scene().GoToScene(scene);
-}
 
 void TrackMatching(MatchingTag tag, MultiPlayMode mode, float matchingTime, std::int32_t enemyMmrPoints) {
     UlmeterWrapper::Inst().TrackMatchingEvent(static_cast<UlmeterWrapper::MatchingTag>(tag),
@@ -93,15 +84,9 @@ void TrackMatching(MatchingTag tag, MultiPlayMode mode, float matchingTime, std:
                                               enemyMmrPoints);
 }
 
-void FlushAnalytics() { UlmeterWrapper::Inst().FlushEvents(); }
-
 bool TutorialRunning() {
     const TutorialManager* manager = LiveTutorialManager();
     return manager != nullptr && manager->OnTutorial();
-}
-
-void SetLocation(proto::UserLocationCode location) {
-    if (GlobalMyInfo* me = MyInfo()) me->Location().SetValue(location);
 }
 
 bool PopupOpen(std::string_view name) {
@@ -110,26 +95,20 @@ bool PopupOpen(std::string_view name) {
 }
 
 PuxmMatchingArea::Services AreaServices() {
-    PuxmMatchingArea::Services s;
+    PuxmMatchingArea::Services s{
+        .sounds = Roles().sounds,
+        .indicator = Roles().indicator,
+        .player = Roles().player,
+        .scenes = Roles().scenes,
+        .analytics = Roles().analytics,
+        .relogin = Roles().connection.Relogin()};
     Global* root = Global::GetInstance();
     if (root) {
         s.server = &root->Server();
         s.play = root->PlayInfo();
     }
-    s.myUserNo = [] {
-        const GlobalMyInfo* me = MyInfo();
-        return me ? me->UserNo() : std::int64_t{0};
-    };
     s.tutorialRunning = TutorialRunning;
     s.trackMatching = TrackMatching;
-    s.flushAnalytics = FlushAnalytics;
-    s.playEffect = PlayEffect;
-    s.playBgm = PlayBgm;
-    s.goToScene = GoToScene;
-    s.setLocation = SetLocation;
-    s.restorePrevLocation = [] {
-        if (GlobalMyInfo* me = MyInfo()) me->PrevLocation();
-    };
     s.placeCharacter = [](PuxCharacterManager::ControllerType controller, PuxCharacterManager::Location location) {
         PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
         if (!manager) return;
@@ -139,16 +118,8 @@ PuxmMatchingArea::Services AreaServices() {
             manager->SetInfoToMainModelController(location);
         }
     };
-    s.hideIndicator = [] {
-        if (Global* r = Global::GetInstance()) r->Indicator().Hide();
-    };
     s.listenMultiGameEnd = [] {
         if (BrisaNet* net = BrisaNet::GetInstance()) net->User().ListenMultiGameEnd();
-    };
-    s.watchReloggedIn = [](std::function<void(bool)> onValue) {
-        BrisaNet* net = BrisaNet::GetInstance();
-        if (!net) return engine::Subscription();
-        return net->IsReloggedIn.Subscribe([onValue = std::move(onValue)](const bool& on) { onValue(on); });
     };
     s.openErrorBox = [](ErrorCode code, std::function<void()> onClosed) {
         PopupManager* stack = PopupManager::Inst();
@@ -169,7 +140,7 @@ PuxmMatchingArea::Services AreaServices() {
 }
 
 PuxmMatchingUserData::Services CardServices() {
-    PuxmMatchingUserData::Services s;
+    PuxmMatchingUserData::Services s{.sounds = Roles().sounds, .scenes = Roles().scenes};
     Global* root = Global::GetInstance();
     if (root) {
         s.play = root->PlayInfo();
@@ -185,11 +156,6 @@ PuxmMatchingUserData::Services CardServices() {
         if (const proto::UserBadgeData* worn = me->badge.GetMyBadgeData()) card.badge = *worn;
         return card;
     };
-    s.currentScene = [] {
-        const Global* r = Global::GetInstance();
-        return r ? r->Scene().CurrentScene() : SCENE_TYPE::NONE;
-    };
-    s.playEffect = PlayEffect;
     s.showModel = [](MULTI_PLAYER_TYPE side, proto::CharacterCode code) {
         PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
         if (!manager) return;
@@ -244,7 +210,12 @@ void ContentCheck(std::function<void()> then) {
 engine::Task NoWait() { co_return; }
 
 PuxmMainScene::Services VersusLobbySceneServices() {
-    PuxmMainScene::Services s;
+    PuxmMainScene::Services s{.sounds = Roles().sounds,
+                              .indicator = Roles().indicator,
+                              .connection = Roles().connection,
+                              .player = Roles().player,
+                              .scenes = Roles().scenes,
+                              .analytics = Roles().analytics};
     s.play = PlayInfo();
     s.server = []() -> GameServerRequests* {
         Global* root = Global::GetInstance();
@@ -260,12 +231,7 @@ PuxmMainScene::Services VersusLobbySceneServices() {
         BrisaNet* net = BrisaNet::GetInstance();
         return net != nullptr && net->User().OnMatchCancel(PuxmMainScene::RoomTypeMulti, std::move(cancelled));
     };
-    s.goToScene = GoToScene;
     s.trackMatching = TrackMatching;
-    s.flushAnalytics = FlushAnalytics;
-    s.playBgm = PlayBgm;
-    s.playEffect = PlayEffect;
-    s.setLocation = SetLocation;
     s.tutorialRunning = TutorialRunning;
     s.closeTopPopup = [] {
         PopupManager* stack = PopupManager::GetInstance();
@@ -285,15 +251,8 @@ PuxmMainScene::Services VersusLobbySceneServices() {
         args.TutorialId = tutorialId;
         OpenPopupNamed(PuxmMainScene::TutorialPopupName, args, {});
     };
-    s.hideIndicator = [] {
-        if (Global* r = Global::GetInstance()) r->Indicator().Hide();
-    };
     s.setBottomMenuMulti = [] {
         if (auto* menu = engine::FindObjectOfType<LobbyBottomMenu>()) menu->gameMode = proto::GAME_MODE_MULTI;
-    };
-    s.checkServiceAvailable = [] {
-        SystemManager* system = SystemManager::Inst();
-        return !system || system->CheckServiceAvailable();
     };
     s.tutorialCondition = [](proto::TutorialEventConditionType condition) {
         TutorialManager* manager = LiveTutorialManager();
@@ -325,10 +284,9 @@ PuxmMainScene::Services VersusLobbySceneServices() {
 }
 
 PuxmLobbyMainArea::Services PanelServices() {
-    PuxmLobbyMainArea::Services s;
+    PuxmLobbyMainArea::Services s{.sounds = Roles().sounds};
     s.play = PlayInfo();
     s.contentCheck = ContentCheck;
-    s.playEffect = PlayEffect;
     s.openPopup = OpenPopupNamed;
     s.openOfferPopup = [](const std::string& name, const PuxmLobbyMainArea::Offer& offer,
                           std::function<void(POPUP_RESULT_ID)> onClosed) {
@@ -393,7 +351,7 @@ PuxmLobbyMainArea::Services PanelServices() {
 }
 
 PuxmMainCharacterInfo::Services CharacterInfoServices() {
-    PuxmMainCharacterInfo::Services s;
+    PuxmMainCharacterInfo::Services s{.sounds = Roles().sounds};
     s.me = MyInfo();
     if (Global* root = Global::GetInstance()) s.master = &root->Master();
     s.isPopupOpen = [](const std::string& name) { return PopupOpen(name); };
@@ -427,7 +385,6 @@ PuxmMainCharacterInfo::Services CharacterInfoServices() {
         }
     };
     s.contentCheck = ContentCheck;
-    s.playEffect = PlayEffect;
     s.isConnected = [] {
         const BrisaNet* net = BrisaNet::GetInstance();
         return net != nullptr && net->IsConnected();
@@ -631,8 +588,8 @@ void BuildVersusLobbyScene(engine::GameObject& sceneRoot, const ClientLogin* log
 
     // After the pick: the team and the currency drama; the box's blocker,
     // which an opening leaves up, comes down so the lobby takes taps again.
-    if (PuxmTreasureBoxReward* reward = box.reward) {
-        PuxmTreasureBoxReward::Services services = reward->GetServices();
+    if (PuxmTreasureBoxReward* reward = box.reward; reward && reward->GetServices()) {
+        PuxmTreasureBoxReward::Services services = *reward->GetServices();
         services.refreshLobby = [panelRef, boxRef](PuxmMainScene&) {
             if (PuxmLobbyMainArea* p = panelRef.Get()) {
                 p->CharacterRefresh();

@@ -12,6 +12,7 @@
 #include "assets/resources/SpriteResource.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "client/ClientRoles.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/scenes/VersusLeagueParts.h"
 #include "client/scenes/VersusLobbySceneBuilder.h"
@@ -23,7 +24,6 @@
 #include "engine/ui/Text.h"
 #include "skills/characters/Pux3DModelSkin.h"
 #include "ui/popup/PopupManager.h"
-#include "ui/popup/msgbox/PopupMsgBox.h"
 #include "versus/lobby/PuxmGameResultMain.h"
 #include "versus/lobby/PuxmGameResultSubSkill.h"
 
@@ -47,12 +47,9 @@ Pux3DModelController* ModelController(Controller controller) {
     return manager ? manager->GetModelController(controller) : nullptr;
 }
 
-void PlaySound(const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
-}
-
 PuxmGameResultMain::Services ResultScreenServices(std::function<void(std::function<void(bool)>)> leaveRoom) {
-    PuxmGameResultMain::Services s;
+    PuxmGameResultMain::Services s{
+        .sounds = Roles().sounds, .indicator = Roles().indicator, .scenes = Roles().scenes, .boxes = Roles().boxes};
     Global* root = Global::GetInstance();
     if (root) s.play = root->PlayInfo();
     s.placeCharacter = [](Controller controller, PuxCharacterManager::Location location) {
@@ -68,8 +65,6 @@ PuxmGameResultMain::Services ResultScreenServices(std::function<void(std::functi
         Pux3DModelController* c = ModelController(Controller::Main);
         if (Pux3DModelSkin* model = c ? c->Model.Get() : nullptr) model->transform().localScale = {scale, scale, scale};
     };
-    s.playEffect = [](const std::string& key) { PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once); };
-    s.playBgm = [](const std::string& key) { PlaySound(key, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop); };
     s.versusRichText = [](const std::string& key, int fontSize) {
         return Localization::Inst().GetRichText(MsFileTypeName(MS_FILE_TYPE::Scene_Game_Multi), key, fontSize);
     };
@@ -77,25 +72,7 @@ PuxmGameResultMain::Services ResultScreenServices(std::function<void(std::functi
         return TimeHelper::ToLocalizedString(std::chrono::seconds(seconds), static_cast<int>(MS_FILE_TYPE::Scene_Game_Multi),
                                              "Reward_Oneday_NextReward", TimeSpanFormat::hhmmss);
     };
-    s.showIndicator = [] {
-        if (Global* r = Global::GetInstance()) r->Indicator().Show(INDICATOR_TYPE::MINI, false);
-    };
-    s.hideIndicator = [] {
-        if (Global* r = Global::GetInstance()) r->Indicator().Hide();
-    };
     s.leaveRoom = std::move(leaveRoom);
-    s.goToScene = [](SCENE_TYPE scene) {
-        if (Global* r = Global::GetInstance()) r->Scene().GoToScene(scene);
-    };
-    s.showMessageBox = [](const std::string& title, const std::string& text) {
-        PopupManager* stack = PopupManager::Inst();
-        if (!stack) return;
-        PopupMsgBox::Args args;
-        args.Title = title;
-        args.Message = text;
-        args.Style = PopupMsgBox::Style::Ok;
-        stack->Open<PopupMsgBox>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
-    };
     // An open popup (the failed leave's box) takes the back key itself.
     s.backKeyDown = [] {
         const engine::Input& input = engine::Engine::Instance().input();

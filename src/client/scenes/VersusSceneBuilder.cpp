@@ -12,6 +12,7 @@
 #include "assets/resources/ColorResource.h"
 #include "app/scene/GlobalScene.h"
 #include "assets/sound/SoundManager.h"
+#include "client/ClientRoles.h"
 #include "board/field/PuxGameLauncher.h"
 #include "board/field/PuxPlayFieldLayout.h"
 #include "board/game/PopupBoardBoxes.h"
@@ -155,9 +156,30 @@ void BuildFriendBattleMatching(engine::GameObject& canvas, PuxmGameField& field,
     field.gameMatchingArea = engine::Ref<PuxmMatchingArea>(BuildVersusMatchingArea(canvas, server));
 }
 
-}  // namespace
+// What the build's steps hand on: the scene's objects as laid out and what
+// the scene owns until it starts.
+struct VersusBuild {
+    engine::GameObject& sceneRoot;
+    ClientLogin* login;
+    Global& root;
+    GlobalPlayInfo* playInfo;
+    std::unique_ptr<VersusSceneParts::Owned> owned;
+    // The root is woken, as it was, at the start.
+    bool rootWasActive;
+    engine::GameObject* canvas;
+    PuxmGameField* field;
+    PuxmGameBoard* board;
+    PuxmGameLauncher* launcher;
+    PuxGameCombo* combo;
+    PuxmGameBoardMiniMap* miniMap;
+    // Set by the steps that build them.
+    VersusHud versusHud{};
+    PuxSkillManager* skills = nullptr;
+};
 
-void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
+// The scene's objects and components below its root, which stays inactive
+// until the start; nothing is wired yet.
+VersusBuild LayOutVersus(engine::GameObject& sceneRoot, ClientLogin* login) {
     Global& root = Global::Inst();
     GlobalPlayInfo* playInfo = root.PlayInfo();
     auto owned = std::make_unique<VersusSceneParts::Owned>();
@@ -202,21 +224,33 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     dimmed->AddComponent<engine::Image>();
     field->objGameEndDimmed = dimmed;
     field->characterCamera = SceneChild("CharacterCamera", sceneRoot);
+    return VersusBuild{.sceneRoot = sceneRoot,
+                       .login = login,
+                       .root = root,
+                       .playInfo = playInfo,
+                       .owned = std::move(owned),
+                       .rootWasActive = rootWasActive,
+                       .canvas = canvas,
+                       .field = field,
+                       .board = board,
+                       .launcher = launcher,
+                       .combo = combo,
+                       .miniMap = miniMap};
+}
 
-    // ---- The heads-up display (the skill button's action and the own
-    // board's new lines come with the board's skill code) ----
-    VersusHudLinks hudLinks;
-    hudLinks.canvas = canvas;
-    hudLinks.field = field;
-    hudLinks.miniMap = miniMap;
+// The heads-up display (the skill button's action and the own board's new
+// lines come with the board's skill code).
+void WireVersusHud(VersusBuild& build) {
+    Global& root = build.root;
+    VersusSceneParts::Owned& parts = *build.owned;
+    VersusHudLinks hudLinks{.sounds = Roles().sounds};
+    hudLinks.canvas = build.canvas;
+    hudLinks.field = build.field;
+    hudLinks.miniMap = build.miniMap;
     hudLinks.board = &parts;
-    hudLinks.launcher = launcher;
+    hudLinks.launcher = build.launcher;
     hudLinks.root = &root;
-    hudLinks.playInfo = playInfo;
-    hudLinks.playSound = &SoundManager::PlayEffect<SOUND_GAME_PUXM>;
-    hudLinks.playSoundKey = [](const std::string& key, SOUND_DATA_TYPE type) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, SOUND_PLAY_TYPE::Once);
-    };
+    hudLinks.playInfo = build.playInfo;
     hudLinks.onTutorial = [] {
         const TutorialManager* manager = LiveTutorialManager();
         return manager && manager->OnTutorial();
@@ -230,7 +264,7 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         const GlobalMyInfo* info = MyInfo();
         return info ? info->leagueGrade.Value() : 0;
     };
-    engine::Ref<PuxmGameBoard> boardRef(board);
+    engine::Ref<PuxmGameBoard> boardRef(build.board);
     hudLinks.activeSkill = [boardRef] {
         if (PuxmGameBoard* b = boardRef.Get()) b->ActiveSkill(0);
     };
@@ -238,17 +272,24 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     hudLinks.pause = [partsPtr] {
         if (PuxmGamePause* pause = partsPtr->banners.pause.Get()) pause->Pause();
     };
-    const VersusHud versusHud = BuildVersusHud(hudLinks);
+    build.versusHud = BuildVersusHud(hudLinks);
+    const VersusHud& versusHud = build.versusHud;
     if (versusHud.skillWidgets) {
         versusHud.skillWidgets->ownBoardNewLines = [boardRef](const proto::GameNewLineSig& lines) {
             if (PuxmGameBoard* b = boardRef.Get()) b->OnGameNewLineSig(lines, false);
         };
     }
+}
 
-    // ---- Skills ----
-    PuxSkillManagerServices skillServices;
-    skillServices.versusWidgets = versusHud.skillWidgets;
-    skillServices.playInfo = playInfo;
+// The skill manager over the display's skill widgets, and the board's
+// effects over its assistants.
+void WireVersusSkills(VersusBuild& build) {
+    Global& root = build.root;
+    VersusSceneParts::Owned& parts = *build.owned;
+    VersusSceneParts::Owned* partsPtr = &parts;
+    PuxSkillManagerServices skillServices{.sounds = Roles().sounds};
+    skillServices.versusWidgets = build.versusHud.skillWidgets;
+    skillServices.playInfo = build.playInfo;
     skillServices.master = &root.Master();
     skillServices.player = MyInfo();
     skillServices.random = root.Random();
@@ -258,15 +299,21 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         Global* r = Global::GetInstance();
         return r ? dynamic_cast<const GlobalTable*>(r->ClientTable()) : nullptr;
     };
-    skillServices.playSound = [](const std::string& key, SOUND_DATA_TYPE type) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, SOUND_PLAY_TYPE::Once);
-    };
-    PuxSkillManager* skills = parts.skills.Build(*SceneChild("PuxSkillManager", sceneRoot), std::move(skillServices));
+    PuxSkillManager* skills =
+        parts.skills.Build(*SceneChild("PuxSkillManager", build.sceneRoot), std::move(skillServices));
+    build.skills = skills;
     // Versus has no aimed skill: the aim mark is left where it is.
-    BuildSkillCutIn(sceneRoot, parts.skills.Effects(), {});
+    BuildSkillCutIn(build.sceneRoot, parts.skills.Effects(), {});
     parts.boardEffects = std::make_unique<PooledBoardEffects>(&skills->AssistantEffects());
+}
 
-    // ---- Board services and doors ----
+// The board's services; its doors are handed over at the start.
+PuxmGameBoard::Doors WireVersusBoard(VersusBuild& build) {
+    Global& root = build.root;
+    GlobalPlayInfo* playInfo = build.playInfo;
+    VersusSceneParts::Owned& parts = *build.owned;
+    VersusSceneParts::Owned* partsPtr = &parts;
+    PuxmGameBoard* board = build.board;
     PuxGameBoardServices boardServices;
     boardServices.playInfo = playInfo;
     boardServices.master = &root.Master().MasterData();
@@ -278,13 +325,13 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     boardServices.tutorial = &parts.boardTutorial;
     parts.skills.FillBoardServices(boardServices);
     boardServices.effects = parts.boardEffects.get();
-    boardServices.assistants = &skills->Assistants();
-    boardServices.combo = combo;
+    boardServices.assistants = &build.skills->Assistants();
+    boardServices.combo = build.combo;
     boardServices.sound = &parts.sound;
     boardServices.playStageSound = &SoundManager::PlayEffect<SOUND_GAME_PUXS>;
     boardServices.table = dynamic_cast<const GlobalTable*>(root.ClientTable());
     board->SetServices(boardServices);
-    PuxmGameBoard::Doors boardDoors;
+    PuxmGameBoard::Doors boardDoors{.sounds = Roles().sounds};
     boardDoors.lastLines = [partsPtr]() -> MultiBoardLastLines {
         PuxSkillManager* manager = partsPtr->skills.Manager();
         if (!manager) return {};
@@ -310,18 +357,25 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         const ColorResource* c = colorRef.Get();
         return c ? c->GetMultiAttackLineColor(lines) : engine::Color::white();
     };
-    boardDoors.isLineColorChange = &skills->isLineColorChange;
-    const GlobalTable* table = dynamic_cast<const GlobalTable*>(root.ClientTable());
-    boardDoors.skillShotDelay = [fieldRef = engine::Ref<PuxmGameField>(field)](std::int32_t slot) {
+    boardDoors.isLineColorChange = &build.skills->isLineColorChange;
+    boardDoors.skillShotDelay = [fieldRef = engine::Ref<PuxmGameField>(build.field)](std::int32_t slot) {
         const PuxmGameField* f = fieldRef.Get();
         return f ? f->ShotDelay(0, slot, true) : 0.0f;
     };
-    boardDoors.playVersusSound = &SoundManager::PlayEffect<SOUND_GAME_PUXM>;
+    return boardDoors;
+}
 
-    // ---- The field's doors ----
+// The field's doors, the reconnect's among them; the banners' come next.
+PuxmGameFieldDoors WireVersusField(VersusBuild& build) {
+    ClientLogin* login = build.login;
+    GlobalPlayInfo* playInfo = build.playInfo;
+    VersusSceneParts::Owned& parts = *build.owned;
+    VersusSceneParts::Owned* partsPtr = &parts;
+    PuxmGameField* field = build.field;
+    const GlobalTable* table = dynamic_cast<const GlobalTable*>(build.root.ClientTable());
     field->SetPlayInfo(playInfo);
     field->SetEventRoundOne([] { return false; });
-    PuxmGameFieldDoors doors;
+    PuxmGameFieldDoors doors{.sounds = Roles().sounds};
     doors.server = &parts.server;
     doors.link = &parts.boardLink;
     doors.indicator = &parts.indicator;
@@ -347,10 +401,6 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     doors.pressSpeechBubble = PressSpeechBubble;
     doors.topPopup = TopPopupKind;
     doors.closeTopPopup = CloseTopPopup;
-    doors.playGameMusic = [] {
-        if (SoundManager* sound = SoundManager::Inst())
-            sound->PlaySound(SOUND_GAME_PUXM::Game_BGM, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
-    };
     doors.sizeBoard = [partsPtr](const MapInfo& map) { partsPtr->SizeFor(map); };
     doors.removeStoredEndListener = [] {
         if (BrisaNet* net = BrisaNet::GetInstance()) net->User().UnlistenMultiGameEnd();
@@ -367,10 +417,8 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
         if (playInfo) TrackVersusEnd(*playInfo, MyInfo(), mine, theirs, board ? board->PlayTime() : 0.0f);
     };
     doors.effects = PuxEffectManager::Inst();
-    doors.skills = skills;
+    doors.skills = build.skills;
     doors.table = table;
-    doors.playVersusSound = &SoundManager::PlayEffect<SOUND_GAME_PUXM>;
-    doors.playGameSound = &SoundManager::PlayEffect<SOUND_GAME_PUX>;
     // ---- Reconnect ----
     if (BrisaNet* net = BrisaNet::GetInstance()) {
         doors.goToLobbyScene = &net->GoToLobbyScene;
@@ -388,9 +436,19 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
             onStatus(static_cast<VersusDeviceStatus>(static_cast<int>(status)));
         });
     };
-    doors.hud = versusHud.hud;
-    doors.initGameWidgets = [hud = versusHud.hud] { hud->InitGameWidgets(); };
-    // ---- Banners: the ready sequence, cut-ins, hurry-up, end banners, pause ----
+    doors.hud = build.versusHud.hud;
+    doors.initGameWidgets = [hud = build.versusHud.hud] { hud->InitGameWidgets(); };
+    return doors;
+}
+
+// The banners: the ready sequence, cut-ins, hurry-up, end banners, pause;
+// the field shows the start's.
+void WireVersusBanners(VersusBuild& build, PuxmGameFieldDoors& doors) {
+    GlobalPlayInfo* playInfo = build.playInfo;
+    VersusSceneParts::Owned& parts = *build.owned;
+    VersusSceneParts::Owned* partsPtr = &parts;
+    engine::GameObject* canvas = build.canvas;
+    const VersusHud& versusHud = build.versusHud;
     engine::Ref<PuxmGameResultMain> result =
         BuildVersusResult(*canvas, [partsPtr](std::function<void(bool)> onLeft) {
             partsPtr->stageLink.LeaveRoom([onLeft = std::move(onLeft)](LiveStageLink::LeaveRoomResult r) {
@@ -407,7 +465,7 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
     parts.banners = BuildVersusBanners(*canvas, std::move(bannerDoors));
     parts.banners.result = result;
     parts.bannerHud = std::make_unique<VersusBannerHud>(parts.banners);
-    doors.showStart = [partsPtr, alive = engine::Ref<PuxmGameField>(field)](std::function<void()> onDone) {
+    doors.showStart = [partsPtr, alive = engine::Ref<PuxmGameField>(build.field)](std::function<void()> onDone) {
         if (PuxmGameField* f = alive.Get()) partsPtr->banners.ShowStart(*f, std::move(onDone));
     };
     versusHud.hud->banners = parts.bannerHud.get();
@@ -419,15 +477,35 @@ void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
             outcome->enemyController = model->enemyController;
         }
     }
+}
+
+// Hands the field and the board their doors, adds the friend battle's
+// matching, hands what the scene owns to its holder and wakes the root.
+void StartVersusScene(VersusBuild build, PuxmGameFieldDoors doors, PuxmGameBoard::Doors boardDoors) {
+    engine::GameObject& sceneRoot = build.sceneRoot;
+    PuxmGameField* field = build.field;
+    PuxmGameBoard* board = build.board;
     field->SetDoors(std::move(doors));
-    BuildFriendBattleMatching(*canvas, *field, parts.server);
+    BuildFriendBattleMatching(*build.canvas, *field, build.owned->server);
     board->gameField = engine::Ref<PuxmGameField>(field);
     board->SetDoors(std::move(boardDoors));
 
     auto* sceneParts = sceneRoot.AddComponent<VersusSceneParts>();
-    sceneParts->owned = std::move(owned);
+    sceneParts->owned = std::move(build.owned);
     g_currentVersus = sceneParts;
-    sceneRoot.SetActive(rootWasActive);
+    sceneRoot.SetActive(build.rootWasActive);
+}
+
+}  // namespace
+
+void BuildVersusScene(engine::GameObject& sceneRoot, ClientLogin* login) {
+    VersusBuild build = LayOutVersus(sceneRoot, login);
+    WireVersusHud(build);
+    WireVersusSkills(build);
+    PuxmGameBoard::Doors boardDoors = WireVersusBoard(build);
+    PuxmGameFieldDoors doors = WireVersusField(build);
+    WireVersusBanners(build, doors);
+    StartVersusScene(std::move(build), std::move(doors), std::move(boardDoors));
 }
 
 }  // namespace tavor

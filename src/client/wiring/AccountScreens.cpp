@@ -11,6 +11,7 @@
 #include "assets/images/StreamingAssetLoader.h"
 #include "assets/text/pack/LocalizationFileDownloader.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -176,13 +177,10 @@ AccountScreenDoors::AccountScreenDoors(ClientLogin* login) : _login(login != nul
     halvern.gameLoggedIn = GameLoggedIn;
     PopupLinkHalvern::SetServices(std::move(halvern));
 
-    PopupDataDownload::Services download;
+    PopupDataDownload::Services download{.scenes = Roles().scenes};
     download.tutorials = [login]() -> const TutorialTable* { return login->tutorials.get(); };
     download.rewardReceived = [login](std::int32_t rewardIdx) {
         return login->rewardManager != nullptr && login->rewardManager->ContainsReceivedRewardList(rewardIdx);
-    };
-    download.restartGame = [] {
-        if (SystemManager* system = SystemManager::Inst()) system->RestartGame();
     };
     download.trackFunnel = TrackFunnel;
     download.setSplashLogoAssetDownloadFlag = [] {
@@ -207,7 +205,7 @@ AccountScreenDoors::AccountScreenDoors(ClientLogin* login) : _login(login != nul
 
 AccountScreenDoors::~AccountScreenDoors() {
     PopupUserAgreement::managementClient = nullptr;
-    PopupDataDownload::SetServices({});
+    PopupDataDownload::ClearServices();
     if (StreamingAssetLoader* files = StreamingAssetLoader::GetInstance()) engine::Destroy(&files->gameObject());
     PopupLinkHalvern::SetServices({});
     social::SnsLinkButton::SetServices({});
@@ -221,7 +219,7 @@ void AccountScreenDoors::CheckSeams(SeamCheck& seams) const {
     if (!_login) return;
     seams.Check("SnsLinkButton", social::SnsLinkButton::GetServices());
     seams.Check("PopupLinkHalvern", PopupLinkHalvern::GetServices());
-    seams.Check("PopupDataDownload", PopupDataDownload::GetServices());
+    seams.CheckInstalled("PopupDataDownload", PopupDataDownload::GetServices());
 }
 
 }  // namespace tavor

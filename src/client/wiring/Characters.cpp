@@ -14,6 +14,7 @@
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/resources/AssetSource.h"
 #include "assets/resources/CharacterAssetNames.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/wiring/CharacterCards.h"
 #include "engine/Debug.h"
@@ -56,10 +57,7 @@ proto::CharacterCode Equipped(proto::GameMode mode, proto::CharacterSlotType slo
     return info ? info->GetCharacter(mode, slot).charactercode() : proto::CHARACTER_CODE_NONE;
 }
 
-SCENE_TYPE CurrentScene() {
-    Global* root = Global::GetInstance();
-    return root ? root->Scene().CurrentScene() : SCENE_TYPE::NONE;
-}
+SCENE_TYPE CurrentScene() { return Roles().scenes.CurrentScene(); }
 
 CharacterObject* Pool() {
     GlobalObject* object = Global::globalObject.Get();
@@ -95,17 +93,8 @@ private:
 };
 
 Pux3DModelController::Services ModelServices() {
-    Pux3DModelController::Services s;
+    Pux3DModelController::Services s{.indicator = Roles().indicator};
     s.pool = [] { return Pool(); };
-    s.miniIndicator = [](bool shown) {
-        Global* root = Global::GetInstance();
-        if (!root) return;
-        if (shown) {
-            root->Indicator().Show(INDICATOR_TYPE::MINI, false);
-        } else {
-            root->Indicator().Hide();
-        }
-    };
     s.setPlayerCostume = [](proto::CharacterCode code, proto::CharacterCostumeType costume) {
         if (GlobalMyInfo* info = MyInfo()) info->SetCurrentCostume(code, costume);
     };
@@ -119,11 +108,10 @@ Pux3DModelController::Services ModelServices() {
 }
 
 PuxCharacterManager::Services CharacterManagerServices() {
-    PuxCharacterManager::Services s;
+    PuxCharacterManager::Services s{.scenes = Roles().scenes};
     s.sendReport = [](std::int32_t code, const std::string& message) {
         LogReportHelper::SendReportWithMessage(static_cast<ErrorCode>(code), message);
     };
-    s.currentScene = CurrentScene;
     s.playerCharacter = Equipped;
     s.versusCharacter = [](bool enemy, proto::CharacterSlotType slot) {
         Global* root = Global::GetInstance();
@@ -197,7 +185,7 @@ void StartCharacterPool(Global& root) {
     const bool active = holder.activeSelf();
     holder.SetActive(false);
     auto* pool = holder.AddComponent<CharacterObject>();
-    CharacterObject::Services s;
+    CharacterObject::Services s{.scenes = Roles().scenes};
     s.loadAsset = [](AssetKind kind, std::string asset, std::string bundle) {
         return Assets().LoadAssetAsync(kind, std::move(asset), std::move(bundle));
     };
@@ -207,7 +195,6 @@ void StartCharacterPool(Global& root) {
         const AssetBundleLoader* loader = AssetBundleLoader::Inst();
         return loader->Initialized() || !loader->IsInitializing();
     };
-    s.currentScene = CurrentScene;
     s.equippedCharacter = Equipped;
     pool->SetServices(std::move(s));
     holder.SetActive(active);

@@ -137,11 +137,11 @@ ClientDoors::~ClientDoors() {
     _events.End();
     AssetHelper::SetServices({});
     BadgeGainHelper::SetServices({});
-    BadgeServices::Set({});
-    CharInfoServices::Set({});
+    BadgeServices::Clear();
+    CharInfoServices::Clear();
     PopupCharInfo::SetArgsReaders({});
-    BuddyServices::Set({});
-    ScoutViewServices::Set({});
+    BuddyServices::Clear();
+    ScoutViewServices::Clear();
     PopupEventSpecialOffers::SetServices({});
     BuddyPopup::SetArgsReaders({});
     if (AttributionWrapper* attribution = AttributionWrapper::GetInstance()) attribution->SetOptOutSender(nullptr);

@@ -13,6 +13,7 @@
 #include "assets/bundle/AssetBundleRequestWrapper.h"
 #include "assets/sound/SoundManager.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "engine/animation/ParticleSystem.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -54,7 +55,7 @@ const GlobalTable* ClientTables() {
 }
 
 EffectManagerServices EffectServices(ClientLogin* login) {
-    EffectManagerServices s;
+    EffectManagerServices s{.sounds = Roles().sounds};
     s.table = ClientTables;
     s.watchMainScene = [](std::function<void(SCENE_TYPE)> onScene) -> engine::Subscription {
         Global* root = Global::GetInstance();
@@ -71,9 +72,6 @@ EffectManagerServices EffectServices(ClientLogin* login) {
     };
     s.unloadBundle = [](const std::string& bundle) {
         if (AssetBundleLoader* loader = AssetBundleLoader::GetInstance()) loader->UnloadAssetBundle(bundle);
-    };
-    s.playSound = [](const std::string& key, SOUND_DATA_TYPE type) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, SOUND_PLAY_TYPE::Once);
     };
     s.gameMode = [] {
         Global* root = Global::GetInstance();

@@ -6,6 +6,7 @@
 
 #include "app/Error.h"
 #include "app/player/GlobalMyInfo.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "engine/Debug.h"
@@ -15,11 +16,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "sdk/login/WebLink.h"
-#include "session/BrisaNet.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
-#include "ui/system/SystemManager.h"
 #include "ui/v2/SceneLoader.h"
 #include "ui/v2/UIManager.h"
 #include "world/event/AstrineEventIconController.h"
@@ -32,11 +31,6 @@ namespace {
 using ui_parts::ButtonOn;
 using ui_parts::Child;
 using ui_parts::Label;
-
-bool ServiceAvailable() {
-    SystemManager* gate = SystemManager::Inst();
-    return gate != nullptr && gate->CheckServiceAvailable();
-}
 
 using root_parts::ServerNow;
 using root_parts::Requests;
@@ -61,7 +55,7 @@ engine::GameObject* BuildConfirmEventPurchase(engine::Transform* parent) {
 
 RichEventAdmissionInfoManager::Services AdmissionManagerServices() {
     RichEventAdmissionInfoManager::Services s;
-    s.checkServiceAvailable = ServiceAvailable;
+    s.checkServiceAvailable = [] { return Roles().connection.PassServiceGate(); };
     s.loadEventWorldScene = [] {
         SceneLoader* loader = SceneLoader::Inst();
         if (!loader) return;
@@ -81,8 +75,7 @@ std::unique_ptr<RichEventAdmissionInfoManager> StartAdmissionManager(Global& roo
 }
 
 PopupConfirmEventPurchase::Services ConfirmPurchaseServices() {
-    PopupConfirmEventPurchase::Services s;
-    s.checkServiceAvailable = ServiceAvailable;
+    PopupConfirmEventPurchase::Services s{.connection = Roles().connection};
     s.eulaRegion = [] { return WebLink::EulaRegion; };
     return s;
 }
@@ -157,12 +150,8 @@ EventListSlotView::Services EventRowServices(NaviWorldList* panel) {
     s.closeWorldList = [panelRef] {
         if (NaviWorldList* list = panelRef.Get()) list->Close(false);
     };
-    s.checkServiceAvailable = ServiceAvailable;
-    s.isLoggedIn = [] {
-        BrisaNet* net = BrisaNet::GetInstance();
-        const Skarn::User::UserAgent* agent = net ? net->User().UserAgent() : nullptr;
-        return net != nullptr && net->IsConnected() && agent != nullptr && agent->IsLoggedIn();
-    };
+    s.checkServiceAvailable = [] { return Roles().connection.PassServiceGate(); };
+    s.isLoggedIn = [] { return Roles().connection.IsConnectedAndLoggedIn(); };
     s.openConfirmPurchase = [](const PopupConfirmEventPurchase::Args& args,
                                std::function<void(POPUP_RESULT_ID)> onClosed) {
         PopupManager* stack = PopupManager::Inst();

@@ -7,9 +7,9 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "assets/resources/SpriteResource.h"
-#include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "engine/ui/Text.h"
 #include "popups/rewards/RewardPopupLooks.h"
@@ -30,7 +30,7 @@ using Ulmeter = UlmeterWrapper;
 
 using root_parts::MyInfo;
 
-UlmeterWrapper* Analytics() { return UlmeterWrapper::GetInstance(); }
+UlmeterWrapper* ExistingUlmeter() { return UlmeterWrapper::GetInstance(); }
 
 void Sprite(void (SpriteResource::*lookup)(std::int32_t, SpriteResource::SpriteCallback), std::int32_t code,
             std::function<void(engine::Sprite)> done) {
@@ -40,24 +40,14 @@ void Sprite(void (SpriteResource::*lookup)(std::int32_t, SpriteResource::SpriteC
 }  // namespace
 
 ScoutViewServices ScoutViewRootServices(ClientLogin* login) {
-    ScoutViewServices s;
+    ScoutViewServices s{.sounds = Roles().sounds, .texts = Roles().texts};
     s.myInfo = MyInfo;
     s.master = []() -> const GlobalMaster* {
         Global* root = Global::GetInstance();
         return root ? &root->Master() : nullptr;
     };
-    s.text = [](MS_FILE_TYPE file, std::string_view label) { return Localization::Inst().GetText(file, label).Text(); };
-    s.richText = [](MS_FILE_TYPE file, std::string_view label, int fontSize) {
-        return Localization::Inst().GetRichText(MsFileTypeName(file), label, fontSize);
-    };
     // Empty: the platform's language.
     s.languageCode = [] { return std::string(); };
-    s.playSound = [](std::string_view group, std::string_view key) {
-        if (SoundManager* sound = SoundManager::Inst()) {
-            sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect,
-                             SOUND_PLAY_TYPE::Once);
-        }
-    };
     s.characterNormal = [](std::int32_t code, std::function<void(engine::Sprite)> done) {
         Sprite(&SpriteResource::GetCharacterNormal, code, std::move(done));
     };
@@ -87,34 +77,34 @@ ScoutViewServices ScoutViewRootServices(ClientLogin* login) {
         }
     };
     s.trackGetItems = [](const std::vector<proto::ItemData>& items, ScoutViewServices::ItemPlayMode mode) {
-        if (Ulmeter* a = Analytics()) {
+        if (Ulmeter* a = ExistingUlmeter()) {
             a->GetItem(items, Ulmeter::ItemReason::NORMAL_GACHA,
                        mode == ScoutViewServices::ItemPlayMode::SINGLE ? Ulmeter::SinglePlayMode::SINGLE
                                                                        : Ulmeter::SinglePlayMode::NONE);
         }
     };
     s.trackCharacter = [](ScoutViewServices::CharacterTag tag, proto::CharacterCode code) {
-        if (Ulmeter* a = Analytics()) {
+        if (Ulmeter* a = ExistingUlmeter()) {
             a->TrackCharacterEvent(static_cast<Ulmeter::CharacterTag>(tag), Ulmeter::CharacterReason::NORMAL_GACHA,
                                    code);
         }
     };
     s.updateUserCharacterInfo = [](proto::CharacterCode code, std::int32_t rank, std::int32_t owned,
                                    std::int32_t topRank) {
-        if (Ulmeter* a = Analytics()) {
+        if (Ulmeter* a = ExistingUlmeter()) {
             Ulmeter::Json list = Ulmeter::Json::array();
             list.push_back(Ulmeter::GetCharacterInfo(code, rank));
             a->UpdateUserCharacterInfo(list, owned, topRank);
         }
     };
     s.trackCostumeTicket = [](proto::CharacterCode code) {
-        if (Ulmeter* a = Analytics()) {
+        if (Ulmeter* a = ExistingUlmeter()) {
             a->TrackCostumeTicketEvent(Ulmeter::CostumeTicketChangeReason::U_CHAR, 1, 0,
                                        reward_looks::CharacterNameLabel(code));
         }
     };
     s.flush = [] {
-        if (Ulmeter* a = Analytics()) a->FlushEvents();
+        if (Ulmeter* a = ExistingUlmeter()) a->FlushEvents();
     };
     s.report = [](std::int32_t code, const std::string& message) {
         LogReportHelper::SendReportWithMessage(static_cast<ErrorCode>(code), message, false);

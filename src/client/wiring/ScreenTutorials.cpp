@@ -14,6 +14,7 @@
 #include "characters/buddy/BuddyPopup.h"
 #include "characters/scout/ScoutPopup.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/ScoutViewTemplates.h"
 #include "client/wiring/Characters.h"
@@ -94,15 +95,13 @@ T* MakeLaidOut(const std::string& name, engine::GameObject& canvas) {
 }
 
 using root_parts::MyInfo;
-using root_parts::PlayEffect;
 
 using LoginSource = std::function<ClientLogin*()>;
 
 ClientLogin* LoginOf(const LoginSource& source) { return source ? source() : nullptr; }
 
 LobbyTutorialDoors LobbyDoors(LoginSource source) {
-    LobbyTutorialDoors d;
-    d.trackSequentialEvent = [](SequenceValueType v) { UlmeterWrapper::Inst().TrackSequentialEvent(v); };
+    LobbyTutorialDoors d{.sounds = Roles().sounds, .analytics = Roles().analytics};
     d.isLegalRequestUser = [] { return SocialHalvern::Inst().IsLegalRequestUser(); };
     d.isLinkedHalvern = [] { return SocialHalvern::Inst().IsLinkedHalvern(); };
     d.downloadAssetBundles = [source](bool withContentReward, std::function<void()> done) {
@@ -119,13 +118,6 @@ LobbyTutorialDoors LobbyDoors(LoginSource source) {
             if (done) done();
         });
     };
-    d.playEffect = PlayEffect;
-    d.trackReadyItem = [](std::int32_t itemId, const MapInfo& map) {
-        UlmeterWrapper::Inst().TrackItemEvent(UlmeterWrapper::ItemReason::G_GAME_PLAY,
-                                              static_cast<proto::ItemCode>(itemId), 1, map.worldIndex,
-                                              map.chapterIndex, map.mapType);
-    };
-    d.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
     const auto resultTo = [](std::function<void(POPUP_RESULT_ID)> onClosed) {
         return [onClosed = std::move(onClosed)](PopupHandle& handle) {
             if (onClosed) onClosed(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
@@ -160,7 +152,8 @@ ScoutRequests* PickerRequests(ClientLogin* login) {
     SessionUi* boxes = login != nullptr ? login->ui.get() : nullptr;
     if (root == nullptr || my == nullptr || play == nullptr || boxes == nullptr) return nullptr;
     if (!requests || madeFor != std::pair<const void*, const void*>{my, boxes}) {
-        requests = std::make_unique<ScoutRequests>(root->Server(), *my, *play, *boxes, ScoutRequests::Services{});
+        requests = std::make_unique<ScoutRequests>(root->Server(), *my, *play, *boxes,
+                                                   ScoutRequests::Services{.indicator = NoBusyIndicator()});
         madeFor = {my, boxes};
     }
     return requests.get();
@@ -177,7 +170,7 @@ void TrackChosenDoctor(proto::CharacterCode code) {
 }
 
 TutorialCharacterSelectServices PickerServices(LoginSource source) {
-    TutorialCharacterSelectServices s;
+    TutorialCharacterSelectServices s{.sounds = Roles().sounds, .texts = Roles().texts};
     s.chooseDoctor = [source](proto::CharacterCode code, std::function<void(proto::CharacterCode)> onChosen,
                               std::function<void()> onFailed) {
         ScoutRequests* requests = PickerRequests(LoginOf(source));
@@ -193,8 +186,6 @@ TutorialCharacterSelectServices PickerServices(LoginSource source) {
             },
             std::move(onFailed));
     };
-    s.playEffect = PlayEffect;
-    s.text = [](MS_FILE_TYPE file, std::string_view key) { return Localization::Inst().GetText(file, key).Text(); };
     s.placeMainModel = [](proto::CharacterCode) {
         if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance()) {
             manager->SetInfoToMainModelController(PuxCharacterManager::Location::StageReady);

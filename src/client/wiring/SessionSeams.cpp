@@ -8,7 +8,6 @@
 #include "app/play/GameState.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
-#include "app/root/GlobalIndicator.h"
 #include "app/scene/GlobalScene.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -70,12 +69,6 @@ void AddRecoverySeams(NetworkRecoveryServices& recovery, SessionUi* fallbackUi) 
         BrisaNet* net = BrisaNet::GetInstance();
         return net != nullptr ? static_cast<double>(net->GetConnector().config().defaultReqestTimeout)
                               : kTimeoutWithoutConnector;
-    };
-    recovery.showIndicator = [] {
-        if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::MINI, false);
-    };
-    recovery.hideIndicator = [] {
-        if (Global* root = Global::GetInstance()) root->Indicator().Hide();
     };
     recovery.hideBlocker = [] {
         if (PopupManager* stack = PopupManager::GetInstance(); stack != nullptr && stack->IsBlocking()) {

@@ -19,11 +19,10 @@
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "sdk/attribution/AttributionWrapper.h"
 #include "sdk/halvern/SocialHalvern.h"
-#include "session/BrisaNet.h"
 #include "session/SessionUi.h"
 #include "session/shop/PurchaseVerification.h"
 #include "assets/bundle/AssetBundleLoader.h"
-#include "platform/DeviceInfo.h"
+
 #include "session/events/PuxEventContext.h"
 #include "session/events/PuxEventManager.h"
 #include "session/shop/GlobalSpecialOffers.h"
@@ -55,7 +54,6 @@
 #include "platform/PlatformUtil.h"
 #include "sdk/login/WebLink.h"
 #include "ui/popup/PopupManager.h"
-#include "ui/system/SystemManager.h"
 
 namespace tavor {
 
@@ -73,17 +71,15 @@ using root_parts::ServerNow;
 void ForceClose(std::string_view name) {
     if (PopupManager* stack = PopupManager::Inst()) stack->ForceClose(name);
 }
-using root_parts::PlayGroupEffect;
 using root_parts::LocalizedText;
-using root_parts::ShowMiniIndicator;
-using root_parts::HideIndicator;
 
 BasePurchaseItem::Services PurchaseRowServices(ClientLogin& login, std::weak_ptr<bool> alive) {
-    BasePurchaseItem::Services s;
-    s.checkServiceAvailable = [] {
-        SystemManager* gate = SystemManager::Inst();
-        return gate != nullptr && gate->CheckServiceAvailable();
-    };
+    BasePurchaseItem::Services s{
+        .sounds = Roles().sounds,
+        .indicator = Roles().indicator,
+        .connection = Roles().connection,
+        .clock = Roles().clock,
+        .texts = Roles().texts};
     s.marketCurrencyCode = [] { return SocialHalvern::Inst().GetMarketCurrencyCode(); };
     s.isLoggedIn = [] { return SocialHalvern::Inst().IsLoggedIn(); };
     s.isAdultUser = [] { return SocialHalvern::Inst().IsAdultUser(); };
@@ -104,9 +100,6 @@ BasePurchaseItem::Services PurchaseRowServices(ClientLogin& login, std::weak_ptr
     s.verify = [alive, owner](const VCPurchase& purchase, PurchaseVerification::Bought onBought) {
         if (!alive.expired() && owner->verification) owner->verification->Verify(purchase, std::move(onBought));
     };
-    s.serverNow = ServerNow;
-    s.showIndicator = ShowMiniIndicator;
-    s.hideIndicator = HideIndicator;
     s.showErrorBox = [alive, owner](const Error& error) {
         if (!alive.expired() && owner->ui) owner->ui->ShowErrorBox(error, kPopupDepthDefault, {});
     };
@@ -115,7 +108,6 @@ BasePurchaseItem::Services PurchaseRowServices(ClientLogin& login, std::weak_ptr
             owner->ui->ShowMessageBox(SessionMessageBox::Literal(title, message, kPopupDepthDefault), {});
         }
     };
-    s.text = LocalizedText;
     s.forceCloseShop = [] { ForceClose(kShopPopupName); };
     s.openPaymentLimit = [](std::function<void(std::optional<BasePurchaseItem::EUserTarget>)> onAnswer) {
         PopupManager* stack = PopupManager::Inst();
@@ -132,16 +124,14 @@ BasePurchaseItem::Services PurchaseRowServices(ClientLogin& login, std::weak_ptr
         UlmeterWrapper::Inst().TrackPurchaseEvent(store, p.SKU, p.Price, p.CurrencyCode, p.Title, p.Detail, elapsed,
                                                   ok);
     };
-    s.playSound = PlayGroupEffect;
     return s;
 }
 
 BaseSpecialOfferView::Services OfferViewServices(ClientLogin& login, std::weak_ptr<bool> alive) {
-    BaseSpecialOfferView::Services s;
+    BaseSpecialOfferView::Services s{.sounds = Roles().sounds, .clock = Roles().clock};
     s.product = [](const std::string& sku) { return SocialHalvern::Inst().GetVCMProduct(sku); };
     s.text = LocalizedText;
-    s.serverNow = ServerNow;
-    s.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
+
     s.savePurchaseItem = [](const std::string& sku, std::int32_t round) {
         if (GlobalMyInfo* info = MyInfo()) info->SavePurchaseItem(sku, round);
     };
@@ -186,7 +176,6 @@ BaseSpecialOfferView::Services OfferViewServices(ClientLogin& login, std::weak_p
         stack->Open(character ? "PopupShopCharacterOfferDetail" : "PopupShopSpecialOfferDetail",
                     PopupParam(SpecialOfferDetailPopup::Args{titleKey, std::move(items)}));
     };
-    s.playSound = PlayGroupEffect;
     return s;
 }
 
@@ -199,7 +188,7 @@ void SetSpotDiamondSoldOut(bool soldOut) {
 }
 
 SpecialOfferShop::Services OfferPanelServices() {
-    SpecialOfferShop::Services s;
+    SpecialOfferShop::Services s{.sounds = Roles().sounds, .indicator = Roles().indicator, .texts = Roles().texts};
     s.existProduct = [](const std::string& sku) { return SocialHalvern::Inst().ExistVCMProduct(sku); };
     s.isSavedPurchaseItem = [](std::string_view sku, std::int32_t round) {
         const GlobalMyInfo* info = MyInfo();
@@ -214,15 +203,11 @@ SpecialOfferShop::Services OfferPanelServices() {
             return request->Error() ? nullptr : request->Asset();
         };
     };
-    s.showIndicator = ShowMiniIndicator;
-    s.hideIndicator = HideIndicator;
     s.purchasePhase = [] { return SocialHalvern::Inst().PurchasePhase(); };
-    s.text = LocalizedText;
     s.deleteSpecialOffers = [](const std::string& sku, std::int32_t round) {
         if (GlobalSpecialOffers* offers = Offers()) offers->DeleteSpecialOffers(sku, round);
     };
     s.setSpotDiamondSoldOut = SetSpotDiamondSoldOut;
-    s.playSound = PlayGroupEffect;
     return s;
 }
 
@@ -252,13 +237,16 @@ const proto::HeartBaseData* HeartTable() {
 }
 
 ShopScreenServices ShopScreenServicesOf(ClientLogin& login, std::weak_ptr<bool> alive) {
-    ShopScreenServices s;
+    ShopScreenServices s{.sounds = Roles().sounds,
+                         .indicator = Roles().indicator,
+                         .connection = Roles().connection,
+                         .player = Roles().player,
+                         .clock = Roles().clock};
     Global* root = Global::GetInstance();
     s.server = root ? &root->Server() : nullptr;
     s.hearts = [] { return MyInfo() ? MyInfo()->hearts.Value() : 0; };
-    s.diamonds = [] { return MyInfo() ? MyInfo()->diamonds.Value() : 0; };
     s.heartUnlimitedUntil = [] { return MyInfo() ? MyInfo()->remainingHeartUnlimitedTime.Value() : std::int64_t{0}; };
-    s.unscaledTime = [] { return engine::Engine::Instance().time().unscaledTime(); };
+
     s.userHeartLimit = [] { return HeartTable() ? HeartTable()->userheartlimit() : 0; };
     s.isHeartFree = [] {
         const GlobalMyInfo* my = MyInfo();
@@ -292,16 +280,6 @@ ShopScreenServices ShopScreenServicesOf(ClientLogin& login, std::weak_ptr<bool> 
         });
     };
     s.clearUnprocessedPurchaseCallback = [] { SocialHalvern::Inst().ClearUnprocessedPurchaseCalback(); };
-    s.checkServiceAvailable = [] {
-        SystemManager* gate = SystemManager::Inst();
-        return gate != nullptr && gate->CheckServiceAvailable();
-    };
-    s.showIndicator = ShowMiniIndicator;
-    s.hideIndicator = HideIndicator;
-    s.isIndicatorShown = [] {
-        Global* g = Global::GetInstance();
-        return g != nullptr && g->Indicator().IsShow();
-    };
     ClientLogin* owner = &login;
     s.showErrorBox = [alive, owner](const Error& error, ShopScreenServices::Closed onClose) {
         if (alive.expired() || !owner->ui) return;
@@ -316,11 +294,6 @@ ShopScreenServices ShopScreenServicesOf(ClientLogin& login, std::weak_ptr<bool> 
         OpenWithResult<PopupHeartPurchase>(args, std::move(onClose));
     };
     s.closeAllShops = [] { ForceClose(kShopPopupName); };
-    s.watchRelogin = [](std::function<void(bool)> onChange) -> engine::Subscription {
-        BrisaNet* net = BrisaNet::GetInstance();
-        if (!net) return {};
-        return net->IsReloggedIn.SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
-    };
     s.text = LocalizedText;
     s.localizedNumber = [](std::int32_t value) { return NumberExtensions::ToLocalizedString(value); };
     s.isVisibleCommercialLaw = [](const std::string& currency) {
@@ -364,7 +337,6 @@ ShopScreenServices ShopScreenServicesOf(ClientLogin& login, std::weak_ptr<bool> 
     s.signalUpdateLinkSns = [] {
         if (GlobalFriend* friends = root_parts::Friends()) friends->SignalUpdateLinkSns();
     };
-    s.coins = [] { return MyInfo() ? MyInfo()->coins.Value() : 0; };
     s.doctorMedals = [] { return MyInfo() ? MyInfo()->doctorMedals.Value() : 0; };
     s.itemQuantity = [](std::int32_t code) -> std::optional<std::int32_t> {
         const GlobalMyInfo* my = MyInfo();
@@ -381,7 +353,6 @@ ShopScreenServices ShopScreenServicesOf(ClientLogin& login, std::weak_ptr<bool> 
             .GetText(MS_FILE_TYPE::Glossary_ItemName, proto::ItemCode_Name(static_cast<proto::ItemCode>(code)))
             .Text();
     };
-    s.playSound = PlayGroupEffect;
     s.trackHeartPurchase = [](std::int32_t gained, std::int32_t hearts) {
         UlmeterWrapper& analytics = UlmeterWrapper::Inst();
         analytics.TrackDiamondsEvent(UlmeterWrapper::PropertyChangeReason::U_BUY_HEART, "");
@@ -486,11 +457,11 @@ ClientShop::ClientShop(ClientLogin& login) : _login(login) {
 ClientShop::~ClientShop() {
     _pump.Dispose();
     *_alive = false;
-    BasePurchaseItem::SetServices({});
-    BaseSpecialOfferView::SetServices({});
-    SpecialOfferShop::SetServices({});
+    BasePurchaseItem::ClearServices();
+    BaseSpecialOfferView::ClearServices();
+    SpecialOfferShop::ClearServices();
     PopupDiamondBalance::ClearServices();
-    ShopScreenServices::Set({});
+    ShopScreenServices::Clear();
     BonusStageServices::Set({});
     PopupShopPaymentLimit::SetText({});
     if (SocialHalvern* halvern = SocialHalvern::GetInstance()) halvern->SetPurchaseEventSink(nullptr);

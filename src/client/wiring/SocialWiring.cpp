@@ -18,7 +18,7 @@
 #include "social/links/SocialFacebook.h"
 #include "social/links/SocialZinnet.h"
 #include "social/ranking/RankingManager.h"
-#include "assets/text/Localization.h"
+#include "client/ClientRoles.h"
 
 namespace tavor {
 namespace {
@@ -36,8 +36,6 @@ void LogBoard(const char* which, const Error& error, std::int32_t rows, std::int
 }
 
 // The text of `label` of the common message file.
-std::string CommonText(std::string_view label) { return Localization::Inst().GetText(MS_FILE_TYPE::Base_Common, label).Text(); }
-
 }  // namespace
 
 void StartRanking(ClientLogin& login) {
@@ -59,14 +57,13 @@ void StartRanking(ClientLogin& login) {
     login.friends = std::make_unique<FriendRequests>(login.server, std::move(friends));
 
     login.rankingManager = std::make_unique<social::RankingManager>(*login.ranking, social::AdapterFriendCache());
-    social::FriendsManager::Services front;
+    social::FriendsManager::Services front{.texts = Roles().texts};
     front.social = social::AdapterFriendCache();
     front.zinnetHeartRequest = [](const std::string& id) { social::SocialZinnet::Inst().SendMessage_Request(id); };
     front.zinnetPresent = [](const std::string& id) { social::SocialZinnet::Inst().SendMessage_Present(id); };
     front.facebookRequest = [](const std::string& id, const std::string& message) {
         social::SocialFacebook::Inst().SendMessage(id, message);
     };
-    front.commonText = [](std::string_view label) { return CommonText(label); };
     login.friendsManager = std::make_unique<social::FriendsManager>(*login.friends, std::move(front));
 }
 

@@ -5,10 +5,9 @@
 
 #include "Single.pb.h"
 #include "app/root/Global.h"
-#include "app/root/GlobalIndicator.h"
-#include "assets/sound/SoundManager.h"
 #include "app/player/GlobalMyInfo.h"
 #include "assets/text/Localization.h"
+#include "client/ClientRoles.h"
 #include "client/scenes/StageSceneBuilder.h"
 #include "client/scenes/VersusSceneBuilder.h"
 #include "client/wiring/TutorialParts.h"
@@ -162,22 +161,13 @@ TutorialControllerMade MakeVersusGameTutorialController(engine::GameObject& canv
 }
 
 StageTutorialDoors ClientStageTutorialDoors() {
-    StageTutorialDoors d;
+    StageTutorialDoors d{.sounds = Roles().sounds, .indicator = Roles().indicator, .analytics = Roles().analytics};
     d.sendGamePause = [](bool isPause) {
         Global* root = Global::GetInstance();
         if (!root) return;
         proto::GamePause pause;
         pause.set_ispause(isPause);
         root->Server().Send(pause);
-    };
-    d.playSound = [](const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-        if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, type, play);
-    };
-    d.showFullIndicator = [] {
-        if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::FULL, false);
-    };
-    d.hideIndicator = [] {
-        if (Global* root = Global::GetInstance()) root->Indicator().Hide();
     };
     d.isJoinedRoom = [] {
         BrisaNet* net = BrisaNet::GetInstance();

@@ -9,6 +9,7 @@
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "engine/Engine.h"
 #include "session/BrisaNet.h"
@@ -86,17 +87,9 @@ std::optional<StageId> StageOf(const MapInfo* map) {
 
 using root_parts::MyInfo;
 
-bool Connected() {
-    BrisaNet* net = BrisaNet::GetInstance();
-    return net != nullptr && net->IsConnected();
-}
+bool Connected() { return Roles().connection.IsConnected(); }
 
-bool UserLoggedIn() {
-    BrisaNet* net = BrisaNet::GetInstance();
-    if (net == nullptr || !net->IsConnected()) return false;
-    const Skarn::User::UserAgent* agent = net->User().UserAgent();
-    return agent != nullptr && agent->IsLoggedIn();
-}
+bool UserLoggedIn() { return Roles().connection.IsConnectedAndLoggedIn(); }
 
 TutorialControllerMade MakeController(TutorialContentType content, engine::GameObject& canvas) {
     if (auto it = Factories().find(content); it != Factories().end() && it->second) {

@@ -14,12 +14,23 @@
 
 #include "foundation/RequiredHooks.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Analytics.h"
+#include "roles/Clock.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 
 namespace tavor {
 
 struct CountingEventServices {
     Sounds& sounds;
+    // The texts of "Popup_Event".
+    Texts& texts;
+    // The server clock: the event's open time.
+    Clock& clock;
+    // A granted step: the in-game event `category` (virus 1, stars 2) with
+    // its result (reward 2 with the step's condition, success 0 with the
+    // last condition once every step is taken), then flushed.
+    Analytics& analytics;
 
     // ---- Required ----
     // Claims the step of `condition` of the event: refused with its box
@@ -30,26 +41,16 @@ struct CountingEventServices {
     std::function<void(std::int32_t eventId, std::int32_t condition, std::function<void()> onReceived,
                        std::function<void()> onRewardClosed)>
         requestReward{};
-    std::function<std::optional<ServerTime>()> serverClock{};
 
     // ---- Optional ----
-    // The text of a label of "Popup_Event"; unset: the label itself.
-    std::function<std::string(std::string_view label)> text{};
     // The player is at the event screen (true) or back where they were.
     std::function<void(bool atEvent)> setEventLocation{};
     // The top bar's coin and diamond gain animation.
     std::function<void()> playCoinAndDiamondGetDrama{};
-    // Analytics of a granted step: the in-game event `category` (virus 1,
-    // stars 2) with its result (reward 2 with the step's condition, success
-    // 0 with the last condition once every step is taken), then flushed.
-    std::function<void(std::int32_t category, std::int32_t result, std::int32_t eventId, std::int32_t progress)>
-        trackInGameEvent{};
-    std::function<void()> flushAnalytics{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
-        hooks.Need("requestReward", requestReward).Need("serverClock", serverClock);
+        hooks.Need("requestReward", requestReward);
     }
-    std::string Text(std::string_view label) const { return text ? text(label) : std::string(label); }
 };
 
 }  // namespace tavor

@@ -104,7 +104,7 @@ void EventRewardCounting::SetRewardState(PuxEventRewardState state) {
 void EventRewardCounting::OnRequestRewardButtonClicked() {
     if (!_services || !_services->requestReward) return;
     const PuxEventCounting* event = _context ? EventOf(*_context) : nullptr;
-    const bool open = event != nullptr && _services->serverClock && event->IsOpen(_services->serverClock());
+    const bool open = event != nullptr && event->IsOpen(_services->clock.ServerNow());
     // Outside the open time, or without the event, the request refuses with
     // its box; a step not waiting to be taken is left alone.
     if (open && _context->GetRewardState(_index) != PuxEventRewardState::Completed) return;
@@ -123,16 +123,16 @@ void EventRewardCounting::OnRequestRewardButtonClicked() {
 void EventRewardCounting::OnRewardGranted(std::int32_t condition) {
     if (!_context) return;
     _context->MarkReceived(condition);
-    if (!_services || !_services->trackInGameEvent) return;
+    if (!_services) return;
     constexpr std::int32_t kSuccess = 0;
     constexpr std::int32_t kReward = 2;
     const PuxEventCounting* event = EventOf(*_context);
     const std::int32_t eventId = event != nullptr ? event->EventId : _context->EventId;
-    _services->trackInGameEvent(_looks->analyticsCategory, kReward, eventId, condition);
+    _services->analytics.TrackInGameEvent(_looks->analyticsCategory, kReward, eventId, condition);
     if (_context->IsCleared() && event != nullptr) {
-        _services->trackInGameEvent(_looks->analyticsCategory, kSuccess, eventId, event->MaxCount());
+        _services->analytics.TrackInGameEvent(_looks->analyticsCategory, kSuccess, eventId, event->MaxCount());
     }
-    if (_services->flushAnalytics) _services->flushAnalytics();
+    _services->analytics.Flush();
 }
 
 void EventRewardCounting::OpenRewardPopupClosed() {

@@ -51,7 +51,7 @@ void PopupEventCounting::OnCopied(const engine::CopyMap& map) {
 }
 
 std::string PopupEventCounting::EventText(std::string_view label) const {
-    return _services ? _services->Text(label) : std::string(label);
+    return _services ? _services->texts.Text(MS_FILE_TYPE::Popup_Event, label) : std::string(label);
 }
 
 void PopupEventCounting::OnEnable() {
@@ -191,7 +191,7 @@ void PopupEventCounting::RefreshEventProgress(float p) {
 void PopupEventCounting::RefreshRemainTime() {
     const PuxEventCounting* event = Event();
     if (event == nullptr) return;
-    const std::optional<ServerTime> now = _services && _services->serverClock ? _services->serverClock() : std::nullopt;
+    const std::optional<ServerTime> now = _services ? _services->clock.ServerNow() : std::nullopt;
     const Ticks r = event->RemainTime(now);
     const int file = static_cast<int>(MS_FILE_TYPE::Popup_Event);
     if (r.count() > 0) {

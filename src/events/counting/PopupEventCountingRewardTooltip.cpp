@@ -32,7 +32,7 @@ void PopupEventCountingRewardTooltip::OnShow(const PopupParam& param) {
     if (args == nullptr) return;
     if (_contents) _contents->SetPosition(args->Position);
     if (_message) {
-        const std::string text = _services && _services->text ? _services->text(args->MessageType, args->MessageKey) : args->MessageKey;
+        const std::string text = _services ? _services->texts.Text(args->MessageType, args->MessageKey) : args->MessageKey;
         _message->text = FormatText(text, args->Count);
     }
     if (args->AutoCloseTime > 0) {

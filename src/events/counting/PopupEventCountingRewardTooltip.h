@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
@@ -38,7 +39,7 @@ public:
     };
     struct Services {
         Sounds& sounds;
-        std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text{};
+        Texts& texts;
     };
 
     engine::Ref<engine::Transform> _contents;

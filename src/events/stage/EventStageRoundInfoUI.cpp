@@ -32,7 +32,7 @@ void EventStageRoundInfoUI::SetInfo(const Round& round) {
         if (text) text->text = std::to_string(round.Round);
     const std::string label = "EventStage_Mission_" + std::to_string(round.Round);
     for (const auto& text : _roundDescTexts)
-        if (text && _services && _services->richText) text->text = _services->richText(label, text->fontSize);
+        if (text && _services) text->text = _services->texts.RichText(MS_FILE_TYPE::Popup_EventStage, label, text->fontSize);
 }
 
 void EventStageRoundInfoUI::ShowClearAni() {

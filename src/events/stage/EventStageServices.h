@@ -20,7 +20,12 @@
 #include "foundation/RequiredHooks.h"
 #include "proto/rules/PuxEvent.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Analytics.h"
+#include "roles/Clock.h"
+#include "roles/PlayerData.h"
+#include "roles/Scenes.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "rules/map/MapInfo.h"
 #include "session/events/PuxEventContext.h"
 
@@ -32,18 +37,24 @@ struct EventStageServices {
     // Effects by group and key ("SOUND_EVENT_STAGE", "Event_Stage_Clear"),
     // and the background music.
     Sounds& sounds;
-    // A label of the message file `Popup_EventStage`, plain and as rich
-    // text at a font size.
-    std::function<std::string(std::string_view label)> text{};
-    std::function<std::string(std::string_view label, int fontSize)> richText{};
+    // The labels of the message file `Popup_EventStage`.
+    Texts& texts;
+    // The scene in front (the lobby's music comes back only there), and the
+    // way back to the lobby.
+    Scenes& scenes;
+    // The player's location: the event while the popup shows, then back.
+    PlayerData& player;
+    // The server clock: the time left of the event.
+    Clock& clock;
+    // A round's reward as an in-game event, and the flush once its rewards
+    // were taken.
+    Analytics& analytics;
     // The time left as "EventStage_Limit_Time" shows it (days, hours,
     // minutes, seconds; a negative span as zero).
     std::function<std::string(Ticks remain)> remainTimeText{};
     // The registry's event-stage context and its event; null when none.
     std::function<const PuxEventEventStageContext*()> currentContext{};
     std::function<const PuxEventEventStage*(std::int32_t eventId)> eventOf{};
-    // UTC now; none before the clock is synchronised.
-    std::function<std::optional<ServerTime>()> serverClock{};
     // A loaded template from a bundle (the event's skin, the downloadable
     // popup assets); null when it does not load. The bundle of a
     // downloadable popup asset by its name.
@@ -53,13 +64,8 @@ struct EventStageServices {
     std::function<std::optional<MapInfo>(const std::string& stageId)> mapInfo{};
     // The stage number (from 1) of the map played last.
     std::function<std::int32_t()> playedSubIndex{};
-    // The player's location, and back to the one before.
-    std::function<void(proto::UserLocationCode)> setLocation{};
-    std::function<void()> restorePrevLocation{};
-    // The current main scene / current scene is the lobby; back to it.
+    // The current main scene is the lobby.
     std::function<bool()> mainSceneIsLobby{};
-    std::function<bool()> sceneIsLobby{};
-    std::function<void()> goToLobby{};
     // Tutorials: the event condition, the one before it, a condition's data.
     std::function<void(std::int32_t condition)> setTutorialEventCondition{};
     std::function<std::int32_t()> prevTutorialEventCondition{};
@@ -73,28 +79,19 @@ struct EventStageServices {
     std::function<void()> playCoinAndDiamondGetDrama{};
     // The back-end user id of the platform account ("" without one).
     std::function<std::string()> baasUserId{};
-    // Analytics: a round's reward (event id, round), an item, a badge type.
-    std::function<void(std::int32_t eventId, std::int32_t round)> trackRoundReward{};
+    // Analytics: an item, a badge type.
     std::function<void(const PuxEventRewardItem&)> trackEventReward{};
     std::function<void(std::int32_t badgeType)> trackBadge{};
-    std::function<void()> flushAnalytics{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
-        hooks.Need("text", text)
-            .Need("richText", richText)
-            .Need("remainTimeText", remainTimeText)
+        hooks.Need("remainTimeText", remainTimeText)
             .Need("currentContext", currentContext)
             .Need("eventOf", eventOf)
-            .Need("serverClock", serverClock)
             .Need("loadTemplate", loadTemplate)
             .Need("downloadableBundleOf", downloadableBundleOf)
             .Need("mapInfo", mapInfo)
             .Need("playedSubIndex", playedSubIndex)
-            .Need("setLocation", setLocation)
-            .Need("restorePrevLocation", restorePrevLocation)
             .Need("mainSceneIsLobby", mainSceneIsLobby)
-            .Need("sceneIsLobby", sceneIsLobby)
-            .Need("goToLobby", goToLobby)
             .Need("setTutorialEventCondition", setTutorialEventCondition)
             .Need("prevTutorialEventCondition", prevTutorialEventCondition)
             .Need("setNeedConditionData", setNeedConditionData)

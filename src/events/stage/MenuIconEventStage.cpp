@@ -83,7 +83,7 @@ engine::Task MenuIconEventStage::OnClick(std::shared_ptr<const PuxEventEventStag
     args.Context = std::move(context);
     const EventStageServicesPtr services = _services;
     stack->Open<PopupEventEventStage>(std::move(args), [services](PopupHandle&) {
-        if (services && services->sceneIsLobby && services->sceneIsLobby())
+        if (services && services->scenes.CurrentScene() == SCENE_TYPE::LobbyScene)
             services->sounds.Play("SOUND_LOBBY.BGM", SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
     });
 }

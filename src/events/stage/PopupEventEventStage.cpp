@@ -15,6 +15,10 @@ namespace {
 
 using RoundState = PuxEventEventStageContext::RoundState;
 
+// The analytics' in-game event of a round's reward.
+constexpr std::int32_t kEventStageCategory = 0;  // EVENT_STAGE
+constexpr std::int32_t kRoundRewardResult = 2;   // REWARD
+
 // Same stage records in every round: nothing new to replay.
 bool SameProgress(const PuxEventEventStageContext& a, const PuxEventEventStageContext& b) {
     if (a.EventId != b.EventId || a.RoundInfos().size() != b.RoundInfos().size()) return false;
@@ -56,12 +60,12 @@ void PopupEventEventStage::OnCopied(const engine::CopyMap& map) {
 }
 
 void PopupEventEventStage::OnEnable() {
-    if (_services && _services->setLocation) _services->setLocation(proto::EVENT);
+    if (_services) _services->player.SetLocation(proto::EVENT);
 }
 
 void PopupEventEventStage::OnDisable() {
     PopupBase::OnDisable();
-    if (_services && _services->restorePrevLocation) _services->restorePrevLocation();
+    if (_services) _services->player.RestorePrevLocation();
 }
 
 std::int32_t PopupEventEventStage::CompletedCount(const Context& context) {
@@ -88,7 +92,7 @@ EventStageRoundInfoUI* PopupEventEventStage::RoundSlot(std::int32_t round) const
 
 Ticks PopupEventEventStage::RemainTime() const {
     if (!_event) return Ticks{0};
-    return _event->RemainTime(_services && _services->serverClock ? _services->serverClock() : std::nullopt);
+    return _event->RemainTime(_services ? _services->clock.ServerNow() : std::nullopt);
 }
 
 // ---- Opening ----
@@ -209,7 +213,7 @@ engine::Task PopupEventEventStage::ProcessExpire() {
 void PopupEventEventStage::OnExitButtonClicked() {
     PlayButtonSound();
     if (_services && _services->mainSceneIsLobby && !_services->mainSceneIsLobby()) {
-        if (_services->goToLobby) _services->goToLobby();
+        _services->scenes.GoToLobby();
         return;
     }
     if (_services && _services->setTutorialEventCondition && _services->prevTutorialEventCondition)
@@ -282,7 +286,9 @@ engine::Task PopupEventEventStage::ShowNextStageSteps() {
         if (panel && panel->ProcessOpenBase(played, current)) delay = kOpenedStageDelay;
     } else {
         const std::int32_t eventId = _event ? _event->EventId : next->EventId;
-        if (_services && _services->trackRoundReward) _services->trackRoundReward(eventId, played.Round);
+        if (_services) {
+            _services->analytics.TrackInGameEvent(kEventStageCategory, kRoundRewardResult, eventId, played.Round);
+        }
         engine::Task rewards = ProcessShowRoundRewards(played);
         co_await rewards;
         ShowBlocker();
@@ -303,7 +309,9 @@ engine::Task PopupEventEventStage::ShowNextStageSteps() {
             if (_animations && _animations->Play(kChangeClip))
                 while (_animations && _animations->IsPlaying(kChangeClip)) co_await engine::NextFrame();
         } else if (played.Round != kLastRound && current.Round == kLastRound && current.State == RoundState::Complete) {
-            if (_services && _services->trackRoundReward) _services->trackRoundReward(eventId, kLastRound);
+            if (_services) {
+                _services->analytics.TrackInGameEvent(kEventStageCategory, kRoundRewardResult, eventId, kLastRound);
+            }
             engine::Task last = ProcessShowRoundRewards(current);
             co_await last;
             if (EventStageRoundInfoUI* slot = RoundSlot(current.Round)) {
@@ -311,7 +319,7 @@ engine::Task PopupEventEventStage::ShowNextStageSteps() {
                 slot->ShowClearAni();
             }
         }
-        if (_services && _services->flushAnalytics) _services->flushAnalytics();
+        if (_services) _services->analytics.Flush();
         SetEvent(next, false);
     }
     if (Context::IsGoToNextStage) {
@@ -346,7 +354,7 @@ engine::Task PopupEventEventStage::ProcessShowRoundRewards(Context::RoundInfo ro
                 if (services->applyReward) services->applyReward(item);
                 if (services->trackEventReward) services->trackEventReward(item);
             }
-            if (services && services->flushAnalytics) services->flushAnalytics();
+            if (services) services->analytics.Flush();
             *visible = false;
         });
     while (*visible) co_await engine::NextFrame();
@@ -369,7 +377,7 @@ engine::Task PopupEventEventStage::ProcessShowRoundRewards(Context::RoundInfo ro
             if (services->addBadge) services->addBadge(badge);
             if (services->trackBadge) services->trackBadge(static_cast<std::int32_t>(badge.badgetype()));
         }
-        if (services && services->flushAnalytics) services->flushAnalytics();
+        if (services) services->analytics.Flush();
         *visible = false;
     });
     while (*visible) co_await engine::NextFrame();

@@ -9,8 +9,9 @@ namespace tavor {
 void PopupEventStageRoundReward::OnShow(const PopupParam& param) {
     const Args* args = ParamAs<Args>(param);
     if (!args) return;
-    if (_description && _services && _services->text)
-        _description->text = _services->text("EventStage_Clear_Desc_" + std::to_string(args->Round));
+    if (_description && _services)
+        _description->text =
+            _services->texts.Text(MS_FILE_TYPE::Popup_EventStage, "EventStage_Clear_Desc_" + std::to_string(args->Round));
     for (std::size_t i = 0; i < _rewards.size(); ++i) {
         const bool used = i < args->RewardItems.size();
         _rewards[i].SetShown(used);

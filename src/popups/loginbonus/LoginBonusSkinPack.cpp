@@ -21,7 +21,7 @@ void LoginBonusSkinPack::OnCopied(const engine::CopyMap& map) {
 }
 
 std::chrono::seconds LoginBonusSkinPack::LocalOffset() const {
-    if (_services && _services->localUtcOffset) return _services->localUtcOffset();
+    if (_services) return _services->clock.LocalUtcOffset();
     return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds());
 }
 
@@ -114,7 +114,7 @@ void LoginBonusSkinPack::SetRewardItems() {
 void LoginBonusSkinPack::UpdateTimer() {
     _hour = _minutes = _seconds = 0;
     std::optional<Ticks> left;
-    if (_cachedContext) left = _cachedContext->RemainTime(_services && _services->serverClock ? _services->serverClock() : std::nullopt);
+    if (_cachedContext) left = _cachedContext->RemainTime(_services ? _services->clock.ServerNow() : std::nullopt);
     if (left && !_bGainLastLoginBonus) {
         // Whole hours, so that a wait past a day does not wrap to a few seconds.
         const auto total = std::chrono::floor<std::chrono::seconds>(*left).count();

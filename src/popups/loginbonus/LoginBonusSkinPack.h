@@ -23,6 +23,7 @@
 #include "popups/loginbonus/LoginBonusStampView.h"
 #include "proto/rules/PuxEvent.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Clock.h"
 #include "roles/Sounds.h"
 #include "session/events/PuxEventContext.h"
 #include "session/management/ServiceManagement.h"
@@ -40,13 +41,11 @@ public:
     // Set by the popup before SetData.
     struct Services {
         Sounds& sounds;
-        // The server clock (UTC now); none before it is set.
-        std::function<std::optional<ServerTime>()> serverClock{};
+        // The server clock, and the device's offset from UTC.
+        Clock& clock;
         // The master value `CountResetBaseTime` (seconds after 1970-01-01
         // 00:00 UTC); none without master data: the reset reads as 00 UTC.
         std::function<std::optional<std::int32_t>()> countResetBaseTime{};
-        // The device's offset from UTC; unset: the device's own.
-        std::function<std::chrono::seconds()> localUtcOffset{};
         // The player's legal region and the platform account's language
         // ("en-US"); unset: General and no language.
         std::function<EulaRegionType()> eulaRegion{};

@@ -20,8 +20,6 @@ void PopupLoginBonus::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("loginBonusContext", loginBonusContext)
         .Need("eventOf", eventOf)
         .Need("server", server)
-        .Need("isConnected", isConnected)
-        .Need("serverClock", serverClock)
         .Need("refreshMailboxBadge", refreshMailboxBadge);
 }
 
@@ -30,7 +28,7 @@ PopupManager* PopupLoginBonus::Stack() const {
 }
 
 std::optional<ServerTime> PopupLoginBonus::Now() const {
-    return _services && _services->serverClock ? _services->serverClock() : std::nullopt;
+    return _services ? _services->skin.clock.ServerNow() : std::nullopt;
 }
 
 void PopupLoginBonus::RefreshRecords() {
@@ -121,9 +119,7 @@ void PopupLoginBonus::OnSkinLoaded(LoginBonusSkinPack* skin) {
     }
     pack->gameObject().SetActive(true);
     if (_services) {
-        LoginBonusSkinPack::Services services = _services->skin;
-        if (!services.serverClock) services.serverClock = _services->serverClock;
-        pack->SetServices(std::move(services));
+        pack->SetServices(_services->skin);
     }
     _loadedPack = pack;
     RefreshRecords();
@@ -137,7 +133,7 @@ void PopupLoginBonus::ReqeustDailyLoginBonus() {
     if (_bPendingNextReward) return;
     SetCloseEnabled(false);
     const bool connected =
-        _services && _services->server != nullptr && _services->isConnected && _services->isConnected();
+        _services && _services->server != nullptr && _services->connection.IsConnectedAndLoggedIn();
     if (!connected) {
         SetCloseEnabled(true);
         OpenErrorBox(proto::NETWORK_ERROR);

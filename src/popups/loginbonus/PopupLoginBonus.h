@@ -31,6 +31,7 @@
 #include "popups/loginbonus/LoginBonusResult.h"
 #include "popups/loginbonus/LoginBonusSkinPack.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Connection.h"
 #include "proto/rules/PuxEvent.h"
 #include "session/events/PuxEventContext.h"
 #include "ui/popup/PopupBase.h"
@@ -51,7 +52,9 @@ public:
     struct Services {
         // The small loading indicator, on while the claim is out.
         BusyIndicator& indicator;
-        // The skin's services; an unset server clock takes the popup's.
+        // The claim goes out only on a connection with the player logged in.
+        Connection& connection;
+        // The skin's services; the popup reads the server clock of the skin's.
         LoginBonusSkinPack::Services skin;
         // The player's login-bonus progress in the event registry and the
         // registered event of an id (none: no such event).
@@ -59,10 +62,6 @@ public:
         std::function<const PuxEvent*(std::int32_t eventId)> eventOf{};
         // The claim's request API.
         GameServerRequests* server = nullptr;
-        // The game-server connection is up and its user agent logged in.
-        std::function<bool()> isConnected{};
-        // The server clock (UTC now); none before it is set.
-        std::function<std::optional<ServerTime>()> serverClock{};
         // The mailbox's notification dot asked for again.
         std::function<void()> refreshMailboxBadge{};
         // Optional: the popup stack (the scene's singleton when unset).

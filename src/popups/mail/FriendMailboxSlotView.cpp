@@ -123,14 +123,14 @@ void FriendMailboxSlotView::BindMail() {
     _mail->OnReceived = [services, refresh, deleteWhenDone](ErrorCode code) {
         if (code != proto::NONE) return services->ShowError(code);
         refresh();
-        services->ShowMessage(MailText(*services, MS_FILE_TYPE::Popup_MailBox, "GetReward"), deleteWhenDone);
+        services->ShowMessage(services->texts.Text(MS_FILE_TYPE::Popup_MailBox, "GetReward"), deleteWhenDone);
     };
     _mail->OnPendingHeart = [weak, services, refresh, deleteWhenDone](ErrorCode code) {
         if (code != proto::NONE) return services->ShowError(code);
         refresh();
         const std::shared_ptr<FriendMailInfo> mail = weak.lock();
         const std::string sender = mail ? mail->GetSenderNickName() : std::string();
-        services->ShowMessage(FormatText(MailText(*services, MS_FILE_TYPE::Popup_MailBox, "SendTo"), sender),
+        services->ShowMessage(FormatText(services->texts.Text(MS_FILE_TYPE::Popup_MailBox, "SendTo"), sender),
                               deleteWhenDone);
     };
     _mail->OnDeleted = [weak, services, listener, refresh](ErrorCode code) {
@@ -138,7 +138,7 @@ void FriendMailboxSlotView::BindMail() {
         refresh();
         const std::shared_ptr<FriendMailInfo> mail = weak.lock();
         if (mail && mail->IsDeletable() && listener) listener->OnDeleteMailBox(EMailMenu::FriendMailBox, mail->GetMailId());
-        services->ShowMessage(MailText(*services, MS_FILE_TYPE::Popup_MailBox, "Mail_Delete"));
+        services->ShowMessage(services->texts.Text(MS_FILE_TYPE::Popup_MailBox, "Mail_Delete"));
     };
 }
 
@@ -152,12 +152,12 @@ void FriendMailboxSlotView::OnClickReceiveHeart() {
     if (!_mail || !_services) return;
     if (!_mail->CheckReceiveHeart()) {
         _services->sounds.Effect("SOUND_COMMON.SFX_Button_Pay_Fail01");
-        _services->ShowMessage(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "FullHeart"));
+        _services->ShowMessage(_services->texts.Text(MS_FILE_TYPE::Popup_MailBox, "FullHeart"));
         return;
     }
     if (!_mail->CheckRecevieLimitOfToday()) {
         _services->sounds.Effect("SOUND_COMMON.SFX_Button_Pay_Fail01");
-        _services->ShowMessage(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "Mail_LimitOfToday"));
+        _services->ShowMessage(_services->texts.Text(MS_FILE_TYPE::Popup_MailBox, "Mail_LimitOfToday"));
         return;
     }
     _services->sounds.Effect("SOUND_COMMON.Click_1");
@@ -165,9 +165,14 @@ void FriendMailboxSlotView::OnClickReceiveHeart() {
 }
 
 std::shared_ptr<const FriendMailInfo::Services> FriendMailServicesOf(const std::shared_ptr<const MailServices>& services) {
-    auto out = std::make_shared<FriendMailInfo::Services>();
-    if (!services) return out;
+    using MailInfoServices = FriendMailInfo::Services;
+    // Without the mailbox's services a mail shows no indicator.
+    if (!services) {
+        return std::make_shared<MailInfoServices>(
+            MailInfoServices{.indicator = NoBusyIndicator(), .analytics = NoAnalytics()});
+    }
     const MailServices& s = *services;
+    auto out = std::make_shared<MailInfoServices>(MailInfoServices{.indicator = s.indicator, .analytics = s.analytics});
     out->myInfo = s.myInfo;
     out->mailbox = s.mailbox;
     out->social = s.socialFriends;
@@ -175,14 +180,11 @@ std::shared_ptr<const FriendMailInfo::Services> FriendMailServicesOf(const std::
     const std::weak_ptr<const MailServices> weak = services;
     out->text = [weak](std::string_view label) {
         const auto held = weak.lock();
-        return held ? MailText(*held, MS_FILE_TYPE::Popup_MailBox, label) : std::string(label);
+        return held ? held->texts.Text(MS_FILE_TYPE::Popup_MailBox, label) : std::string(label);
     };
     out->richText = s.richText;
-    out->localUtcOffset = std::chrono::seconds(s.localUtcOffsetSeconds ? s.localUtcOffsetSeconds() : 0);
-    out->miniIndicator = [indicator = &s.indicator](bool on) { indicator->Mini(on); };
+    out->localUtcOffset = s.clock.LocalUtcOffset();
     out->trackSocialEvent = s.trackSocialEvent;
-    out->trackPropertyEvent = s.trackPropertyEvent;
-    out->flushEvents = s.flushEvents;
     return out;
 }
 

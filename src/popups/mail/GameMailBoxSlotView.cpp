@@ -116,16 +116,16 @@ void GameMailBoxSlotView::OnClickReceive() {
         case MailInfo::EResult::None:
         case MailInfo::EResult::Character: _curMailInfo->ReceiveItem(); break;
         case MailInfo::EResult::FullHeart:
-            ShowPopupMessage(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "FullHeart"));
+            ShowPopupMessage(_services->texts.Text(MS_FILE_TYPE::Popup_MailBox, "FullHeart"));
             break;
         case MailInfo::EResult::HeartUnlimitedStage: {
             const auto stage = _services->heartUnlimitedStage ? _services->heartUnlimitedStage() : std::nullopt;
             ShowPopupMessage(
-                FormatText(MailText(*_services, MS_FILE_TYPE::Base_Error, "ErrorCode_7009"), std::int64_t{stage.value_or(20)}));
+                FormatText(_services->texts.Text(MS_FILE_TYPE::Base_Error, "ErrorCode_7009"), std::int64_t{stage.value_or(20)}));
             break;
         }
         case MailInfo::EResult::FullInventory:
-            ShowPopupMessage(FormatText(MailText(*_services, MS_FILE_TYPE::Base_Error, "Mail_ItemInventoryFull"),
+            ShowPopupMessage(FormatText(_services->texts.Text(MS_FILE_TYPE::Base_Error, "Mail_ItemInventoryFull"),
                                         std::int64_t{GlobalMyInfo::ITEM_MAX_COUNT}));
             break;
     }
@@ -142,7 +142,7 @@ void GameMailBoxSlotView::OnClickDeleteGameMailBox(const std::shared_ptr<MailInf
         return;
     }
     Removed(mail->GetMailId());
-    ShowPopupMessage(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "Mail_Delete"));
+    ShowPopupMessage(_services->texts.Text(MS_FILE_TYPE::Popup_MailBox, "Mail_Delete"));
 }
 
 void GameMailBoxSlotView::OpenInquiry() {
@@ -160,7 +160,7 @@ void GameMailBoxSlotView::OnClickReceiveGameMailBox(const std::shared_ptr<MailIn
     if (mail->IsInquiryMail()) {
         OpenInquiry();
     } else {
-        ShowPopupMessage(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "GetReward"));
+        ShowPopupMessage(_services->texts.Text(MS_FILE_TYPE::Popup_MailBox, "GetReward"));
     }
     Removed(mail->GetMailId());
 }
@@ -186,10 +186,10 @@ void GameMailBoxSlotView::OnClickReceiveCharacterMailBox(const std::shared_ptr<M
         std::string text;
         switch (GlobalMyInfo::GetCharacterType(characterCode)) {
             case proto::MAIN_CHARACTER:
-                text = MailText(*_services, MS_FILE_TYPE::Popup_Shop, "Shop_Character_Max_Notice2");
+                text = _services->texts.Text(MS_FILE_TYPE::Popup_Shop, "Shop_Character_Max_Notice2");
                 break;
             case proto::SUB_CHARACTER:
-                text = MailText(*_services, MS_FILE_TYPE::Popup_Shop, "Shop_Character_Max_Notice3");
+                text = _services->texts.Text(MS_FILE_TYPE::Popup_Shop, "Shop_Character_Max_Notice3");
                 break;
             default: break;
         }

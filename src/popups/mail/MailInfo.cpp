@@ -31,10 +31,9 @@ MailInfo::MailInfo(const proto::MailData1_2& data, std::shared_ptr<const MailSer
     SetMessage(data.message());
     bIsInfinity = data.expiredat().empty();
     if (!bIsInfinity) {
-        const std::int64_t offset = _services->localUtcOffsetSeconds ? _services->localUtcOffsetSeconds() : 0;
         // An expiry that does not read stays unknown: never counted expired
         // here (the server judges), shown without a time left.
-        expiredAt = ReadMailExpiry(data.expiredat(), std::chrono::seconds(offset));
+        expiredAt = ReadMailExpiry(data.expiredat(), _services->clock.LocalUtcOffset());
     }
     if (data.has_item()) {
         proto::ItemData copy;
@@ -55,16 +54,16 @@ std::shared_ptr<MailInfo> MailInfo::CreateInquiryMailInfo(std::shared_ptr<const 
     return mail;
 }
 
-void MailInfo::SetTitle(const std::string& label) { title = MailText(*_services, MS_FILE_TYPE::Popup_MailBox, label); }
+void MailInfo::SetTitle(const std::string& label) { title = _services->texts.Text(MS_FILE_TYPE::Popup_MailBox, label); }
 
-void MailInfo::SetMessage(const std::string& label) { message = MailText(*_services, MS_FILE_TYPE::Popup_MailBox, label); }
+void MailInfo::SetMessage(const std::string& label) { message = _services->texts.Text(MS_FILE_TYPE::Popup_MailBox, label); }
 
 bool MailInfo::HasHeartTimeItem() const { return IsUnlimitedHeartItem(GetMainItem()); }
 
 MailInfo::EResult MailInfo::CheckReceiveItem() const {
     MailHolding holding;
     if (const GlobalMyInfo* my = _services->myInfo) {
-        const double now = _services->unscaledTime ? _services->unscaledTime() : 0.0;
+        const double now = _services->clock.UnscaledSeconds();
         holding.heartUnlimitedRunning =
             my->remainingHeartUnlimitedTime.Value() > static_cast<std::int64_t>(std::floor(now));
         holding.hearts = my->hearts.Value();
@@ -76,8 +75,8 @@ MailInfo::EResult MailInfo::CheckReceiveItem() const {
 }
 
 std::optional<double> MailInfo::RemainingSeconds() const {
-    if (!expiredAt || !_services->serverClock) return std::nullopt;
-    const std::optional<ServerTime> now = _services->serverClock();
+    if (!expiredAt) return std::nullopt;
+    const std::optional<ServerTime> now = _services->clock.ServerNow();
     if (!now) return std::nullopt;
     return std::chrono::duration<double>(*expiredAt - *now).count();
 }
@@ -88,19 +87,19 @@ std::string MailInfo::GetTimeLeftText() const {
     if (!remaining) return {};
     const auto left = static_cast<std::int64_t>(std::floor(*remaining));
     if (*remaining > static_cast<double>(kDay)) {
-        return FormatText(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "RemainingDays"), left / kDay);
+        return FormatText(_services->texts.Text(MS_FILE_TYPE::Popup_MailBox, "RemainingDays"), left / kDay);
     }
     if (*remaining >= static_cast<double>(kHour)) {
         // Whole hours: exactly a day left reads 24, not the hour part 0.
-        return FormatText(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "RemainingHour"), left / kHour);
+        return FormatText(_services->texts.Text(MS_FILE_TYPE::Popup_MailBox, "RemainingHour"), left / kHour);
     }
     const std::int64_t minutes = left > 0 ? left / 60 : 0;
-    return FormatText(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "RemainingMinutes"), minutes);
+    return FormatText(_services->texts.Text(MS_FILE_TYPE::Popup_MailBox, "RemainingMinutes"), minutes);
 }
 
 bool MailInfo::IsExpired() const {
-    if (bIsInfinity || !_services->serverClock) return false;
-    return IsMailExpired(expiredAt, _services->serverClock());
+    if (bIsInfinity) return false;
+    return IsMailExpired(expiredAt, _services->clock.ServerNow());
 }
 
 void MailInfo::SendUlmeter() const {
@@ -110,23 +109,22 @@ void MailInfo::SendUlmeter() const {
     const MailServices& s = *_services;
     switch (item->itemtype()) {
         case proto::ITEM_TYPE_COIN:
-            if (s.trackPropertyEvent && my)
-                s.trackPropertyEvent(proto::COIN, reasons.property, item->quantity(), my->coins.Value(), "");
+            if (my) s.analytics.TrackProperty(proto::COIN, reasons.property, item->quantity(), my->coins.Value(), "");
             break;
         case proto::ITEM_TYPE_HEART:
-            if (s.trackPropertyEvent && my)
-                s.trackPropertyEvent(proto::HEART, reasons.property, item->quantity(), my->hearts.Value(), "");
+            if (my) s.analytics.TrackProperty(proto::HEART, reasons.property, item->quantity(), my->hearts.Value(), "");
             break;
         case proto::ITEM_TYPE_DOCTOR_MEDAL:
-            if (s.trackPropertyEvent && my)
-                s.trackPropertyEvent(proto::DOCTOR_MEDAL, reasons.property, item->quantity(),
-                                     my->doctorMedals.Value(), "");
+            if (my) {
+                s.analytics.TrackProperty(proto::DOCTOR_MEDAL, reasons.property, item->quantity(),
+                                          my->doctorMedals.Value(), "");
+            }
             break;
         case proto::ITEM_TYPE_DIAMOND:
-            if (s.trackDiamondsEvent) s.trackDiamondsEvent(reasons.property, "");
+            s.analytics.TrackDiamonds(reasons.property, "");
             break;
         case proto::ITEM_TYPE_GAME_ITEM:
-            if (s.trackItemEvent) s.trackItemEvent(reasons.item, item->itemid(), item->quantity());
+            s.analytics.TrackItem(reasons.item, item->itemid(), item->quantity());
             break;
         default: break;
     }
@@ -158,7 +156,7 @@ void MailInfo::OnReceiveAnswer(ErrorCode code, const proto::ReceiveAllItemsRes1_
         return;
     }
     SendUlmeter();
-    if (_services->flushEvents) _services->flushEvents();
+    _services->analytics.Flush();
     if (item && item->itemtype() == proto::ITEM_TYPE_CHARACTER) {
         if (OnReceivedCharacter) {
             const std::vector<proto::RewardData> items(reply->itemlist().begin(), reply->itemlist().end());

@@ -22,13 +22,10 @@ namespace tavor {
 void MailServices::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("myInfo", myInfo)
         .Need("mailbox", mailbox)
-        .Need("serverClock", serverClock)
-        .Need("unscaledTime", unscaledTime)
+
         .Need("heartUnlimitedStage", heartUnlimitedStage)
         .Need("highestStageMainIndex", highestStageMainIndex)
-        .Need("text", text)
-        .Need("localUtcOffsetSeconds", localUtcOffsetSeconds)
-        .Need("watchRelogin", watchRelogin)
+
         .Need("hasUnreadInquiry", hasUnreadInquiry)
         .Need("setReadInquiry", setReadInquiry)
         .Need("openInquiryPage", openInquiryPage)
@@ -178,9 +175,8 @@ engine::Task PopupMailbox::Ticker() {
 }
 
 void PopupMailbox::SubscribeDisconnectedNetwork() {
-    if (!_services->watchRelogin) return;
     const engine::Ref<PopupMailbox> self(this);
-    _reloginWatch = _services->watchRelogin([self](bool reloggedIn) {
+    _reloginWatch = _services->connection.Relogin().SubscribeChanges([self](bool reloggedIn) {
         PopupMailbox* popup = self.Get();
         if (!popup || !reloggedIn || popup->_bReceivedRequest) return;
         PopupManager* stack = popup->_services->Stack();
@@ -244,7 +240,7 @@ void PopupMailbox::RefreshReceiveHeartCount() {
     const GlobalMyInfo* my = _services->myInfo;
     if (!receiveHeartCountText || !my) return;
     receiveHeartCountText->text =
-        FormatText(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, "TodayReceiveCount"),
+        FormatText(_services->texts.Text(MS_FILE_TYPE::Popup_MailBox, "TodayReceiveCount"),
                    my->receivedHeartsCount.Value(), my->maxHeartsCount.Value());
 }
 
@@ -457,13 +453,13 @@ void PopupMailbox::OnReceiveAll(const ReceiveAllOutcome& outcome) {
             entry->mail->SendUlmeter();
             _mailbox.erase(entry);
         }
-        if (_services->flushEvents) _services->flushEvents();
+        _services->analytics.Flush();
         _mailboxIdList.clear();
         for (const Entry& entry : _mailbox) _mailboxIdList.push_back(entry.id);
         ReloadList(false);
     }
     const bool any = !outcome.processed.empty();
-    ShowPopupReceivedMail(MailText(*_services, MS_FILE_TYPE::Popup_MailBox, any ? "ReceivedAllRewards" : "NoRewards"));
+    ShowPopupReceivedMail(_services->texts.Text(MS_FILE_TYPE::Popup_MailBox, any ? "ReceivedAllRewards" : "NoRewards"));
     CheckEmpty();
 }
 

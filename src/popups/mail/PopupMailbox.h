@@ -126,7 +126,12 @@ private:
     // Until the assembly installs its services the popup plays and shows
     // nothing, and its hook check names what is missing.
     std::shared_ptr<MailServices> _services =
-        std::make_shared<MailServices>(MailServices{.sounds = NoSounds(), .indicator = NoBusyIndicator()});
+        std::make_shared<MailServices>(MailServices{.sounds = NoSounds(),
+                                                    .indicator = NoBusyIndicator(),
+                                                    .connection = NoConnection(),
+                                                    .texts = NoTexts(),
+                                                    .analytics = NoAnalytics(),
+                                                    .clock = NoClock()});
     std::vector<Entry> _mailbox;
     std::vector<std::int64_t> _mailboxIdList;
     std::vector<std::shared_ptr<FriendMailInfo>> _friendMailbox;

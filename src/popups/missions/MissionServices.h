@@ -1,8 +1,7 @@
 #pragma once
 // What the missions popup and its rows need of the application: the request
 // API, the player data, the server clock, the texts of "Popup_Mission", the
-// screens the shortcuts lead to and, optionally, the indicator, sounds and
-// analytics. Analytics hooks left empty report nothing.
+// screens the shortcuts lead to, the indicator, sounds and analytics.
 //
 // Threading: main thread only; every hook is called on it.
 #include <chrono>
@@ -18,7 +17,11 @@
 #include "engine/tasks/Lifetime.h"
 #include "foundation/RequiredHooks.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Analytics.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Clock.h"
+#include "roles/Connection.h"
+#include "roles/Scenes.h"
 #include "roles/Sounds.h"
 #include "ui/navigation/PropertyInfoBar.h"
 
@@ -45,22 +48,22 @@ struct MissionServices {
     Sounds& sounds;
     // The small loading indicator, on while a request is out.
     BusyIndicator& indicator;
+    // The game server's relogin flag: the popup reacts to each change.
+    Connection& connection;
+    // The server clock, and the device's offset from UTC for an `enabledAt`
+    // without a zone.
+    Clock& clock;
+    // The versus shortcut's scene switch.
+    Scenes& scenes;
+    // Rewards taken and missions given up or viewed, flushed at each.
+    Analytics& analytics;
     GameServerRequests* server = nullptr;
     GlobalMyInfo* myInfo = nullptr;
-    // The server clock (UTC now); none before it is set.
-    std::function<std::optional<ServerTime>()> serverClock{};
-    // The device's offset from UTC, for an `enabledAt` without a zone;
-    // unset: 0.
-    std::function<std::chrono::seconds()> localUtcOffset{};
     // The text of a label of "Popup_Mission", in the player's language or,
     // with `english`, in English.
     std::function<std::string(std::string_view label, bool english)> missionText{};
-    // The re-login flag of the game-server connection: `onChange` gets each
-    // change (not the value at subscription) until the subscription ends.
-    std::function<engine::Subscription(std::function<void(bool)> onChange)> watchRelogin{};
 
     // ---- Shortcuts ----
-    std::function<void(SCENE_TYPE scene)> goToScene{};
     // The navigation bar's shop on a page, and its option button pressed.
     std::function<void(ShopType page)> openShop{};
     std::function<void()> pressOption{};
@@ -71,24 +74,13 @@ struct MissionServices {
     std::function<void(const std::vector<proto::NotificationType>& kinds)> refreshBadges{};
 
     // ---- Optional ----
-    std::function<void(std::int32_t category, const std::string& missionName, std::int32_t result)>
-        trackAchievementEvent{};
-    std::function<void(std::int32_t propertyType, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
-                       const std::string& detail)>
-        trackPropertyEvent{};
-    std::function<void(std::int32_t reason, const std::string& detail)> trackDiamondsEvent{};
-    std::function<void(std::int32_t reason, std::int32_t itemId, std::int32_t quantity)> trackItemEvent{};
-    std::function<void()> flushEvents{};
     // The popup stack (the scene's singleton when unset).
     PopupManager* stack = nullptr;
 
     void DeclareRequired(RequiredHooks& hooks) const {
         hooks.Need("server", server)
             .Need("myInfo", myInfo)
-            .Need("serverClock", serverClock)
             .Need("missionText", missionText)
-            .Need("watchRelogin", watchRelogin)
-            .Need("goToScene", goToScene)
             .Need("openShop", openShop)
             .Need("pressOption", pressOption)
             .Need("updateCharacterDataIfAvailable", updateCharacterDataIfAvailable)

@@ -188,8 +188,7 @@ bool NormalMissionSlotView::IsOpenMission(const std::string& enabledAt) {
         _enableAt.reset();
         return true;
     }
-    const std::chrono::seconds offset =
-        _services && _services->localUtcOffset ? _services->localUtcOffset() : std::chrono::seconds(0);
+    const std::chrono::seconds offset = _services ? _services->clock.LocalUtcOffset() : std::chrono::seconds(0);
     _enableAt = ParseClockText(enabledAt, offset);
     if (!_enableAt) {
         // The server's lock cannot be read: the row stays usable and the
@@ -197,8 +196,7 @@ bool NormalMissionSlotView::IsOpenMission(const std::string& enabledAt) {
         engine::Debug::LogWarning("PopupMission: enabledAt is not a date and time: \"" + enabledAt + "\"");
         return true;
     }
-    const std::optional<ServerTime> now =
-        _services && _services->serverClock ? _services->serverClock() : std::nullopt;
+    const std::optional<ServerTime> now = _services ? _services->clock.ServerNow() : std::nullopt;
     return now && *now - *_enableAt > Ticks::zero();
 }
 
@@ -235,8 +233,7 @@ void NormalMissionSlotView::StopTimer() {
 
 void NormalMissionSlotView::RefreshTimer() {
     if (!_isRunning || !_enableAt) return;
-    const std::optional<ServerTime> now =
-        _services && _services->serverClock ? _services->serverClock() : std::nullopt;
+    const std::optional<ServerTime> now = _services ? _services->clock.ServerNow() : std::nullopt;
     if (!now) return;
     const Ticks remaining = *_enableAt - *now;
     if (remaining < Ticks::zero()) {
@@ -440,24 +437,18 @@ void NormalMissionSlotView::SendUlmeterOf(const std::optional<proto::RewardData>
     const GlobalMyInfo* me = _services->myInfo;
     switch (reward->itemtype()) {
         case proto::ITEM_TYPE_COIN:
-            if (_services->trackPropertyEvent) {
-                _services->trackPropertyEvent(kPropertyTypeCoin, kPropertyReasonMissionReward, reward->quantity(),
-                                              me ? me->coins.Value() : 0, missionName);
-            }
+            _services->analytics.TrackProperty(kPropertyTypeCoin, kPropertyReasonMissionReward, reward->quantity(),
+                                               me ? me->coins.Value() : 0, missionName);
             break;
         case proto::ITEM_TYPE_HEART:
-            if (_services->trackPropertyEvent) {
-                _services->trackPropertyEvent(kPropertyTypeHeart, kPropertyReasonMissionReward, reward->quantity(),
-                                              me ? me->hearts.Value() : 0, missionName);
-            }
+            _services->analytics.TrackProperty(kPropertyTypeHeart, kPropertyReasonMissionReward, reward->quantity(),
+                                               me ? me->hearts.Value() : 0, missionName);
             break;
         case proto::ITEM_TYPE_DIAMOND:
-            if (_services->trackDiamondsEvent) _services->trackDiamondsEvent(kPropertyReasonMissionReward, missionName);
+            _services->analytics.TrackDiamonds(kPropertyReasonMissionReward, missionName);
             break;
         case proto::ITEM_TYPE_GAME_ITEM:
-            if (_services->trackItemEvent) {
-                _services->trackItemEvent(kItemReasonMissionReward, reward->itemid(), reward->quantity());
-            }
+            _services->analytics.TrackItem(kItemReasonMissionReward, reward->itemid(), reward->quantity());
             break;
         default: break;
     }
@@ -481,13 +472,11 @@ void NormalMissionSlotView::PlaySound(const std::string& key) const {
 }
 
 void NormalMissionSlotView::Track(const std::string& missionName, std::int32_t result) const {
-    if (_services && _services->trackAchievementEvent) {
-        _services->trackAchievementEvent(kMissionCategoryNormal, missionName, result);
-    }
+    if (_services) _services->analytics.TrackAchievement(kMissionCategoryNormal, missionName, result);
 }
 
 void NormalMissionSlotView::Flush() const {
-    if (_services && _services->flushEvents) _services->flushEvents();
+    if (_services) _services->analytics.Flush();
 }
 
 void NormalMissionSlotView::SetIndicator(bool on) {

@@ -122,9 +122,9 @@ void PopupMission::LoadMissionList() {
 
 void PopupMission::SubscribeDisconnectedNetwork() {
     _relogin.Dispose();
-    if (!_services || !_services->watchRelogin) return;
+    if (!_services) return;
     const engine::Ref<PopupMission> self(this);
-    _relogin = _services->watchRelogin([self](bool reloggedIn) {
+    _relogin = _services->connection.Relogin().SubscribeChanges([self](bool reloggedIn) {
         PopupMission* popup = self.Get();
         if (popup && reloggedIn && !popup->_bReceivedMissionList) popup->OpenErrorBox(proto::NETWORK_ERROR, true);
     });
@@ -210,7 +210,7 @@ void PopupMission::OnMissionShortcut(int dataIndex, std::int32_t missionId, EMis
             ForceCloseSelf();
             break;
         case EMissionShortcut::Multi:
-            if (_services && _services->goToScene) _services->goToScene(SCENE_TYPE::PuxmMainScene);
+            if (_services) _services->scenes.GoToScene(SCENE_TYPE::PuxmMainScene);
             break;
         case EMissionShortcut::Scount:
             ForceCloseSelf();

@@ -61,11 +61,11 @@ void EventRequests::Ask(const google::protobuf::Message& request, bool blocking,
 void EventRequests::ShowError(ErrorCode code) { _boxes.ShowErrorBox(Error(code), kPopupDepthDefault, nullptr); }
 
 void EventRequests::SetWaiting(bool on) {
-    if (_services.waitingIndicator) _services.waitingIndicator(on);
+    _services.indicator.Mini(on);
 }
 
 std::optional<ServerTime> EventRequests::Now() const {
-    return _services.serverClock ? _services.serverClock() : std::nullopt;
+    return _services.clock.ServerNow();
 }
 
 void EventRequests::OpenRewardPopup(std::vector<PuxEventRewardItem> items, std::function<void()> then,

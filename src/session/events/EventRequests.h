@@ -33,6 +33,8 @@
 #include "engine/tasks/TaskRunner.h"
 #include "foundation/RequiredHooks.h"
 #include "proto/rules/PuxEvent.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Clock.h"
 #include "session/SessionUi.h"
 #include "session/events/PuxEventManager.h"
 
@@ -62,22 +64,21 @@ public:
 
     // All required.
     struct Services {
-        // The server clock (UTC now); none before it is set.
-        std::function<std::optional<ServerTime>()> serverClock;
+        // The small spinner while a request waits. Roles first; the hooks
+        // start empty, so a designated initializer names only the roles.
+        BusyIndicator& indicator;
+        // The server clock: the events' open times.
+        Clock& clock;
         // The connection is up and the user logged in.
-        std::function<bool()> isLoggedIn;
-        // The small waiting indicator on (true) and off.
-        std::function<void(bool on)> waitingIndicator;
-        std::function<void()> refreshMailboxBadge;
+        std::function<bool()> isLoggedIn{};
+        std::function<void()> refreshMailboxBadge{};
         // The event reward popup with its items; `onClosed` when the player
         // closes it.
         std::function<void(const std::vector<PuxEventRewardItem>& items, std::function<void()> onClosed)>
-            openRewardPopup;
+            openRewardPopup{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
-            hooks.Need("serverClock", serverClock)
-                .Need("isLoggedIn", isLoggedIn)
-                .Need("waitingIndicator", waitingIndicator)
+            hooks.Need("isLoggedIn", isLoggedIn)
                 .Need("refreshMailboxBadge", refreshMailboxBadge)
                 .Need("openRewardPopup", openRewardPopup);
         }

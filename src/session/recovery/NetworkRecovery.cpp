@@ -18,8 +18,6 @@ void NetworkRecoveryServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("isLoginScene", isLoginScene)
         .Need("isGameServerLoggedIn", isGameServerLoggedIn)
         .Need("canHideIndicator", canHideIndicator)
-        .Need("showIndicator", showIndicator)
-        .Need("hideIndicator", hideIndicator)
         .Need("hideBlocker", hideBlocker)
         .Need("setShowNetworkRetry", setShowNetworkRetry)
         .Need("setReloggedIn", setReloggedIn)
@@ -116,7 +114,7 @@ void NetworkRecovery::Reset() {
 
 void NetworkRecovery::HideIndicatorWhenAllowed() {
     if (services.canHideIndicator && !services.canHideIndicator()) return;
-    if (services.hideIndicator) services.hideIndicator();
+    services.indicator.Hide();
 }
 
 void NetworkRecovery::SetShowRetry(bool shown) {
@@ -131,7 +129,7 @@ engine::Task NetworkRecovery::CoRecoveryNetwork(Type type) {
         co_return;
     }
     DeviceStatus.SetValue(EDeviceStatus::Unavailable);
-    if (services.showIndicator) services.showIndicator();
+    services.indicator.Show(INDICATOR_TYPE::MINI);
     for (Phase phase : phases) {
         if (!bRunningRecovery) break;
         recoveryPhase = phase;
@@ -223,7 +221,7 @@ engine::Task NetworkRecovery::OnCompletedRecovery() {
         case Phase::HalvernWallet: OnProcessErrorHalvern(); break;
         default: break;
     }
-    if (services.hideIndicator) services.hideIndicator();
+    services.indicator.Hide();
     if (services.hideBlocker) services.hideBlocker();
 }
 

@@ -30,49 +30,50 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskRunner.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/BusyIndicator.h"
 
 namespace tavor {
 
 struct NetworkRecoveryServices {
     using Done = std::function<void(int code)>;
+    // The small spinner over the run; hidden where `canHideIndicator` allows.
+    BusyIndicator& indicator;
     // ---- Operations, each answering with a code (0: success) ----
-    std::function<void(Done)> loadServiceState;      // the management server's service state
-    std::function<void(Done)> retryAuthenticate;     // the platform account's sign-in
-    std::function<void(Done)> getWalletBalance;      // the platform wallet
-    std::function<void(Done)> reconnect;             // the game server's re-login
-    std::function<void(Done)> requestServerClock;
+    std::function<void(Done)> loadServiceState{};      // the management server's service state
+    std::function<void(Done)> retryAuthenticate{};     // the platform account's sign-in
+    std::function<void(Done)> getWalletBalance{};      // the platform wallet
+    std::function<void(Done)> reconnect{};             // the game server's re-login
+    std::function<void(Done)> requestServerClock{};
     // ---- Queries ----
-    std::function<bool()> isAvailableServiceState;  // 200, 201, 202 or 499
-    std::function<bool()> isMatchingInVersusLobby;  // Matching in PuxmMainScene
-    std::function<bool()> isLoginScene;
-    std::function<bool()> isGameServerLoggedIn;
+    std::function<bool()> isAvailableServiceState{};  // 200, 201, 202 or 499
+    std::function<bool()> isMatchingInVersusLobby{};  // Matching in PuxmMainScene
+    std::function<bool()> isLoginScene{};
+    std::function<bool()> isGameServerLoggedIn{};
     // The indicator rule: no purchase running (or at its server check) and
     // no account link running.
-    std::function<bool()> canHideIndicator;
+    std::function<bool()> canHideIndicator{};
     // The game-server connection's retry count and request time-out; unset:
     // 2 and 5 s.
-    std::function<int()> requestRetryCount;
-    std::function<double()> requestTimeout;
+    std::function<int()> requestRetryCount{};
+    std::function<double()> requestTimeout{};
     // ---- Effects ----
-    std::function<void()> showIndicator;  // the MINI loading indicator
-    std::function<void()> hideIndicator;
-    std::function<void()> hideBlocker;
-    std::function<void(bool)> setShowNetworkRetry;  // BrisaNet.IsShowNetworkRetry
-    std::function<void(bool)> setReloggedIn;        // BrisaNet.IsReloggedIn
-    std::function<void()> sendUserLocation;         // UserLocationSigC with the player's location
-    std::function<void(int code, const char* text)> report;
+    std::function<void()> hideBlocker{};
+    std::function<void(bool)> setShowNetworkRetry{};  // BrisaNet.IsShowNetworkRetry
+    std::function<void(bool)> setReloggedIn{};        // BrisaNet.IsReloggedIn
+    std::function<void()> sendUserLocation{};         // UserLocationSigC with the player's location
+    std::function<void(int code, const char* text)> report{};
     // ---- Prompts ----
     // OK and Cancel; the answer is true for OK.
-    std::function<void(std::function<void(bool ok)>)> popupRetryNetworkError;
+    std::function<void(std::function<void(bool ok)>)> popupRetryNetworkError{};
     // The error box of a code; `onClose` runs when it closes.
-    std::function<void(int code, std::function<void()> onClose)> popupGotoLoginErrorCode;
-    std::function<void()> popupApplicationQuit;
+    std::function<void(int code, std::function<void()> onClose)> popupGotoLoginErrorCode{};
+    std::function<void()> popupApplicationQuit{};
     // The notice of the current service state (state not usable).
-    std::function<void()> checkServiceState;
+    std::function<void()> checkServiceState{};
     // The login scene's network box (code 9); `onClose(true)` unless it was
     // closed without a result.
-    std::function<void(std::function<void(bool closed)>)> popupAuthenticationRetry;
-    std::function<void()> restartGame;
+    std::function<void(std::function<void(bool closed)>)> popupAuthenticationRetry{};
+    std::function<void()> restartGame{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };

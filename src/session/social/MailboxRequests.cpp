@@ -9,7 +9,7 @@
 namespace tavor {
 
 void MailboxRequests::Services::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("serverClock", serverClock).Need("unscaledTime", unscaledTime).Need("maxHeart", maxHeart);
+    hooks.Need("maxHeart", maxHeart);
 }
 
 MailboxRequests::MailboxRequests(GameServerRequests& server, GlobalMyInfo& myInfo, Services services)
@@ -31,7 +31,7 @@ void MailboxRequests::Ask(const google::protobuf::Message& request,
 }
 
 std::optional<ServerTime> MailboxRequests::Now() const {
-    return _services.serverClock ? _services.serverClock() : std::nullopt;
+    return _services.clock.ServerNow();
 }
 
 bool MailboxRequests::IsExpired(const std::optional<ServerTime>& expiry) const { return IsMailExpired(expiry, Now()); }
@@ -116,7 +116,7 @@ void MailboxRequests::LoadFriendMailbox(
 }
 
 bool MailboxRequests::CanTakeHeartNow() const {
-    const double now = _services.unscaledTime ? _services.unscaledTime() : 0.0;
+    const double now = _services.clock.UnscaledSeconds();
     const bool unlimited = _myInfo.remainingHeartUnlimitedTime.Value() > static_cast<std::int64_t>(std::floor(now));
     const std::int32_t maxHeart = _services.maxHeart ? _services.maxHeart() : 0;
     return CanTakeFriendHeart(_myInfo.hearts.Value(), maxHeart, unlimited);

@@ -32,6 +32,7 @@
 #include "foundation/RequiredHooks.h"
 #include "proto/messages/MailboxMessages.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Clock.h"
 
 namespace tavor {
 
@@ -76,12 +77,11 @@ public:
     enum class HeartRefusal { None, FullHeart, LimitOfToday };
 
     struct Services {
-        // The root's server clock; none before it is set.
-        std::function<std::optional<ServerTime>()> serverClock;
-        // Unscaled application seconds (the clock of unlimited hearts).
-        std::function<double()> unscaledTime;
+        // The server clock (mail expiry), and the unscaled seconds: the
+        // clock of unlimited hearts. The hooks start empty.
+        Clock& clock;
         // The heart master data's maximum of hearts.
-        std::function<std::int32_t()> maxHeart;
+        std::function<std::int32_t()> maxHeart{};
 
         void DeclareRequired(RequiredHooks& hooks) const;
     };

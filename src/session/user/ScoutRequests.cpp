@@ -73,7 +73,7 @@ ScoutRequests::~ScoutRequests() {
 }
 
 void ScoutRequests::SetWaiting(bool on) {
-    if (_services.waitingIndicator) _services.waitingIndicator(on);
+    _services.indicator.Mini(on);
 }
 
 void ScoutRequests::ShowErrorThen(proto::ErrorCode code, std::function<void()> then) {

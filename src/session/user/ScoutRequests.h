@@ -45,6 +45,7 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "engine/render/Texture.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/BusyIndicator.h"
 #include "session/SessionUi.h"
 
 namespace tavor {
@@ -92,32 +93,31 @@ void SendScoutCostumePick(GameServerRequests& server, proto::CharacterCode docto
 
 class ScoutRequests final : public HookOwner {
 public:
-    // All required.
+    // Roles first; the hooks are required unless marked optional.
     struct Services {
-        // The small waiting indicator during each request of the chain.
-        std::function<void(bool on)> waitingIndicator;
+        // The small spinner during each request of the chain.
+        BusyIndicator& indicator;
         // The scout data to show: prices and the two machine flags.
-        std::function<void(const proto::ScoutGroup&)> onScoutData;
+        std::function<void(const proto::ScoutGroup&)> onScoutData{};
         // The scout tickets held, for the screen.
-        std::function<void(std::int32_t tickets)> onTicketCount;
+        std::function<void(std::int32_t tickets)> onTicketCount{};
         // A successful draw to play; the screen calls `ResultShown` after it.
-        std::function<void(const ScoutDrawResult&)> onDraw;
+        std::function<void(const ScoutDrawResult&)> onDraw{};
         // Optional: a draw ended without a result (no answer or an error),
         // after the reset to Idle and before its box.
-        std::function<void()> onDrawFailed;
+        std::function<void()> onDrawFailed{};
         // What a draw cost: how far the paid currency (or the ticket count)
         // fell. Not called for a currency draw answered without a wallet.
-        std::function<void(proto::ItemType paidWith, std::int32_t spent)> onDrawCost;
+        std::function<void(proto::ItemType paidWith, std::int32_t spent)> onDrawCost{};
         // The banner: its picture downloaded (an empty texture when the
         // download failed), shown with the text of a label of the scout
         // screen's message file, or hidden.
-        std::function<void(const std::string& url, std::function<void(engine::Texture)> onTexture)> downloadTexture;
-        std::function<void(const engine::Texture& picture, const std::string& messageLabel)> showBanner;
-        std::function<void()> hideBanner;
+        std::function<void(const std::string& url, std::function<void(engine::Texture)> onTexture)> downloadTexture{};
+        std::function<void(const engine::Texture& picture, const std::string& messageLabel)> showBanner{};
+        std::function<void()> hideBanner{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
-            hooks.Need("waitingIndicator", waitingIndicator)
-                .Need("onScoutData", onScoutData)
+            hooks.Need("onScoutData", onScoutData)
                 .Need("onTicketCount", onTicketCount)
                 .Need("onDraw", onDraw)
                 .Need("onDrawCost", onDrawCost)

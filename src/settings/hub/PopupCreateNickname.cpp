@@ -31,14 +31,8 @@ bool IsBlank(const std::u16string& text) {
 
 void PopupCreateNickname::DeclareRequired(RequiredHooks& hooks) const {
     const SettingHubServices& s = S();
-    hooks.Need("nickname", s.nickname)
-        .Need("editNickname", s.editNickname)
-        .Need("storeNickname", s.storeNickname)
-        .Need("showMessage", s.showMessage)
-        .Need("showErrorBox", s.showErrorBox)
-        .Need("showIndicator", s.showIndicator)
-        .Need("hideIndicator", s.hideIndicator)
-        .Need("text", s.text);
+    hooks.Need("editNickname", s.editNickname)
+        .Need("storeNickname", s.storeNickname);
 }
 
 void PopupCreateNickname::OnCopied(const engine::CopyMap& map) {
@@ -54,7 +48,7 @@ void PopupCreateNickname::OnDestroy() {
 void PopupCreateNickname::OnAwake() {
     if (engine::InputField* field = idInput.Get()) {
         field->interactable = true;
-        field->SetTextWithoutNotify(S().nickname ? S().nickname() : std::string());
+        field->SetTextWithoutNotify(S().player.Nickname());
         field->validateInput = [this](const std::string& before, const std::string& typed) {
             return FilterTyped(before, typed);
         };
@@ -64,7 +58,7 @@ void PopupCreateNickname::OnAwake() {
 
 void PopupCreateNickname::OnEnable() {
     if (engine::InputField* field = idInput.Get()) {
-        field->SetTextWithoutNotify(S().nickname ? S().nickname() : std::string());
+        field->SetTextWithoutNotify(S().player.Nickname());
         if (_focusWatch.valid()) StopTask(_focusWatch);
         _focusWatch = StartTask(CoWatchFocus());
     }
@@ -88,7 +82,7 @@ engine::Task PopupCreateNickname::CoWatchFocus() {
 void PopupCreateNickname::OnShow(const PopupParam& param) {
     const Args* args = std::any_cast<Args>(&param);
     if (engine::InputField* field = idInput.Get()) {
-        field->SetTextWithoutNotify(S().nickname ? S().nickname() : std::string());
+        field->SetTextWithoutNotify(S().player.Nickname());
         prevInputText = field->text();
     }
     SetButtonType(args ? args->ButtonType : ButtonType::Single);
@@ -137,12 +131,12 @@ void PopupCreateNickname::OnOkButtonClicked() {
     const SettingHubServices& s = S();
     const std::string nickname = idInput ? idInput->text() : std::string();
     if (IsBlank(qir::Utf8ToUtf16(nickname))) {
-        ShowPopupInvaildNickname(s.Text(MS_FILE_TYPE::Popup_Setting, "Settings_EnterNickname"));
+        ShowPopupInvaildNickname(s.texts.Text(MS_FILE_TYPE::Popup_Setting, "Settings_EnterNickname"));
         return;
     }
     if (IsEmojiCharacter(nickname)) {
         if (engine::InputField* field = idInput.Get()) field->SetText({});
-        ShowPopupInvaildNickname(s.Text(MS_FILE_TYPE::Popup_Setting, "Setting_InvaildNickname"));
+        ShowPopupInvaildNickname(s.texts.Text(MS_FILE_TYPE::Popup_Setting, "Setting_InvaildNickname"));
         return;
     }
     if (!s.editNickname) return;
@@ -167,7 +161,7 @@ void PopupCreateNickname::OnEditNickname(const Error& error, const std::string& 
     PopupBase::OnOkButtonClicked();
     if (s.storeNickname) s.storeNickname(nickname);
     s.Message(MS_FILE_TYPE::Popup_Setting, kTitle,
-              s.Text(MS_FILE_TYPE::Popup_Setting, bFirstInputNickname ? "Settings_CreateNickname" : "Setting_UpdateNickname"));
+              s.texts.Text(MS_FILE_TYPE::Popup_Setting, bFirstInputNickname ? "Settings_CreateNickname" : "Setting_UpdateNickname"));
 }
 
 }  // namespace tavor

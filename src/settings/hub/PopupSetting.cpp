@@ -30,19 +30,13 @@ std::string PopupSetting::GroupedUserId(std::string_view id) {
 
 void PopupSetting::DeclareRequired(RequiredHooks& hooks) const {
     const SettingHubServices& s = S();
-    hooks.Need("nickname", s.nickname)
-        .Need("thumbnail", s.thumbnail)
-        .Need("equippedBadge", s.equippedBadge)
+    hooks.Need("equippedBadge", s.equippedBadge)
         .Need("mainSnsIsZinnet", s.mainSnsIsZinnet)
         .Need("mainSnsIsFacebook", s.mainSnsIsFacebook)
         .Need("isLegalRequestUser", s.isLegalRequestUser)
         .Need("baasUserId", s.baasUserId)
         .Need("appVersion", s.appVersion)
-        .Need("setLocation", s.setLocation)
-        .Need("prevLocation", s.prevLocation)
         .Need("refreshInquiryMailbox", s.refreshInquiryMailbox)
-        .Need("isIndicatorShown", s.isIndicatorShown)
-        .Need("text", s.text)
         .Need("isBgmOn", s.isBgmOn)
         .Need("isEffectOn", s.isEffectOn)
         .Need("setBgmOn", s.setBgmOn)
@@ -116,21 +110,21 @@ void PopupSetting::OnShow(const PopupParam& param) {
 }
 
 void PopupSetting::OnEnable() {
-    if (S().setLocation) S().setLocation(proto::SETTING);
+    S().player.SetLocation(proto::SETTING);
 }
 
 void PopupSetting::OnDisable() {
-    if (S().prevLocation) S().prevLocation();
+    S().player.RestorePrevLocation();
     if (bVisitedCustomerSupport && S().refreshInquiryMailbox) S().refreshInquiryMailbox();
 }
 
 bool PopupSetting::OnBackButtonClicked() {
-    if (HookHolds(S().isIndicatorShown)) return true;
+    if (S().indicator.IsShown()) return true;
     return PopupBase::OnBackButtonClicked();
 }
 
 void PopupSetting::RefreshNickname() {
-    if (engine::Text* label = txtNickname.Get()) label->text = S().nickname ? S().nickname() : std::string();
+    if (engine::Text* label = txtNickname.Get()) label->text = S().player.Nickname();
 }
 
 void PopupSetting::RefreshLinkButtons() {
@@ -170,7 +164,7 @@ void PopupSetting::SetData() {
     SetObjectActive(objZinnet, !legal && HookHolds(s.mainSnsIsZinnet));
     SetObjectActive(objFacebook, !legal && HookHolds(s.mainSnsIsFacebook));
 
-    const std::string thumbnail = s.thumbnail ? s.thumbnail() : std::string();
+    const std::string thumbnail = s.player.Thumbnail();
     if (ProfileIcon* icon = profileIcon.Get()) {
         icon->SetDefaultUI(true);
         icon->SetGameCharacterThumbnail(thumbnail);
@@ -185,10 +179,10 @@ void PopupSetting::SetData() {
 
     const std::string grouped = GroupedUserId(s.baasUserId ? s.baasUserId() : std::string());
     if (engine::Text* version = txtVersion.Get()) {
-        version->text = s.Text(MS_FILE_TYPE::Popup_Setting, "App_Version") + (s.appVersion ? s.appVersion() : "");
+        version->text = s.texts.Text(MS_FILE_TYPE::Popup_Setting, "App_Version") + (s.appVersion ? s.appVersion() : "");
     }
     if (engine::Text* id = txtBassUserId.Get()) {
-        std::string format = s.Text(MS_FILE_TYPE::Popup_Setting, "App_BaasUserId");
+        std::string format = s.texts.Text(MS_FILE_TYPE::Popup_Setting, "App_BaasUserId");
         const std::size_t at = format.find("{0}");
         if (at != std::string::npos) format.replace(at, 3, grouped);
         id->text = format;

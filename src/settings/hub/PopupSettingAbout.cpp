@@ -50,12 +50,7 @@ void PopupSettingAbout::DeclareRequired(RequiredHooks& hooks) const {
         .Need("recoverUnprocessedPurchase", s.recoverUnprocessedPurchase)
         .Need("isGameServerReady", s.isGameServerReady)
         .Need("setPurchasePhaseVerify", s.setPurchasePhaseVerify)
-        .Need("notifyPurchaseRecovered", s.notifyPurchaseRecovered)
-        .Need("showMessage", s.showMessage)
-        .Need("showErrorBox", s.showErrorBox)
-        .Need("showIndicator", s.showIndicator)
-        .Need("hideIndicator", s.hideIndicator)
-        .Need("text", s.text);
+        .Need("notifyPurchaseRecovered", s.notifyPurchaseRecovered);
 }
 
 void PopupSettingAbout::OnCopied(const engine::CopyMap& map) {
@@ -153,7 +148,7 @@ void PopupSettingAbout::OnClickDeleteUserData() {
 
 void PopupSettingAbout::ShowPopupDeleteStoredData() {
     PopupSettingDeleteUserData::Args args;
-    args.Message = S().Text(MS_FILE_TYPE::Popup_Setting, "Setting_Warning_0");
+    args.Message = S().texts.Text(MS_FILE_TYPE::Popup_Setting, "Setting_Warning_0");
     OpenStep(PopupNameOf<PopupSettingDeleteUserData>(), std::move(args), &PopupSettingAbout::ShowPopupWarnDeleteStoredData);
 }
 
@@ -185,7 +180,7 @@ void PopupSettingAbout::Deactivate() {
 
 void PopupSettingAbout::ShowPopupQuitGame() {
     const SettingHubServices& s = S();
-    s.Message(MS_FILE_TYPE::Popup_Setting, {}, s.Text(MS_FILE_TYPE::Popup_Setting, "Setting_ShoutdownApp"),
+    s.Message(MS_FILE_TYPE::Popup_Setting, {}, s.texts.Text(MS_FILE_TYPE::Popup_Setting, "Setting_ShoutdownApp"),
               [](POPUP_RESULT_ID) {
                   if (S().applicationQuit) S().applicationQuit();
               });
@@ -257,8 +252,8 @@ engine::Task PopupSettingAbout::CoNotifyPurchaseRecovered(std::uint64_t run) {
 void PopupSettingAbout::ShowResultPurchaseRecovery(ErrorCode code) {
     const SettingHubServices& s = S();
     switch (static_cast<int>(code)) {
-        case 0: s.Message(MS_FILE_TYPE::Popup_Setting, {}, s.Text(MS_FILE_TYPE::Popup_Setting, "PurchaseRecovery_Complete")); return;
-        case 4002: s.Message(MS_FILE_TYPE::Popup_Setting, {}, s.Text(MS_FILE_TYPE::Popup_Setting, "PurchaseRecovery_Empty")); return;
+        case 0: s.Message(MS_FILE_TYPE::Popup_Setting, {}, s.texts.Text(MS_FILE_TYPE::Popup_Setting, "PurchaseRecovery_Complete")); return;
+        case 4002: s.Message(MS_FILE_TYPE::Popup_Setting, {}, s.texts.Text(MS_FILE_TYPE::Popup_Setting, "PurchaseRecovery_Empty")); return;
         case 4015: return;
         default: s.ErrorBox(Error(code)); return;
     }

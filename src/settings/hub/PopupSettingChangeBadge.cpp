@@ -17,13 +17,8 @@ namespace {
 using setting_hub::S;
 
 BadgeData* Badges() {
-    const BadgeServices& b = BadgeServices::Get();
-    return b.badges ? b.badges() : nullptr;
-}
-
-void Indicator(bool on) {
-    if (on && S().showIndicator) S().showIndicator();
-    if (!on && S().hideIndicator) S().hideIndicator();
+    const BadgeServices* b = BadgeServices::Get();
+    return b && b->badges ? b->badges() : nullptr;
 }
 
 const char* GradeLabel(std::int32_t grade) {
@@ -38,10 +33,11 @@ const char* GradeLabel(std::int32_t grade) {
 }  // namespace
 
 void PopupSettingChangeBadge::DeclareRequired(RequiredHooks& hooks) const {
-    const SettingHubServices& s = S();
-    const BadgeServices& b = BadgeServices::Get();
-    hooks.Need("text", s.text).Need("showIndicator", s.showIndicator).Need("hideIndicator", s.hideIndicator);
-    hooks.Need("badges", b.badges).Need("badgeRow", b.badgeRow);
+    if (const BadgeServices* b = BadgeServices::Get()) {
+        hooks.Need("badges", b->badges).Need("badgeRow", b->badgeRow);
+    } else {
+        hooks.NeedIf("badges", false).NeedIf("badgeRow", false);
+    }
 }
 
 void PopupSettingChangeBadge::OnCopied(const engine::CopyMap& map) {
@@ -75,7 +71,7 @@ std::int32_t PopupSettingChangeBadge::WornType() const {
 }
 
 void PopupSettingChangeBadge::OnShow(const PopupParam&) {
-    Indicator(true);
+    S().Indicator(true);
     lastEquippedBadgeType = WornType();
     if (_settle.valid()) StopTask(_settle);
     _settle = StartTask(CoSettle(true));
@@ -84,7 +80,7 @@ void PopupSettingChangeBadge::OnShow(const PopupParam&) {
 engine::Task PopupSettingChangeBadge::CoSettle(bool setData) {
     co_await engine::WaitForSeconds(kSettleSeconds);
     if (setData) SetData();
-    Indicator(false);
+    S().Indicator(false);
     engine::Debug::Log("settings: badge " + std::to_string(lastEquippedBadgeType) + " shown");
 }
 
@@ -96,7 +92,7 @@ void PopupSettingChangeBadge::SetData() {
 
 void PopupSettingChangeBadge::Refresh() {
     if (WornType() == lastEquippedBadgeType) return;
-    Indicator(true);
+    S().Indicator(true);
     lastEquippedBadgeType = WornType();
     PlayerBadgeInfo();
     if (BadgeListScrollerController* list = listController.Get()) list->LoadBadgeList(false);
@@ -123,14 +119,14 @@ void PopupSettingChangeBadge::PlayerBadgeInfo() {
     const std::int32_t grade = badge->badgegradetype();
     if (engine::Text* label = txtGrade.Get()) {
         const char* name = GradeLabel(grade);
-        label->text = *name ? Localization::ConvertToRichText(S().text(MS_FILE_TYPE::Popup_Setting, name), label->fontSize)
+        label->text = *name ? Localization::ConvertToRichText(S().texts.Text(MS_FILE_TYPE::Popup_Setting, name), label->fontSize)
                             : std::string();
         if (grade == proto::BADGE_GRADE_TYPE_PLATINUM) label->color = platinumCol;
         if (grade == proto::BADGE_GRADE_TYPE_GOLD) label->color = goldCol;
         if (grade == proto::BADGE_GRADE_TYPE_NORMAL) label->color = normalCol;
     }
-    const BadgeServices& b = BadgeServices::Get();
-    const proto::BadgeBaseData* row = b.badgeRow ? b.badgeRow(badge->badgetype(), grade) : nullptr;
+    const BadgeServices* b = BadgeServices::Get();
+    const proto::BadgeBaseData* row = b && b->badgeRow ? b->badgeRow(badge->badgetype(), grade) : nullptr;
     const std::string gainLabel = BadgeGainRouteLabel(row);
     const std::string looked = gainLabel.empty() ? std::string() : BadgeText(MS_FILE_TYPE::Badge_GainRoot, gainLabel);
     if (engine::Text* gain = txtGainRoot.Get()) gain->text = BadgeGainRouteText(row, looked);

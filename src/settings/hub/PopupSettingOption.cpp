@@ -29,8 +29,7 @@ void PopupSettingOption::DeclareRequired(RequiredHooks& hooks) const {
         .Need("languageDisplayName", s.languageDisplayName)
         .Need("setGameLanguage", s.setGameLanguage)
         .Need("sendLanguage", s.sendLanguage)
-        .Need("isLegalRequestUser", s.isLegalRequestUser)
-        .Need("isIndicatorShown", s.isIndicatorShown);
+        .Need("isLegalRequestUser", s.isLegalRequestUser);
 }
 
 void PopupSettingOption::OnCopied(const engine::CopyMap& map) {
@@ -66,7 +65,7 @@ void PopupSettingOption::OnAwake() {
 void PopupSettingOption::OnShow(const PopupParam&) { SetData(); }
 
 bool PopupSettingOption::OnBackButtonClicked() {
-    if (S().isIndicatorShown && S().isIndicatorShown()) return true;
+    if (S().indicator.IsShown()) return true;
     return PopupBase::OnBackButtonClicked();
 }
 
@@ -135,8 +134,7 @@ void PopupSettingSharingData::DeclareRequired(RequiredHooks& hooks) const {
         .Need("gdpr", s.gdpr)
         .Need("setAttributionEnabled", s.setAttributionEnabled)
         .Need("setCrashReportOptOut", s.setCrashReportOptOut)
-        .Need("baasUserId", s.baasUserId)
-        .Need("text", s.text);
+        .Need("baasUserId", s.baasUserId);
 }
 
 void PopupSettingSharingData::OnCopied(const engine::CopyMap& map) {
@@ -158,7 +156,7 @@ void PopupSettingSharingData::RefreshStatus() {
     const SettingHubServices& s = S();
     const bool optOut = s.optOut && s.optOut();
     if (engine::Text* label = txtSharing.Get()) {
-        label->text = s.Text(MS_FILE_TYPE::Popup_Setting, optOut ? "Setting_SharingData_replay" : "Setting_SharingData_stop");
+        label->text = s.texts.Text(MS_FILE_TYPE::Popup_Setting, optOut ? "Setting_SharingData_replay" : "Setting_SharingData_stop");
     }
     if (btnSharingOn) SetObjectActive(&btnSharingOn->gameObject(), !optOut);
     if (btnSharingOff) SetObjectActive(&btnSharingOff->gameObject(), optOut);

@@ -83,10 +83,7 @@ void PopupSettingProfileThumbnail::DeclareRequired(RequiredHooks& hooks) const {
         .Need("isClearTutorial", s.isClearTutorial)
         .Need("changeThumbnail", s.changeThumbnail)
         .Need("setThumbnail", s.setThumbnail)
-        .Need("thumbnail", s.thumbnail)
-        .Need("isHalvernLinked", s.isHalvernLinked)
-        .Need("showErrorBox", s.showErrorBox)
-        .Need("text", s.text);
+        .Need("isHalvernLinked", s.isHalvernLinked);
 }
 
 void PopupSettingProfileThumbnail::OnCopied(const engine::CopyMap& map) {
@@ -149,7 +146,7 @@ void PopupSettingProfileThumbnail::LoadThumbnailList() {
 }
 
 void PopupSettingProfileThumbnail::FindSelectedIndex() {
-    const std::string current = S().thumbnail ? S().thumbnail() : std::string();
+    const std::string current = S().player.Thumbnail();
     for (std::size_t i = 0; i < thumbnailList.size(); ++i) {
         if (thumbnailList[i] == current) {
             lastSelectedIndex = static_cast<int>(i);
@@ -202,7 +199,7 @@ void PopupSettingProfileThumbnail::RequestChangeThumbnail() {
     const SettingHubServices& s = S();
     if (lastSelectedIndex < 0 || static_cast<std::size_t>(lastSelectedIndex) >= thumbnailList.size()) return;
     const std::string entry = thumbnailList[static_cast<std::size_t>(lastSelectedIndex)];
-    if (bPendingChangeThumbnail || !s.changeThumbnail || entry == (s.thumbnail ? s.thumbnail() : std::string())) return;
+    if (bPendingChangeThumbnail || !s.changeThumbnail || entry == s.player.Thumbnail()) return;
     bPendingChangeThumbnail = true;
     const int sent = lastSelectedIndex;
     s.changeThumbnail(entry, [this, sent, entry, alive = std::weak_ptr<bool>(_alive)](const Error& error) {
@@ -223,7 +220,7 @@ void PopupSettingProfileThumbnail::Changed(const std::string& thumbnail) {
     const SettingHubServices& s = S();
     Reload(true);
     if (s.setThumbnail) s.setThumbnail(thumbnail);
-    ShowPopupToast(s.Text(MS_FILE_TYPE::Popup_Setting, "ChangeThumbnailToast"));
+    ShowPopupToast(s.texts.Text(MS_FILE_TYPE::Popup_Setting, "ChangeThumbnailToast"));
     if (_toast.valid()) StopTask(_toast);
     _toast = StartTask(CoHideToast());
     if (s.refreshLobbyCharacterImage) s.refreshLobbyCharacterImage();
@@ -314,11 +311,7 @@ void PopupSettingChangeAvvo::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("avatarUrl", s.avatarUrl)
         .Need("openAvatarEditor", s.openAvatarEditor)
         .Need("retryAuthenticate", s.retryAuthenticate)
-        .Need("authorizeByHalvernAccount", s.authorizeByHalvernAccount)
-        .Need("showIndicator", s.showIndicator)
-        .Need("hideIndicator", s.hideIndicator)
-        .Need("showMessage", s.showMessage)
-        .Need("showErrorBox", s.showErrorBox);
+        .Need("authorizeByHalvernAccount", s.authorizeByHalvernAccount);
 }
 
 void PopupSettingChangeAvvo::OnCopied(const engine::CopyMap& map) {

@@ -2,38 +2,37 @@
 
 #include <utility>
 
+#include "foundation/ServicesSlot.h"
+
 namespace tavor {
 
 namespace {
 
-SettingHubServices& Shared() {
-    static SettingHubServices services;
-    return services;
+ServicesSlot<SettingHubServices>& SettingHubServicesSlot() {
+    static ServicesSlot<SettingHubServices> slot;
+    return slot;
 }
 
 }  // namespace
 
-void SettingHubServices::Set(SettingHubServices services) { Shared() = std::move(services); }
-const SettingHubServices& SettingHubServices::Get() { return Shared(); }
+void SettingHubServices::Set(SettingHubServices services) { SettingHubServicesSlot().Install(std::move(services)); }
+void SettingHubServices::Clear() { SettingHubServicesSlot().Clear(); }
+
+const SettingHubServices& SettingHubServices::Get() {
+    static const SettingHubServices silent{
+        .sounds = NoSounds(), .indicator = NoBusyIndicator(), .texts = NoTexts(), .player = NoPlayerData(),
+        .boxes = NoBoxes()};
+    return SettingHubServicesSlot().GetOr(silent);
+}
 
 void SettingHubServices::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("nickname", nickname)
-        .Need("thumbnail", thumbnail)
-        .Need("equippedBadge", equippedBadge)
+    hooks.Need("equippedBadge", equippedBadge)
         .Need("mainSnsIsZinnet", mainSnsIsZinnet)
         .Need("mainSnsIsFacebook", mainSnsIsFacebook)
         .Need("isLegalRequestUser", isLegalRequestUser)
         .Need("baasUserId", baasUserId)
         .Need("appVersion", appVersion)
-        .Need("setLocation", setLocation)
-        .Need("prevLocation", prevLocation)
         .Need("refreshInquiryMailbox", refreshInquiryMailbox)
-        .Need("isIndicatorShown", isIndicatorShown)
-        .Need("showIndicator", showIndicator)
-        .Need("hideIndicator", hideIndicator)
-        .Need("text", text)
-        .Need("showMessage", showMessage)
-        .Need("showErrorBox", showErrorBox)
         .Need("openWebPage", openWebPage)
         .Need("isBgmOn", isBgmOn)
         .Need("isEffectOn", isEffectOn)
@@ -74,32 +73,19 @@ void SettingHubServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("storeNickname", storeNickname);
 }
 
-void SettingHubServices::Indicator(bool on) const {
-    if (on && showIndicator) showIndicator();
-    if (!on && hideIndicator) hideIndicator();
-}
-
 void SettingHubServices::Message(MS_FILE_TYPE file, const std::string& title, const std::string& message,
                                  Closed onClose) const {
-    if (!showMessage) {
-        if (onClose) onClose(POPUP_RESULT_ID::NONE);
-        return;
-    }
     PopupMsgBox::Args box;
     box.TitleFile = title.empty() ? MS_FILE_TYPE::None : file;
     box.Title = title;
     box.MessageFile = MS_FILE_TYPE::None;
     box.Message = message;
     box.Style = PopupMsgBox::Style::Ok;
-    showMessage(box, std::move(onClose));
+    boxes.OpenMessageBox(box, std::move(onClose));
 }
 
 void SettingHubServices::ErrorBox(const Error& error, Closed onClose) const {
-    if (showErrorBox) {
-        showErrorBox(error, std::move(onClose));
-    } else if (onClose) {
-        onClose(POPUP_RESULT_ID::NONE);
-    }
+    boxes.OpenErrorBox(error, std::move(onClose));
 }
 
 }  // namespace tavor

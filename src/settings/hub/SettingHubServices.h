@@ -16,6 +16,11 @@
 #include "app/Error.h"
 #include "assets/text/MsFileType.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Boxes.h"
+#include "roles/BusyIndicator.h"
+#include "roles/PlayerData.h"
+#include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "ui/popup/PopupTypes.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 
@@ -39,117 +44,119 @@ enum class SettingWebPage : int {
 struct SettingHubServices {
     using Closed = std::function<void(POPUP_RESULT_ID result)>;
 
+    // Roles first; the hooks start empty, so a designated initializer
+    // names only the roles.
+    Sounds& sounds;
+    // The small spinner while a page waits for an answer; back is swallowed
+    // while it shows.
+    BusyIndicator& indicator;
+    // The pages' labels.
+    Texts& texts;
+    // The player's nickname and thumbnail; the location is the settings
+    // while the hub shows.
+    PlayerData& player;
+    // The pages' notices and error boxes.
+    Boxes& boxes;
+
     // ---- The player and the platform account ----
-    std::function<std::string()> nickname;
-    std::function<std::string()> thumbnail;
     // The worn badge; none when no badge is worn.
-    std::function<std::optional<proto::UserBadgeData>()> equippedBadge;
-    std::function<bool()> mainSnsIsZinnet;
-    std::function<bool()> mainSnsIsFacebook;
-    std::function<bool()> isLegalRequestUser;
-    std::function<bool()> isZinnetLoggedIn;
-    std::function<bool()> isFacebookLoggedIn;
-    std::function<bool()> isHalvernLinked;
+    std::function<std::optional<proto::UserBadgeData>()> equippedBadge{};
+    std::function<bool()> mainSnsIsZinnet{};
+    std::function<bool()> mainSnsIsFacebook{};
+    std::function<bool()> isLegalRequestUser{};
+    std::function<bool()> isZinnetLoggedIn{};
+    std::function<bool()> isFacebookLoggedIn{};
+    std::function<bool()> isHalvernLinked{};
     // Asks again whether a support answer is unread (the inquiry mail's dot).
-    std::function<void()> refreshInquiryMailbox;
-    std::function<std::string()> baasUserId;
-    std::function<std::string()> appVersion;
-    std::function<void(proto::UserLocationCode code)> setLocation;
-    std::function<void()> prevLocation;
+    std::function<void()> refreshInquiryMailbox{};
+    std::function<std::string()> baasUserId{};
+    std::function<std::string()> appVersion{};
 
     // ---- Screens ----
-    std::function<bool()> isIndicatorShown;
-    std::function<void()> showIndicator;
-    std::function<void()> hideIndicator;
-    std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text;
-    std::function<void(const PopupMsgBox::Args& box, Closed onClose)> showMessage;
-    std::function<void(const Error& error, Closed onClose)> showErrorBox;
-    // A SOUND_COMMON key played once as an effect.
-    std::function<void(std::string_view key)> playSound;
-    std::function<void(SettingWebPage page, const std::string& currency)> openWebPage;
+    std::function<void(SettingWebPage page, const std::string& currency)> openWebPage{};
 
     // ---- Sound switches (SoundSettings) ----
-    std::function<bool()> isBgmOn;
-    std::function<bool()> isEffectOn;
-    std::function<void(bool on)> setBgmOn;
-    std::function<void(bool on)> setEffectOn;
+    std::function<bool()> isBgmOn{};
+    std::function<bool()> isEffectOn{};
+    std::function<void(bool on)> setBgmOn{};
+    std::function<void(bool on)> setEffectOn{};
 
     // ---- Options ----
     // Asks the device; the answer comes later.
-    std::function<void(std::function<void(bool enabled)> answer)> askPushEnabled;
-    std::function<void()> openPushSettings;
-    std::function<std::string()> language;
-    std::function<std::string(const std::string& code)> languageDisplayName;
+    std::function<void(std::function<void(bool enabled)> answer)> askPushEnabled{};
+    std::function<void()> openPushSettings{};
+    std::function<std::string()> language{};
+    std::function<std::string(const std::string& code)> languageDisplayName{};
     // Global.SetGameLanguage: stored, the SDK's language and the texts.
-    std::function<void(const std::string& code)> setGameLanguage;
+    std::function<void(const std::string& code)> setGameLanguage{};
     // SetLanguageReq; its answer is not read.
-    std::function<void(const std::string& code)> sendLanguage;
+    std::function<void(const std::string& code)> sendLanguage{};
 
     // ---- Data sharing ----
-    std::function<bool()> optOut;
-    std::function<void(bool optOut)> setOptOut;
-    std::function<bool()> gdpr;
+    std::function<bool()> optOut{};
+    std::function<void(bool optOut)> setOptOut{};
+    std::function<bool()> gdpr{};
     // AttributionWrapper.SetEnabled and CrashReporter.SetOptOut.
-    std::function<void(bool enabled, const std::string& baasUserId)> setAttributionEnabled;
-    std::function<void(bool optOut)> setCrashReportOptOut;
+    std::function<void(bool enabled, const std::string& baasUserId)> setAttributionEnabled{};
+    std::function<void(bool optOut)> setCrashReportOptOut{};
 
     // ---- About ----
-    std::function<std::string()> marketCurrency;
-    std::function<bool(const std::string& currency)> isVisibleCommercialLaw;
-    std::function<std::string(const std::string& currency)> commercialLawTitle;
-    std::function<void(std::function<void(const Error& error)> done)> deactivateAccount;
-    std::function<void(bool linked)> sendVexaLinkEvent;
-    std::function<void()> deleteUserData;
-    std::function<void()> applicationQuit;
-    std::function<void()> resetPendingRecovery;
-    std::function<void(std::function<void(ErrorCode code)> done)> recoverUnprocessedPurchase;
+    std::function<std::string()> marketCurrency{};
+    std::function<bool(const std::string& currency)> isVisibleCommercialLaw{};
+    std::function<std::string(const std::string& currency)> commercialLawTitle{};
+    std::function<void(std::function<void(const Error& error)> done)> deactivateAccount{};
+    std::function<void(bool linked)> sendVexaLinkEvent{};
+    std::function<void()> deleteUserData{};
+    std::function<void()> applicationQuit{};
+    std::function<void()> resetPendingRecovery{};
+    std::function<void(std::function<void(ErrorCode code)> done)> recoverUnprocessedPurchase{};
     // The game-server connection is up and its session logged in.
-    std::function<bool()> isGameServerReady;
-    std::function<void()> setPurchasePhaseVerify;
-    std::function<void(std::function<void(const Error& error)> done)> notifyPurchaseRecovered;
+    std::function<bool()> isGameServerReady{};
+    std::function<void()> setPurchasePhaseVerify{};
+    std::function<void(std::function<void(const Error& error)> done)> notifyPurchaseRecovered{};
 
     // ---- Achievements (optional: unset, the button does nothing) ----
-    std::function<bool()> achievementsAuthenticated;
-    std::function<void()> showAchievements;
-    std::function<void(std::function<void(bool signedIn)> done)> achievementsSignIn;
+    std::function<bool()> achievementsAuthenticated{};
+    std::function<void()> showAchievements{};
+    std::function<void(std::function<void(bool signedIn)> done)> achievementsSignIn{};
 
     // ---- Profile icon ----
     // The linked platform account's avatar address; empty when none.
-    std::function<std::string()> avatarUrl;
-    std::function<bool(std::int32_t characterCode)> hasCharacter;
-    std::function<bool(std::int32_t tutorialId)> isClearTutorial;
+    std::function<std::string()> avatarUrl{};
+    std::function<bool(std::int32_t characterCode)> hasCharacter{};
+    std::function<bool(std::int32_t tutorialId)> isClearTutorial{};
     // ChangeThumbnailReq; the answer's error (INVALID_RESPONSE without one).
-    std::function<void(const std::string& thumbnail, std::function<void(const Error& error)> done)> changeThumbnail;
+    std::function<void(const std::string& thumbnail, std::function<void(const Error& error)> done)> changeThumbnail{};
     // The player data's icon.
-    std::function<void(const std::string& thumbnail)> setThumbnail;
+    std::function<void(const std::string& thumbnail)> setThumbnail{};
     // The lobby's character picture, when the lobby world is there (optional).
-    std::function<void()> refreshLobbyCharacterImage;
+    std::function<void()> refreshLobbyCharacterImage{};
     // The platform's avatar editor; its result code.
-    std::function<void(std::function<void(ErrorCode code)> done)> openAvatarEditor;
+    std::function<void(std::function<void(ErrorCode code)> done)> openAvatarEditor{};
     // The platform back end's sign-in again (SocialHalvern.RetryAuthenticate)
     // and the platform account's authorization (AuthorizeByHalvernAccount).
-    std::function<void(std::function<void(ErrorCode code)> done)> retryAuthenticate;
-    std::function<void(std::function<void(ErrorCode code)> done)> authorizeByHalvernAccount;
+    std::function<void(std::function<void(ErrorCode code)> done)> retryAuthenticate{};
+    std::function<void(std::function<void(ErrorCode code)> done)> authorizeByHalvernAccount{};
 
     // ---- Nickname ----
     std::function<void(const std::string& nickname, std::function<void(const Error&, const std::string&)> done)>
-        editNickname;
+        editNickname{};
     // The player data's nickname and the platform account's.
-    std::function<void(const std::string& nickname)> storeNickname;
+    std::function<void(const std::string& nickname)> storeNickname{};
 
     // Every hook the hub's pages cannot work without.
     void DeclareRequired(RequiredHooks& hooks) const;
 
     static void Set(SettingHubServices services);
+    static void Clear();
+    // The installed services, or, when none are, a silent set (no sounds, no
+    // indicator, every hook empty): a page then asks for nothing.
     static const SettingHubServices& Get();
 
-    std::string Text(MS_FILE_TYPE file, std::string_view label) const {
-        return text ? text(file, label) : std::string(label);
-    }
-    void Sound(std::string_view key) const {
-        if (playSound) playSound(key);
-    }
-    void Indicator(bool on) const;
+    // A SOUND_COMMON member played once as an effect.
+    void Sound(std::string_view key) const { sounds.Effect("SOUND_COMMON", key); }
+    // The small spinner on, or the indicator off.
+    void Indicator(bool on) const { indicator.Mini(on); }
     void Message(MS_FILE_TYPE file, const std::string& title, const std::string& message, Closed onClose = {}) const;
     void ErrorBox(const Error& error, Closed onClose = {}) const;
 };

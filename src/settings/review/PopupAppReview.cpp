@@ -27,15 +27,14 @@ void SetRich(const engine::Ref<engine::Text>& label, std::string_view key) {
     engine::Text* text = label.Get();
     if (text == nullptr) return;
     const AppReviewServices* s = Services();
-    const std::string plain = s && s->text ? s->text(key) : std::string();
+    const std::string plain = s ? s->texts.Text(MS_FILE_TYPE::Popup_AppReview, key) : std::string();
     text->text = Localization::ConvertToRichText(plain, text->fontSize);
 }
 
 }  // namespace
 
 void AppReviewServices::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("text", text)
-        .Need("openStoreReview", openStoreReview)
+    hooks.Need("openStoreReview", openStoreReview)
         .Need("openFeedback", openFeedback)
         .Need("reserveNext", reserveNext)
         .Need("setWaiting", setWaiting);
@@ -69,10 +68,9 @@ void PopupAppReview::OnShow(const PopupParam&) {
 }
 
 void PopupAppReview::Refresh() {
-    const char* message = phase == EReviewPhase::InduceReview ? "AppReview_Aos_Main_Desc"
-                          : phase == EReviewPhase::StoreReview ? "AppReview_Aos_Yes_Desc"
-                                                               : "AppReview_Aos_No_Desc";
-    SetRich(txtMessage, message);
+    SetRich(txtMessage, phase == EReviewPhase::InduceReview  ? "AppReview_Aos_Main_Desc"
+                        : phase == EReviewPhase::StoreReview ? "AppReview_Aos_Yes_Desc"
+                                                             : "AppReview_Aos_No_Desc");
     SetRich(txtCancel, "AppReview_No");
     SetRich(txtOk, "AppReview_Yes");
     if (engine::Button* skip = btnSkip.Get()) skip->gameObject().SetActive(phase != EReviewPhase::InduceReview);

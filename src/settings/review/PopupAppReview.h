@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "settings/hub/HubClicks.h"
 #include "ui/popup/PopupBase.h"
 
@@ -26,8 +27,8 @@ namespace tavor {
 struct AppReviewServices {
     // Roles first; the hooks start empty.
     Sounds& sounds;
-    // The plain text of a label of "Popup_AppReview".
-    std::function<std::string(std::string_view label)> text{};
+    // The prompt's labels ("Popup_AppReview").
+    Texts& texts;
     // The store's review page.
     std::function<void()> openStoreReview{};
     // The feedback page with the player's number and nickname.

@@ -12,6 +12,7 @@
 #include "assets/text/Localization.h"
 #include "assets/text/pack/LocalizationFileDownloader.h"
 #include "engine/Debug.h"
+#include "foundation/ServicesSlot.h"
 #include "foundation/prefs/Configuration.h"
 #include "foundation/values/TextFormat.h"
 #include "platform/DeviceInfo.h"
@@ -24,9 +25,15 @@ namespace {
 
 constexpr float kMegabyte = 1.0f / (1024.0f * 1024.0f);
 
-PopupDataDownload::Services& Slot() {
-    static PopupDataDownload::Services services;
-    return services;
+ServicesSlot<PopupDataDownload::Services>& Installed() {
+    static ServicesSlot<PopupDataDownload::Services> slot;
+    return slot;
+}
+
+// The installed services, or a set that does nothing.
+const PopupDataDownload::Services& Slot() {
+    static const PopupDataDownload::Services none{.scenes = NoScenes()};
+    return Installed().GetOr(none);
 }
 
 std::string FixedText(float value, int decimals) {
@@ -44,7 +51,7 @@ void ShowDownloadPart(const engine::Ref<engine::GameObject>& object, bool shown)
 }
 
 void Restart() {
-    if (Slot().restartGame) Slot().restartGame();
+    Slot().scenes.RestartGame();
 }
 
 }  // namespace
@@ -52,16 +59,17 @@ void Restart() {
 void PopupDataDownload::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("tutorials", tutorials)
         .Need("rewardReceived", rewardReceived)
-        .Need("restartGame", restartGame)
         .Need("trackFunnel", trackFunnel)
         .Need("setSplashLogoAssetDownloadFlag", setSplashLogoAssetDownloadFlag)
         .Need("textPackBytes", textPackBytes)
         .Need("bundleBytes", bundleBytes);
 }
 
-void PopupDataDownload::SetServices(Services services) { Slot() = std::move(services); }
+void PopupDataDownload::SetServices(Services services) { Installed().Install(std::move(services)); }
 
-const PopupDataDownload::Services& PopupDataDownload::GetServices() { return Slot(); }
+void PopupDataDownload::ClearServices() { Installed().Clear(); }
+
+const PopupDataDownload::Services* PopupDataDownload::GetServices() { return Installed().Get(); }
 
 // ---- PopupDataDownload ----
 

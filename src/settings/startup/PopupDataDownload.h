@@ -30,6 +30,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Scenes.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
@@ -47,22 +48,26 @@ public:
 
     // What the screens need besides the asset services; all required.
     struct Services {
-        std::function<const TutorialTable*()> tutorials;
+        // Roles first; the hooks start empty. The restart a cancelled or
+        // failed download ends in.
+        Scenes& scenes;
+        std::function<const TutorialTable*()> tutorials{};
         // The content reward of that index was received.
-        std::function<bool(std::int32_t rewardIdx)> rewardReceived;
-        std::function<void()> restartGame;
-        std::function<void(const char* step)> trackFunnel;
+        std::function<bool(std::int32_t rewardIdx)> rewardReceived{};
+        std::function<void(const char* step)> trackFunnel{};
         // The player data's splash flag (the lobby fades in after the screen).
-        std::function<void()> setSplashLogoAssetDownloadFlag;
+        std::function<void()> setSplashLogoAssetDownloadFlag{};
         // The download sizes in bytes: the waiting text pack and the named
         // bundles (the text-pack downloader's and the loader's).
-        std::function<std::int64_t()> textPackBytes;
-        std::function<std::uint32_t(const std::vector<std::string>& bundles)> bundleBytes;
+        std::function<std::int64_t()> textPackBytes{};
+        std::function<std::uint32_t(const std::vector<std::string>& bundles)> bundleBytes{};
 
         void DeclareRequired(RequiredHooks& hooks) const;
     };
     static void SetServices(Services services);
-    static const Services& GetServices();
+    static void ClearServices();
+    // The installed services, or null.
+    static const Services* GetServices();
 
     PopupDataDownload() = default;
     PopupDataDownload(const PopupDataDownload& other);

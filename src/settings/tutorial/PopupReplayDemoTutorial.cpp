@@ -80,7 +80,7 @@ void PopupReplayDemoTutorial::OnClickRight() {
         return;
     }
     SetIndex(_viewIndex + 1);
-    if (_services.playClick) _services.playClick();
+    if (_services) _services->sounds.Effect(SOUND_COMMON::Click_1);
 }
 
 }  // namespace tavor

@@ -9,6 +9,7 @@
 //
 // Threading: main thread only.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
@@ -44,10 +46,11 @@ public:
         ::tavor::TutorialInfo TutorialInfo;
     };
     struct Services {
-        std::function<void()> playClick;
+        // The page turns' click.
+        Sounds& sounds;
     };
     static constexpr const char* DemoBundle = "tutorial";
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
 
     engine::Ref<engine::Transform> demoHolder;
 
@@ -66,7 +69,7 @@ protected:
 private:
     engine::Task CoLoad(::tavor::TutorialInfo info);
 
-    Services _services;
+    std::optional<Services> _services;
     std::vector<std::string> _scriptData;
     int _totalCount = 0;
     int _viewIndex = 0;

@@ -74,7 +74,8 @@ void PopupTutorial::OnShow(const PopupParam& param) {
         if (TutorialNavi* n = navi.Get()) n->Init(_totalCount, 0);
     });
     if (engine::Text* title = titleText.Get()) {
-        const std::optional<std::string> bonus = _services.bonusStageTipKey ? _services.bonusStageTipKey() : std::nullopt;
+        const std::optional<std::string> bonus =
+            _services && _services->bonusStageTipKey ? _services->bonusStageTipKey() : std::nullopt;
         title->text = bonus && *bonus == _tutorialId
                           ? reward_looks::RichText("Popup_BonusStage", "BonusStage_Tutorial_Title", title->fontSize)
                           : reward_looks::RichText(TextFile, "Hint_Title", title->fontSize);
@@ -94,7 +95,7 @@ void PopupTutorial::StartPage(int page, std::function<void()> onDone) {
 engine::Task PopupTutorial::CoPage(int page, std::function<void()> onDone) {
     const std::string name = PageKey(page);
     engine::Texture texture;
-    const std::string world = _services.worldId ? _services.worldId() : std::string();
+    const std::string world = _services && _services->worldId ? _services->worldId() : std::string();
     if (!world.empty()) {
         std::unique_ptr<AssetRequest> request = Assets().LoadAssetAsync(AssetKind::Texture, name, Lower(world) + ".tutorial");
         co_await WaitForAsset(*request);
@@ -130,7 +131,7 @@ void PopupTutorial::OnClickLeft() {
         _viewIndex = std::max(1, _viewIndex - 1);
         if (TutorialNavi* n = navi.Get()) n->ActiveIndex(_viewIndex - 1);
     });
-    if (_services.playClick) _services.playClick();
+    if (_services) _services->sounds.Effect(SOUND_COMMON::Click_1);
 }
 
 void PopupTutorial::OnClickRight() {
@@ -140,7 +141,7 @@ void PopupTutorial::OnClickRight() {
         _viewIndex = std::min(_totalCount, _viewIndex + 1);
         if (TutorialNavi* n = navi.Get()) n->ActiveIndex(_viewIndex - 1);
     });
-    if (_services.playClick) _services.playClick();
+    if (_services) _services->sounds.Effect(SOUND_COMMON::Click_1);
 }
 
 }  // namespace tavor

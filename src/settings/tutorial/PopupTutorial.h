@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "roles/Sounds.h"
 #include "tutorial/runner/TutorialNavi.h"
 #include "tutorial/runner/TutorialTipArgs.h"
 #include "ui/popup/PopupBase.h"
@@ -30,12 +31,14 @@ class PopupTutorial : public PopupBase, public TutorialNaviPopup {
 public:
     using Args = PopupTutorialArgs;
     struct Services {
+        // The page turns' click. Roles first; the hooks start empty, so a
+        // designated initializer names only the roles.
+        Sounds& sounds;
         // The current world's id; empty: none.
-        std::function<std::string()> worldId;
+        std::function<std::string()> worldId{};
         // The message key of the bonus-stage image tutorial's first detail;
         // none when that tutorial or its details are missing.
-        std::function<std::optional<std::string>()> bonusStageTipKey;
-        std::function<void()> playClick;
+        std::function<std::optional<std::string>()> bonusStageTipKey{};
     };
     static constexpr const char* TextFile = "Tutorial_Explain";
     static constexpr const char* TipsFolder = "TutorialTips";
@@ -45,7 +48,7 @@ public:
     static constexpr float kPictureHeight = 389;
     static constexpr float kPictureY = 317;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
 
     engine::Ref<engine::Text> titleText;
     engine::Ref<engine::Text> messageText;
@@ -76,7 +79,7 @@ private:
     engine::Task CoPage(int page, std::function<void()> onDone);
     void ShowPage(bool shown);
 
-    Services _services;
+    std::optional<Services> _services;
     std::string _tutorialId;
     int _totalCount = 0;
     int _viewIndex = 1;

@@ -71,7 +71,7 @@ void PopupConfirmPurchase_BonusStage::OnClickPurchase() {
         return;
     }
     const bool diamond = info && info->PaymentType == proto::ITEM_TYPE_DIAMOND;
-    const std::int32_t held = ShopServices().diamonds ? ShopServices().diamonds() : 0;
+    const std::int32_t held = ShopServices().player.Diamonds();
     if (diamond && held - cachedUsedItemPrice >= info->Price) {
         ShopServices().Sound("SFX_Button_Pay_Success01");
         PopupBase::OnOkButtonClicked();

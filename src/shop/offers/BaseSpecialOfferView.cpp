@@ -9,6 +9,7 @@
 #include "app/PubSubSystem.h"
 #include "assets/text/NumberExtensions.h"
 #include "engine/Engine.h"
+#include "foundation/ServicesSlot.h"
 #include "foundation/values/TextFormat.h"
 #include "proto/rules/OfferImages.h"
 
@@ -16,14 +17,14 @@ namespace tavor {
 
 namespace {
 
-BaseSpecialOfferView::Services& OfferViewServicesInstance() {
-    static BaseSpecialOfferView::Services services;
-    return services;
+ServicesSlot<BaseSpecialOfferView::Services>& OfferViewServicesSlot() {
+    static ServicesSlot<BaseSpecialOfferView::Services> slot;
+    return slot;
 }
 
 std::string OfferText(MS_FILE_TYPE file, std::string_view label) {
-    const auto& s = BaseSpecialOfferView::GetServices();
-    return s.text ? s.text(file, label) : std::string(label);
+    const auto* s = BaseSpecialOfferView::GetServices();
+    return s && s->text ? s->text(file, label) : std::string(label);
 }
 
 std::string TwoDigits(std::int64_t value) {
@@ -32,9 +33,8 @@ std::string TwoDigits(std::int64_t value) {
     return buffer;
 }
 
-void Sound(std::string_view key) {
-    const auto& s = BaseSpecialOfferView::GetServices();
-    if (s.playSound) s.playSound("SOUND_COMMON", key);
+void OfferViewSound(std::string_view key) {
+    if (const auto* s = BaseSpecialOfferView::GetServices()) s->sounds.Effect("SOUND_COMMON", key);
 }
 
 constexpr std::int32_t kCharacterMaxRank = 4;
@@ -55,8 +55,8 @@ std::optional<ServerTime> ReadOfferEnd(const std::string& text, std::chrono::sec
 void BaseSpecialOfferView::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("product", product)
         .Need("text", text)
-        .Need("serverNow", serverNow)
-        .Need("localUtcOffset", localUtcOffset)
+
+
         .Need("savePurchaseItem", savePurchaseItem)
         .Need("ownedCharacterRank", ownedCharacterRank)
         .Need("showMessage", showMessage)
@@ -67,12 +67,13 @@ void BaseSpecialOfferView::Services::DeclareRequired(RequiredHooks& hooks) const
         .Need("openDetail", openDetail);
 }
 
-void BaseSpecialOfferView::SetServices(Services services) { OfferViewServicesInstance() = std::move(services); }
-const BaseSpecialOfferView::Services& BaseSpecialOfferView::GetServices() { return OfferViewServicesInstance(); }
+void BaseSpecialOfferView::SetServices(Services services) { OfferViewServicesSlot().Install(std::move(services)); }
+void BaseSpecialOfferView::ClearServices() { OfferViewServicesSlot().Clear(); }
+const BaseSpecialOfferView::Services* BaseSpecialOfferView::GetServices() { return OfferViewServicesSlot().Get(); }
 
 void BaseSpecialOfferView::DeclareRequired(RequiredHooks& hooks) const {
     BasePurchaseItem::DeclareRequired(hooks);
-    GetServices().DeclareRequired(hooks);
+    OfferViewServicesSlot().DeclareRequired(hooks, "offer view services");
 }
 
 BaseSpecialOfferView::BaseSpecialOfferView(const BaseSpecialOfferView& other)
@@ -127,15 +128,16 @@ void BaseSpecialOfferView::OnStart() {
 
 void BaseSpecialOfferView::SetData(EBannerType bannerType, const SpeicalOfferProductData& data,
                                    OnPurchasedSpeicalOfferItem callback) {
-    const Services& s = GetServices();
+    const Services* s = GetServices();
     onPurchasedSpeicalOfferItem = std::move(callback);
     productId = data.ProductId;
     saleRound = data.SaleRound;
-    itemProduct = s.product ? s.product(productId) : std::nullopt;
+    itemProduct = s && s->product ? s->product(productId) : std::nullopt;
     if (!itemProduct) {
-        if (bannerType == EBannerType::Popup && s.showErrorBox) {
-            s.showErrorBox(Error(ErrorCode::IAP_PRODUCT_NOT_FOUND), [] {
-                if (GetServices().forceCloseOfferPopup) GetServices().forceCloseOfferPopup();
+        if (bannerType == EBannerType::Popup && s && s->showErrorBox) {
+            s->showErrorBox(Error(ErrorCode::IAP_PRODUCT_NOT_FOUND), [] {
+                const Services* now = GetServices();
+                if (now && now->forceCloseOfferPopup) now->forceCloseOfferPopup();
             });
         }
         return;
@@ -189,8 +191,8 @@ void BaseSpecialOfferView::SetSaledDate(const std::string& text) {
     }
     SetObjectActive(objSaledDate, true);
     expiredAtStr = text;
-    const auto& s = GetServices();
-    expiredAt = ReadOfferEnd(text, s.localUtcOffset ? s.localUtcOffset() : std::chrono::seconds(0));
+    const auto* s = GetServices();
+    expiredAt = ReadOfferEnd(text, s ? s->clock.LocalUtcOffset() : std::chrono::seconds(0));
     UpdateExpiredTimer();
 }
 
@@ -224,8 +226,8 @@ void BaseSpecialOfferView::UpdateExpiredTimer() {
         return;
     }
     if (isRunningThisMonthPurchasedAmount()) return;
-    const auto& s = GetServices();
-    const auto now = s.serverNow ? s.serverNow() : std::nullopt;
+    const auto* s = GetServices();
+    const auto now = s ? s->clock.ServerNow() : std::nullopt;
     if (!now || !expiredAt) return;
     const auto remaining = std::chrono::floor<std::chrono::seconds>(*expiredAt - *now);
     if (remaining.count() < 0) {
@@ -241,8 +243,8 @@ void BaseSpecialOfferView::UpdateExpiredTimer() {
 
 bool BaseSpecialOfferView::IsExpiredTimer() const {
     if (expiredAtStr.empty() || isRunningThisMonthPurchasedAmount()) return false;
-    const auto& s = GetServices();
-    const auto now = s.serverNow ? s.serverNow() : std::nullopt;
+    const auto* s = GetServices();
+    const auto now = s ? s->clock.ServerNow() : std::nullopt;
     if (!now || !expiredAt) return false;
     return std::chrono::floor<std::chrono::seconds>(*expiredAt - *now).count() < 0;
 }
@@ -252,12 +254,12 @@ bool BaseSpecialOfferView::IsCharacterItem() const {
 }
 
 void BaseSpecialOfferView::OnCheckClickBuyItem() {
-    const Services& s = GetServices();
-    if (IsCharacterItem() && s.ownedCharacterRank) {
-        const auto rank = s.ownedCharacterRank(itemList.front().itemid());
-        if (rank && *rank > kCharacterMaxRank && s.showMessage) {
-            Sound("Click_1");
-            s.showMessage("Shop_Character_Max_Notice", true,
+    const Services* s = GetServices();
+    if (IsCharacterItem() && s && s->ownedCharacterRank) {
+        const auto rank = s->ownedCharacterRank(itemList.front().itemid());
+        if (rank && *rank > kCharacterMaxRank && s->showMessage) {
+            OfferViewSound("Click_1");
+            s->showMessage("Shop_Character_Max_Notice", true,
                           [ref = engine::Ref<BaseSpecialOfferView>(this)](POPUP_RESULT_ID result) {
                               if (result == POPUP_RESULT_ID::OK && ref) ref->OnClickBuyItem();
                           });
@@ -268,8 +270,8 @@ void BaseSpecialOfferView::OnCheckClickBuyItem() {
 }
 
 void BaseSpecialOfferView::OnClickDetail() {
-    const Services& s = GetServices();
-    Sound("Click_1");
+    const Services* s = GetServices();
+    OfferViewSound("Click_1");
     std::vector<proto::ShopItemData> contents;
     if (itemProduct) {
         proto::ShopItemData diamonds;
@@ -280,7 +282,7 @@ void BaseSpecialOfferView::OnClickDetail() {
         contents.push_back(std::move(diamonds));
     }
     contents.insert(contents.end(), itemList.begin(), itemList.end());
-    if (s.openDetail) s.openDetail(IsCharacterItem(), savedTitleKey, std::move(contents));
+    if (s && s->openDetail) s->openDetail(IsCharacterItem(), savedTitleKey, std::move(contents));
 }
 
 bool BaseSpecialOfferView::GetIsAbailablePurchase(std::int32_t owningAmount) {
@@ -289,38 +291,40 @@ bool BaseSpecialOfferView::GetIsAbailablePurchase(std::int32_t owningAmount) {
 
 void BaseSpecialOfferView::OnPostPurchase(bool isSuccess) {
     if (!isSuccess || availableCount <= 0 || purchaseCount + 1 < availableCount) return;
-    const Services& s = GetServices();
-    if (s.savePurchaseItem) s.savePurchaseItem(productId, saleRound);
+    const Services* s = GetServices();
+    if (s && s->savePurchaseItem) s->savePurchaseItem(productId, saleRound);
     PubSubSystem::Publish(SpecialOfferSoldoutMessage(productId, saleRound));
 }
 
 void BaseSpecialOfferView::OnPurchasedResult(const std::string& boughtId, std::int32_t boughtRound) {
-    const Services& s = GetServices();
+    const Services* s = GetServices();
     if (onPurchasedSpeicalOfferItem) onPurchasedSpeicalOfferItem(boughtId, boughtRound);
     purchaseCount = std::min(purchaseCount + 1, availableCount);
     if (purchaseCount < 0) purchaseCount = 0;
     SetPurchaseCount(availableCount, purchaseCount);
     const char* label = bContainsOnlyDiamond ? "PurchaseComplete" : "PurchaseComplete_SpecialOffer";
     if (bCharacterSpecialOffer) label = "Shop_Character_Package_Purchase";
-    if (s.showMessage) {
-        s.showMessage(label, false, [](POPUP_RESULT_ID result) {
-            if (result != POPUP_RESULT_ID::NONE && GetServices().refreshBadges) GetServices().refreshBadges();
+    if (!s) return;
+    if (s->showMessage) {
+        s->showMessage(label, false, [](POPUP_RESULT_ID result) {
+            const Services* now = GetServices();
+            if (result != POPUP_RESULT_ID::NONE && now && now->refreshBadges) now->refreshBadges();
         });
     }
-    if (s.setPopupClose) s.setPopupClose(boughtId, boughtRound);
+    if (s->setPopupClose) s->setPopupClose(boughtId, boughtRound);
 }
 
 void SpecialOfferPopupView::OnStart() {
     BaseSpecialOfferView::OnStart();
     if (btnClose) {
         btnClose->onClick.Subscribe([this] {
-            Sound("SFX_Button_Out01");
+            OfferViewSound("SFX_Button_Out01");
             if (onCloseCallback) onCloseCallback();
         }).AddTo(lifetime());
     }
     if (btnGotoShop) {
         btnGotoShop->onClick.Subscribe([this] {
-            Sound("Click_1");
+            OfferViewSound("Click_1");
             if (onGotoShopCallback) onGotoShopCallback();
         }).AddTo(lifetime());
     }

@@ -30,6 +30,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Clock.h"
+#include "roles/Sounds.h"
 #include "session/shop/SpeicalOfferProductData.h"
 #include "shop/offers/SpecialOfferParts.h"
 #include "shop/purchase/BasePurchaseItem.h"
@@ -43,35 +45,39 @@ public:
     using OnPurchasedSpeicalOfferItem = std::function<void(const std::string& productId, std::int32_t saleRound)>;
 
     struct Services {
+        // Roles first; the hooks start empty, so a designated initializer
+        // names only the roles.
+        Sounds& sounds;
+        // The server clock, and the device's offset from UTC for end texts
+        // without a zone.
+        Clock& clock;
         // The platform store's product, none when it has no such SKU.
-        std::function<std::optional<VCMItemProduct>(const std::string& sku)> product;
-        std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text;
-        std::function<std::optional<ServerTime>()> serverNow;
-        // Device-local offset from UTC, for end texts without a zone.
-        std::function<std::chrono::seconds()> localUtcOffset;
-        std::function<void(const std::string& sku, std::int32_t saleRound)> savePurchaseItem;
+        std::function<std::optional<VCMItemProduct>(const std::string& sku)> product{};
+        std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text{};
+
+        std::function<void(const std::string& sku, std::int32_t saleRound)> savePurchaseItem{};
         // The rank of an owned character, none when not owned.
-        std::function<std::optional<std::int32_t>(std::int32_t characterCode)> ownedCharacterRank;
+        std::function<std::optional<std::int32_t>(std::int32_t characterCode)> ownedCharacterRank{};
         // A message box of a `Popup_Shop` label; okCancel adds a Cancel button.
         std::function<void(const std::string& label, bool okCancel, std::function<void(POPUP_RESULT_ID)> onClose)>
-            showMessage;
-        std::function<void(const Error& error, std::function<void()> onClose)> showErrorBox;
+            showMessage{};
+        std::function<void(const Error& error, std::function<void()> onClose)> showErrorBox{};
         // Force-closes the offer popup (`PopupEventSpecialOffers`).
-        std::function<void()> forceCloseOfferPopup;
+        std::function<void()> forceCloseOfferPopup{};
         // The notification dots of Mission, Mailbox and Shop.
-        std::function<void()> refreshBadges;
+        std::function<void()> refreshBadges{};
         // `GlobalSpecialOffers.SetPopupClose`.
-        std::function<void(const std::string& sku, std::int32_t saleRound)> setPopupClose;
+        std::function<void(const std::string& sku, std::int32_t saleRound)> setPopupClose{};
         // The contents popup: the character form or the plain one.
         std::function<void(bool character, const std::string& titleKey, std::vector<proto::ShopItemData> items)>
-            openDetail;
-        // Optional: a sound by group and key.
-        std::function<void(std::string_view group, std::string_view key)> playSound;
+            openDetail{};
 
         void DeclareRequired(RequiredHooks& hooks) const;
     };
     static void SetServices(Services services);
-    static const Services& GetServices();
+    static void ClearServices();
+    // The installed services, or null (a view then shows and sells nothing).
+    static const Services* GetServices();
 
     std::string HookOwnerName() const override { return "BaseSpecialOfferView"; }
     void DeclareRequired(RequiredHooks& hooks) const override;

@@ -21,8 +21,8 @@ PopupEventSpecialOffers::Services& OfferPopupServicesInstance() {
 }
 
 std::string PopupOfferText(std::string_view label) {
-    const auto& s = BaseSpecialOfferView::GetServices();
-    return s.text ? s.text(MS_FILE_TYPE::Popup_SpecailOffer, label) : std::string(label);
+    const auto* s = BaseSpecialOfferView::GetServices();
+    return s && s->text ? s->text(MS_FILE_TYPE::Popup_SpecailOffer, label) : std::string(label);
 }
 
 std::string LocalizedCount(std::int32_t value) { return NumberExtensions::ToLocalizedString(value); }
@@ -82,21 +82,21 @@ void PopupEventSpecialOffers::SetData(const SpeicalOfferProductData& data) {
 }
 
 void PopupEventSpecialOffers::OnClickGotoShop() {
-    const auto& view = BaseSpecialOfferView::GetServices();
-    if (productData && view.setPopupClose) view.setPopupClose(productData->ProductId, productData->SaleRound);
+    const auto* view = BaseSpecialOfferView::GetServices();
+    if (productData && view && view->setPopupClose) view->setPopupClose(productData->ProductId, productData->SaleRound);
     const Services& s = GetServices();
     if (PopupManager* stack = PopupManager::Inst()) stack->ForceClose(PopupName());
     if (ShopScreenServices::Get().closeAllShops) ShopScreenServices::Get().closeAllShops();
     if (!s.openDiamondShop) return;
-    auto refresh = view.refreshBadges;
+    auto refresh = view ? view->refreshBadges : std::function<void()>();
     s.openDiamondShop([refresh](POPUP_RESULT_ID result) {
         if (result != POPUP_RESULT_ID::NONE && refresh) refresh();
     });
 }
 
 void PopupEventSpecialOffers::OnExitButtonClicked() {
-    const auto& view = BaseSpecialOfferView::GetServices();
-    if (productData && view.setPopupClose) view.setPopupClose(productData->ProductId, productData->SaleRound);
+    const auto* view = BaseSpecialOfferView::GetServices();
+    if (productData && view && view->setPopupClose) view->setPopupClose(productData->ProductId, productData->SaleRound);
     if (specialOfferType != ESpecialOfferType::Icon && GetServices().deleteSpecialOffers) {
         GetServices().deleteSpecialOffers(specialOfferType);
     }
@@ -160,9 +160,9 @@ void SpecialOfferDetailBonusSlotView::SetData(const proto::ShopItemData& item, b
         case proto::ITEM_TYPE_DIAMOND: name = PopupOfferText("ItemName_Diamond"); break;
         case proto::ITEM_TYPE_COIN: break;
         case proto::ITEM_TYPE_CHARACTER: {
-            const auto& s = BaseSpecialOfferView::GetServices();
+            const auto* s = BaseSpecialOfferView::GetServices();
             const std::string label = reward_looks::CharacterNameLabel(item.itemid());
-            name = s.text ? s.text(MS_FILE_TYPE::Glossary_Characters, label) : label;
+            name = s && s->text ? s->text(MS_FILE_TYPE::Glossary_Characters, label) : label;
             description = PopupOfferText("ItemDetail_Character");
             break;
         }

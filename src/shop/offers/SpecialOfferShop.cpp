@@ -4,14 +4,15 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "foundation/ServicesSlot.h"
 
 namespace tavor {
 
 namespace {
 
-SpecialOfferShop::Services& OfferShopServicesInstance() {
-    static SpecialOfferShop::Services services;
-    return services;
+ServicesSlot<SpecialOfferShop::Services>& OfferShopServicesSlot() {
+    static ServicesSlot<SpecialOfferShop::Services> slot;
+    return slot;
 }
 
 }  // namespace
@@ -20,15 +21,17 @@ void SpecialOfferShop::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("existProduct", existProduct)
         .Need("isSavedPurchaseItem", isSavedPurchaseItem)
         .Need("loadTemplate", loadTemplate)
-        .Need("showIndicator", showIndicator)
-        .Need("hideIndicator", hideIndicator)
         .Need("purchasePhase", purchasePhase)
-        .Need("text", text)
         .Need("deleteSpecialOffers", deleteSpecialOffers);
 }
 
-void SpecialOfferShop::SetServices(Services services) { OfferShopServicesInstance() = std::move(services); }
-const SpecialOfferShop::Services& SpecialOfferShop::GetServices() { return OfferShopServicesInstance(); }
+void SpecialOfferShop::SetServices(Services services) { OfferShopServicesSlot().Install(std::move(services)); }
+void SpecialOfferShop::ClearServices() { OfferShopServicesSlot().Clear(); }
+const SpecialOfferShop::Services* SpecialOfferShop::GetServices() { return OfferShopServicesSlot().Get(); }
+
+void SpecialOfferShop::DeclareRequired(RequiredHooks& hooks) const {
+    OfferShopServicesSlot().DeclareRequired(hooks, "services");
+}
 
 SpecialOfferShop::SpecialOfferShop(const SpecialOfferShop& other)
     : MonoBehaviourUI(other),
@@ -68,15 +71,15 @@ void SpecialOfferShop::StopBuilding() {
     _building = {};
     if (_indicatorShown) {
         _indicatorShown = false;
-        if (GetServices().hideIndicator) GetServices().hideIndicator();
+        if (const Services* s = GetServices()) s->indicator.Hide();
     }
 }
 
 void SpecialOfferShop::SetData(const proto::SpecialOfferShopData* offerShop, const proto::SpotDiamondData* spotDiamond,
                                bool unfolded) {
-    const Services& s = GetServices();
+    const Services* s = GetServices();
     cachedSpeicalOfferList.clear();
-    if (spotDiamond && s.existProduct && s.existProduct(spotDiamond->productid())) {
+    if (spotDiamond && s && s->existProduct && s->existProduct(spotDiamond->productid())) {
         cachedSpeicalOfferList.emplace_back(*spotDiamond);
     }
     if (offerShop) {
@@ -94,9 +97,9 @@ void SpecialOfferShop::SetData(const proto::SpecialOfferShopData* offerShop, con
 }
 
 bool SpecialOfferShop::Shown(const SpeicalOfferProductData& record) const {
-    const Services& s = GetServices();
-    if (!s.existProduct || !s.existProduct(record.ProductId)) return false;
-    if (s.isSavedPurchaseItem && s.isSavedPurchaseItem(record.ProductId, record.SaleRound)) return false;
+    const Services* s = GetServices();
+    if (!s || !s->existProduct || !s->existProduct(record.ProductId)) return false;
+    if (s->isSavedPurchaseItem && s->isSavedPurchaseItem(record.ProductId, record.SaleRound)) return false;
     return record.AvailableCount <= 0 || record.PurchasedCount < record.AvailableCount;
 }
 
@@ -116,15 +119,16 @@ void SpecialOfferShop::CreateSpecialOffers(std::vector<SpeicalOfferProductData> 
 }
 
 engine::Task SpecialOfferShop::CoCreateSpecialOffers(std::vector<SpeicalOfferProductData> records, bool firstLoading) {
-    const Services& s = GetServices();
+    // The services are read again after every wait: they may be cleared meanwhile.
     _indicatorShown = true;
-    if (s.showIndicator) s.showIndicator();
+    if (const Services* s = GetServices()) s->indicator.Show(INDICATOR_TYPE::MINI);
     for (const SpeicalOfferProductData& record : records) {
         if (!Shown(record)) continue;
         const std::string asset = record.SpecialOfferType == proto::SPECIAL_OFFER_TYPE_SPOT_DIAMOND
                                       ? std::string(kSpotDiamondTemplate)
                                       : record.BannerImage;
-        TemplatePoll poll = s.loadTemplate ? s.loadTemplate(asset) : TemplatePoll();
+        const Services* s = GetServices();
+        TemplatePoll poll = s && s->loadTemplate ? s->loadTemplate(asset) : TemplatePoll();
         if (!poll) continue;
         std::optional<engine::GameObject*> loaded;
         while (!(loaded = poll())) co_await engine::NextFrame();
@@ -149,7 +153,7 @@ engine::Task SpecialOfferShop::CoCreateSpecialOffers(std::vector<SpeicalOfferPro
     }
     RefreshStatus();
     _indicatorShown = false;
-    if (s.hideIndicator) s.hideIndicator();
+    if (const Services* s = GetServices()) s->indicator.Hide();
     co_await engine::WaitForSeconds(0.1);
     if (firstLoading && onLoadingCompleted) onLoadingCompleted();
 }
@@ -164,7 +168,7 @@ void SpecialOfferShop::CreateEmptySpecialOffer() {
 }
 
 void SpecialOfferShop::OnClickOpen() {
-    if (GetServices().playSound) GetServices().playSound("SOUND_COMMON", "Click_Stage_Multi_Tap");
+    if (const Services* s = GetServices()) s->sounds.Effect("SOUND_COMMON", "Click_Stage_Multi_Tap");
     bOpenShopList = !bOpenShopList;
     OnClickExpansionSlot(bOpenShopList);
     RefreshStatus();
@@ -197,16 +201,17 @@ void SpecialOfferShop::SetHeight(float height) {
 void SpecialOfferShop::RefreshStatus() {
     if (btnOpen) SetObjectActive(&btnOpen->gameObject(), createdList.size() > 1);
     if (imgArrow) imgArrow->transform().localEulerAngles.z = bOpenShopList ? 0.0f : 180.0f;
-    if (txtOpenState && GetServices().text) {
-        txtOpenState->text = GetServices().text(
+    const Services* s = GetServices();
+    if (txtOpenState && s) {
+        txtOpenState->text = s->texts.Text(
             MS_FILE_TYPE::Popup_Shop, bOpenShopList ? "SpecialOffer_List_Close_Btn" : "SpecialOffer_List_Open_Btn");
     }
 }
 
 void SpecialOfferShop::UpdateExpiredTimers() {
-    const Services& s = GetServices();
+    const Services* s = GetServices();
     if (createdList.empty()) return;
-    if (s.purchasePhase && s.purchasePhase() != EPurchasePhase::None) return;
+    if (s && s->purchasePhase && s->purchasePhase() != EPurchasePhase::None) return;
     for (auto& row : createdList) {
         if (row) row->UpdateExpiredTimer();
     }
@@ -232,15 +237,15 @@ void SpecialOfferShop::UpdateExpiredTimers() {
 }
 
 void SpecialOfferShop::OnPurchasedSpeicalOffer(const std::string& productId, std::int32_t saleRound) {
-    const Services& s = GetServices();
+    const Services* s = GetServices();
     auto it = std::find_if(cachedSpeicalOfferList.begin(), cachedSpeicalOfferList.end(),
                            [&](const SpeicalOfferProductData& r) { return r.ProductId == productId && r.SaleRound == saleRound; });
     if (it == cachedSpeicalOfferList.end()) return;
     it->PurchasedCount += 1;
     const std::int32_t purchased = it->PurchasedCount;
     const std::int32_t available = it->AvailableCount;
-    if (it->SpecialOfferType == proto::SPECIAL_OFFER_TYPE_SPOT_DIAMOND && s.setSpotDiamondSoldOut) {
-        s.setSpotDiamondSoldOut(purchased >= available);
+    if (it->SpecialOfferType == proto::SPECIAL_OFFER_TYPE_SPOT_DIAMOND && s && s->setSpotDiamondSoldOut) {
+        s->setSpotDiamondSoldOut(purchased >= available);
     }
     if (available >= 1 && purchased >= available) cachedSpeicalOfferList.erase(it);
     if (purchased < available) return;
@@ -252,7 +257,7 @@ void SpecialOfferShop::OnPurchasedSpeicalOffer(const std::string& productId, std
         OnClickExpansionSlot(bLastExpansionSlot);
     }
     RefreshStatus();
-    if (s.deleteSpecialOffers) s.deleteSpecialOffers(productId, saleRound);
+    if (s && s->deleteSpecialOffers) s->deleteSpecialOffers(productId, saleRound);
 }
 
 }  // namespace tavor

@@ -36,6 +36,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "session/shop/PurchasePhase.h"
 #include "session/shop/SpeicalOfferProductData.h"
 #include "shop/offers/BaseSpecialOfferView.h"
@@ -56,30 +59,34 @@ public:
     using TemplatePoll = std::function<std::optional<engine::GameObject*>()>;
 
     struct Services {
+        // Roles first; the hooks start empty, so a designated initializer
+        // names only the roles.
+        Sounds& sounds;
+        // The small spinner while the rows build.
+        BusyIndicator& indicator;
+        // The list button's label.
+        Texts& texts;
         // The platform store lists the product.
-        std::function<bool(const std::string& sku)> existProduct;
-        std::function<bool(std::string_view sku, std::int32_t saleRound)> isSavedPurchaseItem;
+        std::function<bool(const std::string& sku)> existProduct{};
+        std::function<bool(std::string_view sku, std::int32_t saleRound)> isSavedPurchaseItem{};
         // Starts loading a banner template of bundle "popup"; an empty poll
         // when it cannot be requested.
-        std::function<TemplatePoll(const std::string& assetName)> loadTemplate;
-        std::function<void()> showIndicator;
-        std::function<void()> hideIndicator;
-        std::function<EPurchasePhase()> purchasePhase;
-        std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text;
+        std::function<TemplatePoll(const std::string& assetName)> loadTemplate{};
+        std::function<EPurchasePhase()> purchasePhase{};
         // `GlobalSpecialOffers.DeleteSpecialOffers` by sale.
-        std::function<void(const std::string& sku, std::int32_t saleRound)> deleteSpecialOffers;
+        std::function<void(const std::string& sku, std::int32_t saleRound)> deleteSpecialOffers{};
         // Optional: the spot-diamond event's sold-out state, when it runs.
-        std::function<void(bool soldOut)> setSpotDiamondSoldOut;
-        // Optional: a sound by group and key.
-        std::function<void(std::string_view group, std::string_view key)> playSound;
+        std::function<void(bool soldOut)> setSpotDiamondSoldOut{};
 
         void DeclareRequired(RequiredHooks& hooks) const;
     };
     static void SetServices(Services services);
-    static const Services& GetServices();
+    static void ClearServices();
+    // The installed services, or null (the panel then shows no offer).
+    static const Services* GetServices();
 
     std::string HookOwnerName() const override { return "SpecialOfferShop"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { GetServices().DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override;
 
     SpecialOfferShop() = default;
     SpecialOfferShop(const SpecialOfferShop& other);

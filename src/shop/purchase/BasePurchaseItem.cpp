@@ -3,15 +3,16 @@
 #include <chrono>
 #include <utility>
 
+#include "foundation/ServicesSlot.h"
 #include "foundation/values/TextFormat.h"
 
 namespace tavor {
 
 namespace {
 
-BasePurchaseItem::Services& PurchaseItemServicesInstance() {
-    static BasePurchaseItem::Services services;
-    return services;
+ServicesSlot<BasePurchaseItem::Services>& PurchaseItemServicesSlot() {
+    static ServicesSlot<BasePurchaseItem::Services> slot;
+    return slot;
 }
 
 }  // namespace
@@ -22,8 +23,7 @@ bool IsCancelCode(ErrorCode code) {
 }
 
 void BasePurchaseItem::Services::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("checkServiceAvailable", checkServiceAvailable)
-        .Need("marketCurrencyCode", marketCurrencyCode)
+    hooks.Need("marketCurrencyCode", marketCurrencyCode)
         .Need("isLoggedIn", isLoggedIn)
         .Need("isAdultUser", isAdultUser)
         .Need("getThisMonthPurchasedAmount", getThisMonthPurchasedAmount)
@@ -32,20 +32,22 @@ void BasePurchaseItem::Services::DeclareRequired(RequiredHooks& hooks) const {
         .Need("isSavedPurchaseItem", isSavedPurchaseItem)
         .Need("purchase", purchase)
         .Need("verify", verify)
-        .Need("serverNow", serverNow)
-        .Need("showIndicator", showIndicator)
-        .Need("hideIndicator", hideIndicator)
+
         .Need("showErrorBox", showErrorBox)
         .Need("showNotice", showNotice)
-        .Need("text", text)
         .Need("forceCloseShop", forceCloseShop)
         .Need("openPaymentLimit", openPaymentLimit)
         .Need("market", market)
         .Need("trackPurchase", trackPurchase);
 }
 
-void BasePurchaseItem::SetServices(Services services) { PurchaseItemServicesInstance() = std::move(services); }
-const BasePurchaseItem::Services& BasePurchaseItem::GetServices() { return PurchaseItemServicesInstance(); }
+void BasePurchaseItem::SetServices(Services services) { PurchaseItemServicesSlot().Install(std::move(services)); }
+void BasePurchaseItem::ClearServices() { PurchaseItemServicesSlot().Clear(); }
+const BasePurchaseItem::Services* BasePurchaseItem::GetServices() { return PurchaseItemServicesSlot().Get(); }
+
+void BasePurchaseItem::DeclareRequired(RequiredHooks& hooks) const {
+    PurchaseItemServicesSlot().DeclareRequired(hooks, "services");
+}
 
 void BasePurchaseItem::OnPurchasedResult(const std::string&, std::int32_t) {}
 bool BasePurchaseItem::GetIsAbailablePurchase(std::int32_t) { return true; }
@@ -56,16 +58,17 @@ void BasePurchaseItem::OnDestroy() {
 }
 
 void BasePurchaseItem::OnClickBuyItem() {
-    const Services& s = GetServices();
-    if (s.playSound) s.playSound("SOUND_COMMON", "Click_1");
-    if (!s.checkServiceAvailable || !s.checkServiceAvailable()) return;
+    const Services* s = GetServices();
+    if (!s) return;
+    s->sounds.Effect("SOUND_COMMON", "Click_1");
+    if (!s->connection.PassServiceGate()) return;
     _isRunningThisMonthPurchasedAmount = false;
-    if (s.marketCurrencyCode && s.marketCurrencyCode() == kGuardedCurrency) {
-        if (!s.isLoggedIn || !s.isLoggedIn()) {
+    if (s->marketCurrencyCode && s->marketCurrencyCode() == kGuardedCurrency) {
+        if (!s->isLoggedIn || !s->isLoggedIn()) {
             ShowPoupPaymentLimit();
             return;
         }
-        if (!s.isAdultUser || !s.isAdultUser()) {
+        if (!s->isAdultUser || !s->isAdultUser()) {
             CheckThisMonthPurchasedAmount();
             return;
         }
@@ -74,10 +77,10 @@ void BasePurchaseItem::OnClickBuyItem() {
 }
 
 void BasePurchaseItem::ShowPoupPaymentLimit() {
-    const Services& s = GetServices();
-    if (!s.openPaymentLimit) return;
+    const Services* s = GetServices();
+    if (!s || !s->openPaymentLimit) return;
     _isRunningThisMonthPurchasedAmount = true;
-    s.openPaymentLimit([this, alive = std::weak_ptr<bool>(_alive)](std::optional<EUserTarget> answer) {
+    s->openPaymentLimit([this, alive = std::weak_ptr<bool>(_alive)](std::optional<EUserTarget> answer) {
         const auto live = alive.lock();
         if (!live || !*live) return;
         if (answer == EUserTarget::Kid) {
@@ -91,41 +94,41 @@ void BasePurchaseItem::ShowPoupPaymentLimit() {
 }
 
 void BasePurchaseItem::CheckThisMonthPurchasedAmount() {
-    const Services& s = GetServices();
-    if (!s.getThisMonthPurchasedAmount) return;
+    const Services* s = GetServices();
+    if (!s || !s->getThisMonthPurchasedAmount) return;
     _isRunningThisMonthPurchasedAmount = true;
-    if (s.showIndicator) s.showIndicator();
-    s.getThisMonthPurchasedAmount([this, alive = std::weak_ptr<bool>(_alive)](ErrorCode code, std::int32_t amount) {
-        const Services& s = GetServices();
-        if (s.hideIndicator) s.hideIndicator();
+    s->indicator.Show(INDICATOR_TYPE::MINI);
+    s->getThisMonthPurchasedAmount([this, alive = std::weak_ptr<bool>(_alive)](ErrorCode code, std::int32_t amount) {
+        const Services* s = GetServices();
+        if (s) s->indicator.Hide();
         const auto live = alive.lock();
         if (!live || !*live) return;
         if (code != ErrorCode::NONE) {
-            if (s.showErrorBox) s.showErrorBox(Error(code));
+            if (s && s->showErrorBox) s->showErrorBox(Error(code));
         } else if (GetIsAbailablePurchase(amount)) {
             PurchaseItem();
-        } else if (s.showNotice && s.text) {
-            s.showNotice(s.text(MS_FILE_TYPE::Base_Common, "Notice"),
-                         FormatText(s.text(MS_FILE_TYPE::Popup_Shop, "AgePaymentLimitNotice"), kGuardianLimit),
-                         s.text(MS_FILE_TYPE::Base_Common, "OK"));
+        } else if (s && s->showNotice) {
+            s->showNotice(s->texts.Text(MS_FILE_TYPE::Base_Common, "Notice"),
+                          FormatText(s->texts.Text(MS_FILE_TYPE::Popup_Shop, "AgePaymentLimitNotice"), kGuardianLimit),
+                          s->texts.Text(MS_FILE_TYPE::Base_Common, "OK"));
         }
         _isRunningThisMonthPurchasedAmount = false;
     });
 }
 
 void BasePurchaseItem::PurchaseItem() {
-    const Services& s = GetServices();
-    if (!s.purchasePhase || s.purchasePhase() != EPurchasePhase::None) return;
-    if (s.isSavedPurchaseItem && s.isSavedPurchaseItem(productId, saleRound)) return;
+    const Services* s = GetServices();
+    if (!s || !s->purchasePhase || s->purchasePhase() != EPurchasePhase::None) return;
+    if (s->isSavedPurchaseItem && s->isSavedPurchaseItem(productId, saleRound)) return;
     if (purchaseProcess) purchaseProcess->OnPrePurchase();
-    startPurchaseClock = s.serverNow ? s.serverNow() : std::nullopt;
+    startPurchaseClock = s->clock.ServerNow();
     // No verification task to stop: the verification is not this row's.
-    if (s.showIndicator) s.showIndicator();
-    if (!s.purchase) return;
-    s.purchase(productId, [this, alive = std::weak_ptr<bool>(_alive),
+    s->indicator.Show(INDICATOR_TYPE::MINI);
+    if (!s->purchase) return;
+    s->purchase(productId, [this, alive = std::weak_ptr<bool>(_alive),
                            purchase = VCPurchase{productId, itemProduct ? itemProduct->USDPrice : 0.0, saleRound,
                                                  isPackageProduct}](ErrorCode code) {
-        const Services& s = GetServices();
+        const Services* s = GetServices();
         const auto live = alive.lock();
         if (code == ErrorCode::NONE) {
             // Paid: verified whether or not this row is still there.
@@ -133,8 +136,9 @@ void BasePurchaseItem::PurchaseItem() {
                 if (purchaseProcess) purchaseProcess->OnPostPurchase(true);
                 SendUlmeter(true);
             }
-            if (s.hideIndicator) s.hideIndicator();
-            if (!s.verify) return;
+            if (!s) return;
+            s->indicator.Hide();
+            if (!s->verify) return;
             PurchaseVerification::Bought onBought;
             if (live && *live) {
                 onBought = [this, alive](const VCPurchase& bought) {
@@ -142,28 +146,29 @@ void BasePurchaseItem::PurchaseItem() {
                     if (still && *still) OnPurchasedResult(bought.productId, bought.saleRound);
                 };
             }
-            s.verify(purchase, std::move(onBought));
+            s->verify(purchase, std::move(onBought));
             return;
         }
         if (live && *live && purchaseProcess) purchaseProcess->OnPostPurchase(false);
-        if (s.hideIndicator) s.hideIndicator();
-        if (s.resetPendingPurchase) s.resetPendingPurchase();
+        if (!s) return;
+        s->indicator.Hide();
+        if (s->resetPendingPurchase) s->resetPendingPurchase();
         if (live && *live) SendUlmeter(false);
-        if (s.showErrorBox) s.showErrorBox(Error(code));
-        if (!IsCancelCode(code) && s.forceCloseShop) s.forceCloseShop();
+        if (s->showErrorBox) s->showErrorBox(Error(code));
+        if (!IsCancelCode(code) && s->forceCloseShop) s->forceCloseShop();
     });
 }
 
 void BasePurchaseItem::SendUlmeter(bool bPurchaseSuccess) {
-    const Services& s = GetServices();
-    if (!itemProduct || !s.trackPurchase) return;
+    const Services* s = GetServices();
+    if (!s || !itemProduct || !s->trackPurchase) return;
     std::int64_t elapsed = 0;
-    const auto now = s.serverNow ? s.serverNow() : std::nullopt;
+    const auto now = s->clock.ServerNow();
     if (now && startPurchaseClock) {
         elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(*now - *startPurchaseClock).count();
     }
-    const std::string store = s.market && s.market() == "GOOGLE" ? "gp" : "as";
-    s.trackPurchase(store, *itemProduct, elapsed, bPurchaseSuccess);
+    const std::string store = s->market && s->market() == "GOOGLE" ? "gp" : "as";
+    s->trackPurchase(store, *itemProduct, elapsed, bPurchaseSuccess);
 }
 
 }  // namespace tavor

@@ -32,6 +32,11 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Clock.h"
+#include "roles/Connection.h"
+#include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "session/shop/PurchaseLedger.h"
 #include "session/shop/PurchasePhase.h"
 #include "session/shop/PurchaseVerification.h"
@@ -58,48 +63,53 @@ public:
     };
 
     struct Services {
-        // The service gate: false when it has shown its own notice.
-        std::function<bool()> checkServiceAvailable;
+        // Roles first; the hooks start empty, so a designated initializer
+        // names only the roles.
+        Sounds& sounds;
+        // The small spinner while the store or the amount query answers.
+        BusyIndicator& indicator;
+        // The service gate before each purchase.
+        Connection& connection;
+        // The server clock: when a purchase started and how long it runs.
+        Clock& clock;
+        // The age notice's labels.
+        Texts& texts;
         // The store's currency ("JPY"), the linked account and its age.
-        std::function<std::string()> marketCurrencyCode;
-        std::function<bool()> isLoggedIn;
-        std::function<bool()> isAdultUser;
+        std::function<std::string()> marketCurrencyCode{};
+        std::function<bool()> isLoggedIn{};
+        std::function<bool()> isAdultUser{};
         std::function<void(std::function<void(ErrorCode code, std::int32_t amount)> onDone)>
-            getThisMonthPurchasedAmount;
-        std::function<EPurchasePhase()> purchasePhase;
-        std::function<void()> resetPendingPurchase;
+            getThisMonthPurchasedAmount{};
+        std::function<EPurchasePhase()> purchasePhase{};
+        std::function<void()> resetPendingPurchase{};
         // The sale is a saved sold-out one-time offer.
-        std::function<bool(std::string_view productId, std::int32_t saleRound)> isSavedPurchaseItem;
+        std::function<bool(std::string_view productId, std::int32_t saleRound)> isSavedPurchaseItem{};
         // The store buys the product; NONE when it sold.
-        std::function<void(const std::string& productId, std::function<void(ErrorCode code)> onDone)> purchase;
+        std::function<void(const std::string& productId, std::function<void(ErrorCode code)> onDone)> purchase{};
         // The game server's verification of a sold purchase.
-        std::function<void(const VCPurchase& purchase, PurchaseVerification::Bought onBought)> verify;
-        std::function<std::optional<ServerTime>()> serverNow;
-        std::function<void()> showIndicator;
-        std::function<void()> hideIndicator;
-        std::function<void(const Error& error)> showErrorBox;
+        std::function<void(const VCPurchase& purchase, PurchaseVerification::Bought onBought)> verify{};
+        std::function<void(const Error& error)> showErrorBox{};
         // A box with one OK button.
-        std::function<void(const std::string& title, const std::string& message, const std::string& ok)> showNotice;
-        std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text;
+        std::function<void(const std::string& title, const std::string& message, const std::string& ok)> showNotice{};
         // Closes every open shop popup at once.
-        std::function<void()> forceCloseShop;
+        std::function<void()> forceCloseShop{};
         // Opens the payment-limit question; `onAnswer` gets the answer given
         // with OK, none for any other close.
-        std::function<void(std::function<void(std::optional<EUserTarget> answer)> onAnswer)> openPaymentLimit;
+        std::function<void(std::function<void(std::optional<EUserTarget> answer)> onAnswer)> openPaymentLimit{};
         // The store's market name ("GOOGLE").
-        std::function<std::string()> market;
+        std::function<std::string()> market{};
         // The analytics purchase record.
         std::function<void(const std::string& store, const VCMItemProduct& product, std::int64_t elapsedMs,
                            bool success)>
-            trackPurchase;
-        // Optional: a sound by group and key.
-        std::function<void(std::string_view group, std::string_view key)> playSound;
+            trackPurchase{};
 
         void DeclareRequired(RequiredHooks& hooks) const;
     };
     // One set for every row of the running client.
     static void SetServices(Services services);
-    static const Services& GetServices();
+    static void ClearServices();
+    // The installed services, or null (a row then sells nothing).
+    static const Services* GetServices();
 
     BasePurchaseItem() = default;
     // A copy (a row made from a template) sells the same product but has
@@ -114,7 +124,7 @@ public:
     BasePurchaseItem& operator=(const BasePurchaseItem&) = delete;
 
     std::string HookOwnerName() const override { return "BasePurchaseItem"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { GetServices().DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override;
 
     void OnClickBuyItem();
     void SetPurchaseProcess(PurchaseProcess* process) { purchaseProcess = process; }

@@ -8,7 +8,7 @@ namespace tavor {
 
 namespace {
 
-std::function<std::string(MS_FILE_TYPE, std::string_view)>& Texts() {
+std::function<std::string(MS_FILE_TYPE, std::string_view)>& LimitCommentText() {
     static std::function<std::string(MS_FILE_TYPE, std::string_view)> text;
     return text;
 }
@@ -16,7 +16,7 @@ std::function<std::string(MS_FILE_TYPE, std::string_view)>& Texts() {
 }  // namespace
 
 void PopupShopPaymentLimit::SetText(std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text) {
-    Texts() = std::move(text);
+    LimitCommentText() = std::move(text);
 }
 
 void PopupShopPaymentLimit::OnCopied(const engine::CopyMap& map) {
@@ -37,9 +37,9 @@ void PopupShopPaymentLimit::OnAwake() {
 
 void PopupShopPaymentLimit::OnShow(const PopupParam&) {
     bTouched = false;
-    if (txtLimitComment && Texts()) {
+    if (txtLimitComment && LimitCommentText()) {
         txtLimitComment->text =
-            FormatText(Texts()(MS_FILE_TYPE::Popup_Shop, "Under20Comment"), BasePurchaseItem::kGuardianLimit);
+            FormatText(LimitCommentText()(MS_FILE_TYPE::Popup_Shop, "Under20Comment"), BasePurchaseItem::kGuardianLimit);
     }
 }
 

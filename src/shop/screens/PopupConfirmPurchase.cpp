@@ -15,7 +15,7 @@ std::string Grouped(std::int64_t value) {
     return ShopServices().localizedNumber ? ShopServices().localizedNumber(static_cast<std::int32_t>(value))
                                           : std::to_string(value);
 }
-bool ServiceOpen() { return ShopServices().checkServiceAvailable && ShopServices().checkServiceAvailable(); }
+bool ServiceOpen() { return ShopServices().connection.PassServiceGate(); }
 
 }  // namespace
 
@@ -50,8 +50,8 @@ std::pair<std::int64_t, std::int64_t> PopupConfirmPurchase::Balances(const Produ
     const std::int64_t price = data.onSale ? data.discountPrice : data.fixedPrice;
     const auto spend = [price](std::int64_t now) { return std::pair<std::int64_t, std::int64_t>{now, now - price}; };
     switch (data.payType) {
-        case kPayCoin: return spend(ShopServices().coins ? ShopServices().coins() : 0);
-        case kPayDiamond: return spend(ShopServices().diamonds ? ShopServices().diamonds() : 0);
+        case kPayCoin: return spend(ShopServices().player.Coins());
+        case kPayDiamond: return spend(ShopServices().player.Diamonds());
         case kPayDoctorMedal: return spend(ShopServices().doctorMedals ? ShopServices().doctorMedals() : 0);
         case kPayGameItem: {
             const auto held =

@@ -83,12 +83,12 @@ void PopupConfirmPurchase_MultiCooltime::OnShow(const PopupParam& param) {
 
 void PopupConfirmPurchase_MultiCooltime::RequestPrice() {
     bPendingLeagueBoxRewardTime = true;
-    if (ShopServices().showIndicator) ShopServices().showIndicator();
+    ShopServices().indicator.Show(INDICATOR_TYPE::MINI);
     if (_services.server) LeagueBoxRequests::SendBoxStateAsk(*_services.server);
 }
 
 void PopupConfirmPurchase_MultiCooltime::OnBoxState(const proto::LeagueBoxRewardTimeRes1_2& state) {
-    if (ShopServices().hideIndicator) ShopServices().hideIndicator();
+    ShopServices().indicator.Hide();
     bPendingLeagueBoxRewardTime = false;
     if (state.error() != proto::NONE) {
         ForceCloseSelf();

@@ -43,7 +43,7 @@ void PopupConfirmSendHeart::Send() {
         const SendHeartServices* s = _services ? &*_services : nullptr;
         if (s) s->indicator.Hide();
         if (error.Type() != com::ostrum::brisa::kvend::common::model::protocol::NONE) {
-            if (s && s->showErrorBox) s->showErrorBox(error);
+            if (s) s->boxes.OpenErrorBox(error);
             return;
         }
         if (s && s->trackSent) s->trackSent(_friendship, _snsUserId, _isMultipleFriendship);

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
 #include "ui/popup/PopupBase.h"
 
@@ -30,10 +31,11 @@ struct SendHeartServices {
     // Roles first; the hooks start empty.
     // The small spinner while a send waits for its reply.
     BusyIndicator& indicator;
+    // The error box of a failed send.
+    Boxes& boxes;
     // ---- Required ----
     // Gives one heart to `userNo`; `done` gets the reply's error.
     std::function<void(std::int64_t userNo, std::function<void(const Error& error)> done)> sendHeart{};
-    std::function<void(const Error& error)> showErrorBox{};
     // The message with `{0}` = the nickname, as shown.
     std::function<std::string(const std::string& nickname)> message{};
     // ---- Optional ----
@@ -44,7 +46,6 @@ struct SendHeartServices {
 
     void DeclareRequired(RequiredHooks& hooks) const {
         hooks.Need("sendHeart", sendHeart)
-            .Need("showErrorBox", showErrorBox)
             .Need("message", message);
     }
 };

@@ -179,7 +179,7 @@ void PopupHeartShop::Awake() {
 
 void PopupHeartShop::ResetUI() {
     SetObjectActive(objItem, false);
-    if (ShopServices().showIndicator) ShopServices().showIndicator();
+    ShopServices().indicator.Show(INDICATOR_TYPE::MINI);
     _watch->Begin();
     if (ShopServices().server) {
         ShopServices().server->Request<proto::HeartShopRes>(
@@ -195,7 +195,7 @@ void PopupHeartShop::ResetUI() {
 }
 
 void PopupHeartShop::OnHeartShop(const std::optional<proto::HeartShopRes>& res) {
-    if (ShopServices().hideIndicator) ShopServices().hideIndicator();
+    ShopServices().indicator.Hide();
     _watch->Received();
     const proto::ErrorCode code = ReplyError(res);
     if (code != proto::NONE) {
@@ -244,8 +244,8 @@ void PopupHeartShop::OnClickBuyUnlimitedHeart() {
 }
 
 void PopupHeartShop::CheckPurchaseHeart(const SingleItemProduct& product) {
-    if (!ShopServices().checkServiceAvailable || !ShopServices().checkServiceAvailable()) return;
-    const std::int32_t diamonds = ShopServices().diamonds ? ShopServices().diamonds() : 0;
+    if (!ShopServices().connection.PassServiceGate()) return;
+    const std::int32_t diamonds = ShopServices().player.Diamonds();
     if (diamonds >= product.Price) {
         HeartPurchaseArgs args;
         args.heart = product.HeartShopType;
@@ -275,8 +275,8 @@ void PopupHeartShop::CheckPurchaseHeart(const SingleItemProduct& product) {
 }
 
 void PopupHeartShop::PurchaseHeart(const SingleItemProduct& product) {
-    if (!ShopServices().checkServiceAvailable || !ShopServices().checkServiceAvailable()) return;
-    if (ShopServices().showIndicator) ShopServices().showIndicator();
+    if (!ShopServices().connection.PassServiceGate()) return;
+    ShopServices().indicator.Show(INDICATOR_TYPE::MINI);
     proto::PurchaseReq req;
     req.set_productid(product.ProductId);
     if (!ShopServices().server) {
@@ -292,7 +292,7 @@ void PopupHeartShop::PurchaseHeart(const SingleItemProduct& product) {
 }
 
 void PopupHeartShop::OnPurchased(const std::optional<proto::PurchaseRes>& res) {
-    if (ShopServices().hideIndicator) ShopServices().hideIndicator();
+    ShopServices().indicator.Hide();
     const proto::ErrorCode code = ReplyError(res);
     if (code != proto::NONE) {
         ShopServices().ShowError(code);

@@ -37,7 +37,7 @@ void PopupHeartShopLoginSns::OnLinkResult() {
 }
 
 bool PopupHeartShopLoginSns::OnBackButtonClicked() {
-    if (ShopServices().isIndicatorShown && ShopServices().isIndicatorShown()) return true;
+    if (ShopServices().indicator.IsShown()) return true;
     return PopupBase::OnBackButtonClicked();
 }
 

@@ -13,8 +13,8 @@ namespace tavor {
 // ---- ShopListWatch ----
 
 void ShopListWatch::Watch() {
-    if (!ShopServices().watchRelogin) return;
-    _watch = ShopServices().watchRelogin([this, alive = std::weak_ptr<bool>(_alive)](bool reloggedIn) {
+    const std::weak_ptr<bool> alive = _alive;
+    _watch = ShopServices().connection.Relogin().SubscribeChanges([this, alive](bool reloggedIn) {
         if (alive.expired() || !reloggedIn || _received) return;
         ShopServices().ShowError(proto::NETWORK_ERROR, [](POPUP_RESULT_ID result) {
             if (result != POPUP_RESULT_ID::NONE && ShopServices().closeAllShops) ShopServices().closeAllShops();
@@ -85,7 +85,7 @@ void PopupDiamondShop::SetExtendSpecialOffers(bool extend) {
 }
 
 void PopupDiamondShop::OnRequestLoadShopList() {
-    if (ShopServices().showIndicator) ShopServices().showIndicator();
+    ShopServices().indicator.Show(INDICATOR_TYPE::MINI);
     _watch.Begin();
     if (!ShopServices().server) {
         OnShopList(std::nullopt);
@@ -100,7 +100,7 @@ void PopupDiamondShop::OnRequestLoadShopList() {
 }
 
 void PopupDiamondShop::OnShopList(const std::optional<proto::DiamondShopRes>& res) {
-    if (ShopServices().hideIndicator) ShopServices().hideIndicator();
+    ShopServices().indicator.Hide();
     _watch.Received();
     const proto::ErrorCode code = ReplyError(res);
     if (code != proto::NONE) {
@@ -190,7 +190,7 @@ void PopupShop::SetLandingType(ShopType type) {
 }
 
 bool PopupShop::OnBackButtonClicked() {
-    if (ShopServices().isIndicatorShown && ShopServices().isIndicatorShown()) return true;
+    if (ShopServices().indicator.IsShown()) return true;
     return PopupBase::OnBackButtonClicked();
 }
 

@@ -3,26 +3,37 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/ServicesSlot.h"
+
 namespace tavor {
 
 namespace {
 
-ShopScreenServices& ShopScreenServicesInstance() {
-    static ShopScreenServices services;
-    return services;
+ServicesSlot<ShopScreenServices>& ShopScreenServicesSlot() {
+    static ServicesSlot<ShopScreenServices> slot;
+    return slot;
 }
 
 }  // namespace
 
-void ShopScreenServices::Set(ShopScreenServices services) { ShopScreenServicesInstance() = std::move(services); }
-const ShopScreenServices& ShopScreenServices::Get() { return ShopScreenServicesInstance(); }
+void ShopScreenServices::Set(ShopScreenServices services) { ShopScreenServicesSlot().Install(std::move(services)); }
+void ShopScreenServices::Clear() { ShopScreenServicesSlot().Clear(); }
+
+const ShopScreenServices& ShopScreenServices::Get() {
+    static const ShopScreenServices silent{
+        .sounds = NoSounds(),
+        .indicator = NoBusyIndicator(),
+        .connection = NoConnection(),
+        .player = NoPlayerData(),
+        .clock = NoClock()};
+    return ShopScreenServicesSlot().GetOr(silent);
+}
 
 void ShopScreenServices::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("server", server)
         .Need("hearts", hearts)
-        .Need("diamonds", diamonds)
         .Need("heartUnlimitedUntil", heartUnlimitedUntil)
-        .Need("unscaledTime", unscaledTime)
+
         .Need("userHeartLimit", userHeartLimit)
         .Need("isHeartFree", isHeartFree)
         .Need("applyPropertyData", applyPropertyData)
@@ -34,15 +45,10 @@ void ShopScreenServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("resetPendingPurchase", resetPendingPurchase)
         .Need("checkUnprocessedPurchase", checkUnprocessedPurchase)
         .Need("clearUnprocessedPurchaseCallback", clearUnprocessedPurchaseCallback)
-        .Need("checkServiceAvailable", checkServiceAvailable)
-        .Need("showIndicator", showIndicator)
-        .Need("hideIndicator", hideIndicator)
-        .Need("isIndicatorShown", isIndicatorShown)
         .Need("showErrorBox", showErrorBox)
         .Need("showMessage", showMessage)
         .Need("openHeartPurchase", openHeartPurchase)
         .Need("closeAllShops", closeAllShops)
-        .Need("watchRelogin", watchRelogin)
         .Need("text", text)
         .Need("localizedNumber", localizedNumber);
 }
@@ -53,8 +59,8 @@ std::string ShopScreenServices::RegionText(MS_FILE_TYPE file, std::string_view l
 }
 
 bool ShopScreenServices::UnlimitedHeartsRun() const {
-    if (!heartUnlimitedUntil || !unscaledTime) return false;
-    const auto now = static_cast<std::int64_t>(std::floor(unscaledTime()));
+    if (!heartUnlimitedUntil) return false;
+    const auto now = static_cast<std::int64_t>(std::floor(clock.UnscaledSeconds()));
     return heartUnlimitedUntil() > now;
 }
 

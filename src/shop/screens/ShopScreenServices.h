@@ -22,6 +22,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/tasks/Lifetime.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Clock.h"
+#include "roles/Connection.h"
+#include "roles/PlayerData.h"
+#include "roles/Sounds.h"
 #include "session/management/ServiceManagement.h"
 #include "session/shop/VCMRecords.h"
 #include "shop/products/SingleItemProduct.h"
@@ -46,83 +51,85 @@ struct HeartPurchaseArgs {
 struct ShopScreenServices {
     using Closed = std::function<void(POPUP_RESULT_ID result)>;
 
+    // Roles first; the hooks start empty, so a designated initializer
+    // names only the roles.
+    Sounds& sounds;
+    // The small spinner while a purchase or a link runs; the back key waits
+    // while it shows.
+    BusyIndicator& indicator;
+    // The service gate before a purchase; the relogin flag the lists watch.
+    Connection& connection;
+    // The player's coins and diamonds.
+    PlayerData& player;
+    // The unscaled seconds the unlimited-hearts deadline is read against.
+    Clock& clock;
+
     // ---- Required ----
     GameServerRequests* server = nullptr;
     // The player's wallet and hearts; the unlimited-hearts deadline in whole
-    // unscaled seconds and the unscaled clock it is read against.
-    std::function<std::int32_t()> hearts;
-    std::function<std::int32_t()> diamonds;
-    std::function<std::int64_t()> heartUnlimitedUntil;
-    std::function<double()> unscaledTime;
+    // unscaled seconds.
+    std::function<std::int32_t()> hearts{};
+    std::function<std::int64_t()> heartUnlimitedUntil{};
     // HeartBaseData.userHeartLimit, and whether hearts are still free (the
     // highest cleared main stage below HeartBaseData.unlimitedStage).
-    std::function<std::int32_t()> userHeartLimit;
-    std::function<bool()> isHeartFree;
+    std::function<std::int32_t()> userHeartLimit{};
+    std::function<bool()> isHeartFree{};
     // `GlobalMyInfo.UpdatePropertyInfo`.
-    std::function<void(const proto::UserPropertyData& data)> applyPropertyData;
+    std::function<void(const proto::UserPropertyData& data)> applyPropertyData{};
     // The player's location: the shop while shown, recomputed when hidden.
-    std::function<void(bool inShop)> setShopLocation;
+    std::function<void(bool inShop)> setShopLocation{};
     // The platform store: listed products, their records, its currency.
-    std::function<bool(const std::string& sku)> existProduct;
-    std::function<std::optional<VCMItemProduct>(const std::string& sku)> product;
-    std::function<std::string()> marketCurrencyCode;
+    std::function<bool(const std::string& sku)> existProduct{};
+    std::function<std::optional<VCMItemProduct>(const std::string& sku)> product{};
+    std::function<std::string()> marketCurrencyCode{};
     // The platform account's country ("JP"); empty when unknown.
-    std::function<std::string()> country;
-    std::function<void()> resetPendingPurchase;
-    std::function<void(std::function<void(ErrorCode code, bool hasUnprocessed)> onDone)> checkUnprocessedPurchase;
-    std::function<void()> clearUnprocessedPurchaseCallback;
-    // The service gate: false when it has shown its own notice.
-    std::function<bool()> checkServiceAvailable;
-    std::function<void()> showIndicator;
-    std::function<void()> hideIndicator;
-    std::function<bool()> isIndicatorShown;
-    std::function<void(const Error& error, Closed onClose)> showErrorBox;
-    std::function<void(const PopupMsgBox::Args& box, Closed onClose)> showMessage;
-    std::function<void(const HeartPurchaseArgs& args, Closed onClose)> openHeartPurchase;
+    std::function<std::string()> country{};
+    std::function<void()> resetPendingPurchase{};
+    std::function<void(std::function<void(ErrorCode code, bool hasUnprocessed)> onDone)> checkUnprocessedPurchase{};
+    std::function<void()> clearUnprocessedPurchaseCallback{};
+    std::function<void(const Error& error, Closed onClose)> showErrorBox{};
+    std::function<void(const PopupMsgBox::Args& box, Closed onClose)> showMessage{};
+    std::function<void(const HeartPurchaseArgs& args, Closed onClose)> openHeartPurchase{};
     // Closes every open shop popup.
-    std::function<void()> closeAllShops;
-    // Changes of the game server's re-login pulse (never its value at once).
-    std::function<engine::Subscription(std::function<void(bool reloggedIn)> onChange)> watchRelogin;
-    std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text;
-    std::function<std::string(std::int32_t value)> localizedNumber;
+    std::function<void()> closeAllShops{};
+    std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text{};
+    std::function<std::string(std::int32_t value)> localizedNumber{};
 
     // ---- Optional ----
     // The commercial-law link shows for the currency; unset: "JPY" only.
-    std::function<bool(const std::string& currency)> isVisibleCommercialLaw;
-    std::function<std::string(const std::string& currency)> commercialLawTitle;
-    std::function<void(const std::string& currency)> openPaymentServicePage;
-    std::function<void(const std::string& currency)> openCommercialLawPage;
-    std::function<void(const std::string& url)> openUrl;
+    std::function<bool(const std::string& currency)> isVisibleCommercialLaw{};
+    std::function<std::string(const std::string& currency)> commercialLawTitle{};
+    std::function<void(const std::string& currency)> openPaymentServicePage{};
+    std::function<void(const std::string& currency)> openCommercialLawPage{};
+    std::function<void(const std::string& url)> openUrl{};
     // A stage-ready popup is open (the bonus-stage banner hides).
-    std::function<bool()> isStageReadyOpen;
+    std::function<bool()> isStageReadyOpen{};
     // The heart-time-interval event is open at the server clock.
-    std::function<bool()> isHeartIntervalEventOpen;
+    std::function<bool()> isHeartIntervalEventOpen{};
     // The platform account is a child's (no asking friends for hearts).
-    std::function<bool()> isLegalRequestUser;
-    std::function<EulaRegionType()> eulaRegion;
+    std::function<bool()> isLegalRequestUser{};
+    std::function<EulaRegionType()> eulaRegion{};
     // The mailbox's friend tab.
-    std::function<void()> openFriendMailbox;
+    std::function<void()> openFriendMailbox{};
     // Asking friends for hearts: the heart request list (any open one closed
     // first), and the link step before it (likewise), with its close result.
-    std::function<void()> openHeartRequest;
-    std::function<void(Closed onClose)> openLoginSns;
+    std::function<void()> openHeartRequest{};
+    std::function<void(Closed onClose)> openLoginSns{};
     // The player's main social account, whether a social account is logged
     // in on the device, and the friend store's link signal.
-    std::function<SnsType()> mainSns;
-    std::function<bool(SnsType type)> isSnsLoggedIn;
-    std::function<void()> signalUpdateLinkSns;
-    std::function<void(std::string_view group, std::string_view key)> playSound;
-    // The other balances a confirmation shows: coins, doctor medals, and the
-    // held quantity of a game item (none when not held); unset: 0 / none.
-    std::function<std::int32_t()> coins;
-    std::function<std::int32_t()> doctorMedals;
-    std::function<std::optional<std::int32_t>(std::int32_t itemCode)> itemQuantity;
+    std::function<SnsType()> mainSns{};
+    std::function<bool(SnsType type)> isSnsLoggedIn{};
+    std::function<void()> signalUpdateLinkSns{};
+    // The other balances a confirmation shows: doctor medals, and the held
+    // quantity of a game item (none when not held); unset: 0 / none.
+    std::function<std::int32_t()> doctorMedals{};
+    std::function<std::optional<std::int32_t>(std::int32_t itemCode)> itemQuantity{};
     // The icon of an item or currency, and a game item's name.
-    std::function<engine::Sprite(std::int32_t itemCode, std::int32_t itemType)> itemIcon;
-    std::function<std::string(std::int32_t itemCode)> itemName;
+    std::function<engine::Sprite(std::int32_t itemCode, std::int32_t itemType)> itemIcon{};
+    std::function<std::string(std::int32_t itemCode)> itemName{};
     // Analytics of a heart purchase: the diamond spend (U_BUY_HEART), the
     // hearts gained when above 0 (G_BUY_BY_1ST, with the new count), flushed.
-    std::function<void(std::int32_t gained, std::int32_t hearts)> trackHeartPurchase;
+    std::function<void(std::int32_t gained, std::int32_t hearts)> trackHeartPurchase{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 
@@ -135,15 +142,17 @@ struct ShopScreenServices {
     }
     // The label, or its "_EU_ENG" form for the European agreement region.
     std::string RegionText(MS_FILE_TYPE file, std::string_view label) const;
-    void Sound(std::string_view key) const {
-        if (playSound) playSound("SOUND_COMMON", key);
-    }
+    void Sound(std::string_view key) const { sounds.Effect("SOUND_COMMON", key); }
     bool UnlimitedHeartsRun() const;
     // The main social account is logged in on the device.
     bool MainSnsLinked() const { return mainSns && isSnsLoggedIn && isSnsLoggedIn(mainSns()); }
     void ShowError(proto::ErrorCode code, Closed onClose = {}) const;
 
     static void Set(ShopScreenServices services);
+    static void Clear();
+    // The installed services, or, when none are, a silent set (no sounds, no
+    // indicator, no connection, every hook empty): a screen then asks for
+    // nothing.
     static const ShopScreenServices& Get();
 };
 

@@ -85,7 +85,11 @@ void PuxGameCharacterSkill::OnCopied(const engine::CopyMap& map) {
 }
 
 void PuxGameCharacterSkill::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("playInfo", _services.playInfo).Need("setNeedCondition", _services.setNeedCondition);
+    if (!_services) {
+        hooks.NeedIf("services", false);
+        return;
+    }
+    hooks.Need("playInfo", _services->playInfo).Need("setNeedCondition", _services->setNeedCondition);
 }
 
 void PuxGameCharacterSkill::Awake() { OnCreate(); }
@@ -112,9 +116,9 @@ void PuxGameCharacterSkill::OnCreate() {
 }
 
 void PuxGameCharacterSkill::SetSkill(proto::CharacterCode characterCode, std::function<void()> action) {
-    if (_services.initStillCut) _services.initStillCut(characterCode);
+    if (_services && _services->initStillCut) _services->initStillCut(characterCode);
     disposerOfUserMP = {};
-    if (GlobalPlayInfo* info = _services.playInfo) {
+    if (GlobalPlayInfo* info = PlayInfo()) {
         engine::Ref<PuxGameCharacterSkill> self(this);
         disposerOfUserMP = info->User[0].characterInfo[0].sp.SubscribeChanges([self](const float& x) {
             if (PuxGameCharacterSkill* s = self.Get()) s->OnSpChanged(x);
@@ -125,9 +129,9 @@ void PuxGameCharacterSkill::SetSkill(proto::CharacterCode characterCode, std::fu
     ShowParticle(spGainParticle, false);
     Show(maxSpGainEffect, false);
     Show(partSpGainEffect, false);
-    if (_services.getSkillIcon) {
+    if (_services && _services->getSkillIcon) {
         engine::Ref<PuxGameCharacterSkill> self(this);
-        _services.getSkillIcon(characterCode, [self](engine::Sprite sprite) {
+        _services->getSkillIcon(characterCode, [self](engine::Sprite sprite) {
             if (PuxGameCharacterSkill* s = self.Get()) s->SetSkillIcon(&sprite);
         });
     }
@@ -136,12 +140,14 @@ void PuxGameCharacterSkill::SetSkill(proto::CharacterCode characterCode, std::fu
     if (engine::Button* button = btnSkill.Get()) button->interactable = false;
     StopReminder();
     if (engine::Image* slot = imgSlot.Get())
-        slot->color = _services.getSlotColor ? _services.getSlotColor(characterCode) : _originSkillSlotColor;
+        slot->color = _services && _services->getSlotColor ? _services->getSlotColor(characterCode)
+                                                           : _originSkillSlotColor;
     _onClick = std::move(action);
 }
 
 void PuxGameCharacterSkill::OnSpChanged(float x) {
-    const float max = _services.playInfo ? _services.playInfo->User[0].characterInfo[0].maxSp.Value() : 0.0f;
+    const GlobalPlayInfo* info = PlayInfo();
+    const float max = info ? info->User[0].characterInfo[0].maxSp.Value() : 0.0f;
     engine::RectTransform* edge = rtGaugeEdge.Get();
     if (edge) edge->gameObject().SetActive(0.0f < x && x < max);
     UpdateSkillGuage(x, max);
@@ -166,13 +172,13 @@ void PuxGameCharacterSkill::UpdateSkillGuage(float n, float max) {
 
     ShowParticle(maxSpParticle, true);
     if (engine::Button* button = btnSkill.Get()) button->interactable = true;
-    const bool tutorial = _services.onTutorial && _services.onTutorial();
-    if (!tutorial && _services.setNeedCondition) {
+    const bool tutorial = _services && _services->onTutorial && _services->onTutorial();
+    if (!tutorial && _services && _services->setNeedCondition) {
         const engine::Vector3 at = btnSkill.Get() ? btnSkill->transform().position() : transform().position();
-        _services.setNeedCondition(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_MAX_SKILL_GAUGE, true, {at.x, at.y});
+        _services->setNeedCondition(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_MAX_SKILL_GAUGE, true, {at.x, at.y});
     }
-    if (_services.playInfo && _services.playInfo->gameMode.Value() == proto::GAME_MODE_SINGLE && _services.mainModel)
-        if (Pux3DModelController* model = _services.mainModel())
+    if (PlayInfo() && PlayInfo()->gameMode.Value() == proto::GAME_MODE_SINGLE && _services->mainModel)
+        if (Pux3DModelController* model = _services->mainModel())
             if (model->PlayingState == ModelState::IDLE) model->SetState(ModelState::JUMP);
     PlaySound(SoundKeyText(SOUND_GAME_PUX::Skill_Full), SOUND_DATA_TYPE::EffectSingle);
     StopReminder();
@@ -195,15 +201,15 @@ void PuxGameCharacterSkill::StopReminder() {
 void PuxGameCharacterSkill::OnClick_Skill() {
     engine::Button* button = btnSkill.Get();
     if ((button && !button->interactable) || !IsFull()) return;
-    GlobalPlayInfo* info = _services.playInfo;
+    GlobalPlayInfo* info = PlayInfo();
     if (!info) return;
     info->SetGameState(GameState::Skill);
     SendSkillSig(true);
     if (button) button->interactable = false;
     info->User[0].characterInfo[0].sp.SetValue(0.0f);
     ShowParticle(maxSpParticle, false);
-    if (_services.mainModel)
-        if (Pux3DModelController* model = _services.mainModel()) model->ForceSetState(ModelState::SKILL_A_1);
+    if (_services->mainModel)
+        if (Pux3DModelController* model = _services->mainModel()) model->ForceSetState(ModelState::SKILL_A_1);
 
     const StillCut cut = StillCutOf(info->User[0].characterInfo[0].characterCode.Value());
     if (!cut.sound.empty()) PlaySound(cut.sound, SOUND_DATA_TYPE::Effect);
@@ -213,8 +219,8 @@ void PuxGameCharacterSkill::OnClick_Skill() {
         if (!*alive) return;
         if (PuxGameCharacterSkill* s = self.Get()) s->EndSkill();
     };
-    if (_services.showStillCut) {
-        _services.showStillCut(cut.delay, std::move(onEnd));
+    if (_services->showStillCut) {
+        _services->showStillCut(cut.delay, std::move(onEnd));
         return;
     }
     // Without a still-cut the button itself ends the skill state after the
@@ -223,7 +229,7 @@ void PuxGameCharacterSkill::OnClick_Skill() {
 }
 
 void PuxGameCharacterSkill::EndSkill() {
-    if (GlobalPlayInfo* info = _services.playInfo) info->SetGameState(GameState::Play);
+    if (GlobalPlayInfo* info = PlayInfo()) info->SetGameState(GameState::Play);
     SendSkillSig(false);
     if (_onClick) {
         const std::function<void()> action = _onClick;
@@ -248,14 +254,14 @@ void PuxGameCharacterSkill::ShowPartGainEffect(float value) {
 }
 
 void PuxGameCharacterSkill::PlaySound(const std::string& keyText, SOUND_DATA_TYPE dataType) const {
-    if (_services.playSound) _services.playSound(keyText, dataType);
+    if (_services) _services->sounds.Play(keyText, dataType, SOUND_PLAY_TYPE::Once);
 }
 
 void PuxGameCharacterSkill::SendSkillSig(bool start) const {
-    if (!_services.server) return;
+    if (!_services || !_services->server) return;
     proto::GameSkillSig sig;
     sig.set_state(start ? proto::GameSkillSig::DR_QUILLO_SKILL_STATE_START : proto::GameSkillSig::DR_QUILLO_SKILL_STATE_END);
-    _services.server->Send(sig);
+    _services->server->Send(sig);
 }
 
 }  // namespace tavor

@@ -18,6 +18,7 @@
 // with the component; the still-cut's end after destruction does nothing.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "Common.pb.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Sounds.h"
 #include "rules/PuxSound.h"
 
 namespace tavor {
@@ -43,28 +45,28 @@ class PuxSkillManager;
 class Pux3DModelController;
 
 // The doors of the button. playInfo and setNeedCondition (the full gauge's
-// report to the tutorials) are required; the others are optional: unset,
-// nothing is played, sent, asked or shown.
+// report to the tutorials) are required; the other hooks are optional:
+// unset, nothing is sent, asked or shown.
 struct PuxGameCharacterSkillServices {
+    // The full gauge's reminders and the still-cut's sound, played once.
+    Sounds& sounds;
     GlobalPlayInfo* playInfo = nullptr;
     // GameSkillSig start and end, one-way.
     GameServerRequests* server = nullptr;
-    // Sounds by key text (SoundKeyText) on a channel.
-    std::function<void(const std::string& keyText, SOUND_DATA_TYPE dataType)> playSound;
     // Whether a tutorial runs; unset, none does.
-    std::function<bool()> onTutorial;
+    std::function<bool()> onTutorial{};
     // The tutorial's need condition with the button's position.
-    std::function<void(std::int32_t kind, bool on, engine::Vector2 position)> setNeedCondition;
+    std::function<void(std::int32_t kind, bool on, engine::Vector2 position)> setNeedCondition{};
     // The character's skill icon, delivered later or at once.
-    std::function<void(proto::CharacterCode, std::function<void(engine::Sprite)>)> getSkillIcon;
+    std::function<void(proto::CharacterCode, std::function<void(engine::Sprite)>)> getSkillIcon{};
     // The slot ring's colour for a character.
-    std::function<engine::Color(proto::CharacterCode)> getSlotColor;
+    std::function<engine::Color(proto::CharacterCode)> getSlotColor{};
     // The main 3D character (JUMP when the gauge fills, SKILL_A_1 on a press).
-    std::function<Pux3DModelController*()> mainModel;
+    std::function<Pux3DModelController*()> mainModel{};
     // The still-cut: initialised for a character, then shown with the
     // delay; it calls `onEnd` once the delay has passed.
-    std::function<void(proto::CharacterCode)> initStillCut;
-    std::function<void(float delay, std::function<void()> onEnd)> showStillCut;
+    std::function<void(proto::CharacterCode)> initStillCut{};
+    std::function<void(float delay, std::function<void()> onEnd)> showStillCut{};
 };
 
 class PuxGameCharacterSkill : public engine::Component, public HookOwner {
@@ -100,7 +102,8 @@ public:
     // A copy follows nothing and has no doors.
     PuxGameCharacterSkill(const PuxGameCharacterSkill& other);
 
-    void SetServices(PuxGameCharacterSkillServices services) { _services = std::move(services); }
+    void SetServices(PuxGameCharacterSkillServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     std::string HookOwnerName() const override { return "PuxGameCharacterSkill"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
 
@@ -138,7 +141,10 @@ protected:
         if (_onClick) _onClick();
     }
 
-    PuxGameCharacterSkillServices _services;
+    // The installed services' play info; null before any.
+    GlobalPlayInfo* PlayInfo() const { return _services ? _services->playInfo : nullptr; }
+
+    std::optional<PuxGameCharacterSkillServices> _services;
 
 private:
     void OnSpChanged(float x);

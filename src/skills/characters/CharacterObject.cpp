@@ -13,7 +13,6 @@ namespace tavor {
 void CharacterObject::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("loadAsset", loadAsset)
         .Need("loaderInitialized", loaderInitialized)
-        .Need("currentScene", currentScene)
         .Need("equippedCharacter", equippedCharacter);
 }
 
@@ -30,12 +29,14 @@ struct CharacterObjectTasks {
         }
         const std::string member = CharacterMemberName(static_cast<std::int32_t>(code));
         const std::string bundle = "character." + CharacterMemberNameLower(static_cast<std::int32_t>(code));
-        while (!self->_services.loaderInitialized || !self->_services.loaderInitialized()) {
+        while (!self->_services || !self->_services->loaderInitialized || !self->_services->loaderInitialized()) {
             co_await engine::NextFrame();
             if (!self) co_return;
         }
         std::unique_ptr<AssetRequest> request =
-            self->_services.loadAsset ? self->_services.loadAsset(AssetKind::Template, member, bundle) : nullptr;
+            self->_services && self->_services->loadAsset
+                ? self->_services->loadAsset(AssetKind::Template, member, bundle)
+                : nullptr;
         if (!request) {
             if (callback) callback(nullptr);
             co_return;
@@ -103,7 +104,7 @@ struct CharacterObjectTasks {
             co_await tutorial;
             if (!self) co_return;
         }
-        const SCENE_TYPE scene = self->_services.currentScene ? self->_services.currentScene() : SCENE_TYPE::NONE;
+        const SCENE_TYPE scene = self->_services ? self->_services->scenes.CurrentScene() : SCENE_TYPE::NONE;
         proto::GameMode mode = proto::GAME_MODE_NONE;
         if (scene == SCENE_TYPE::LobbyScene || scene == SCENE_TYPE::PuxsGameScene) mode = proto::GAME_MODE_SINGLE;
         if (scene == SCENE_TYPE::PuxmMainScene) mode = proto::GAME_MODE_MULTI;
@@ -111,8 +112,8 @@ struct CharacterObjectTasks {
             self->ReturnObject();
             co_return;
         }
-        const proto::CharacterCode doctor = self->_services.equippedCharacter
-                                                ? self->_services.equippedCharacter(mode, proto::SLOT_TYPE_1)
+        const proto::CharacterCode doctor = self->_services && self->_services->equippedCharacter
+                                                ? self->_services->equippedCharacter(mode, proto::SLOT_TYPE_1)
                                                 : proto::CHARACTER_CODE_NONE;
         const int count = self->InitDefaultObject(doctor);
         if (count < CharacterObject::ReadyModels) {

@@ -20,6 +20,7 @@
 // is stopped with whatever task awaits it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@
 #include "engine/Scene.h"
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Scenes.h"
 
 namespace tavor {
 
@@ -46,14 +49,15 @@ public:
     static constexpr int ReadyModels = 2;
 
     struct Services {
+        // Roles first; the hooks start empty. The scene in front picks the
+        // mode whose doctor is made ready.
+        Scenes& scenes;
         // Starts the load of one asset (the asset seam).
-        std::function<std::unique_ptr<AssetRequest>(AssetKind kind, std::string asset, std::string bundle)> loadAsset;
+        std::function<std::unique_ptr<AssetRequest>(AssetKind kind, std::string asset, std::string bundle)> loadAsset{};
         // The asset-bundle loader is initialised; model loads wait for it.
-        std::function<bool()> loaderInitialized;
-        // The scene flow's current scene.
-        std::function<SCENE_TYPE()> currentScene;
+        std::function<bool()> loaderInitialized{};
         // The player's character in a mode's slot (none: CHARACTER_CODE_NONE).
-        std::function<proto::CharacterCode(proto::GameMode, proto::CharacterSlotType)> equippedCharacter;
+        std::function<proto::CharacterCode(proto::GameMode, proto::CharacterSlotType)> equippedCharacter{};
 
         void DeclareRequired(RequiredHooks& hooks) const;
     };
@@ -63,9 +67,9 @@ public:
     // Copies keep the services; models stay with the original.
     CharacterObject(const CharacterObject& other) : Component(other), _services(other._services) {}
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "CharacterObject"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     engine::Ref<Pux3DModelSkin> tutorialModel;
     std::vector<engine::Ref<Pux3DModelSkin>> modelList;
@@ -112,7 +116,7 @@ private:
     // Drops the handles of destroyed models.
     void Prune();
 
-    Services _services;
+    std::optional<Services> _services;
 };
 
 }  // namespace tavor

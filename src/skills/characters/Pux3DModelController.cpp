@@ -32,9 +32,13 @@ bool Valid(CharacterState state) {
 
 }  // namespace
 
+const Pux3DModelController::Services& Pux3DModelController::S() const {
+    static const Services unset{.indicator = NoBusyIndicator()};
+    return _services ? *_services : unset;
+}
+
 void Pux3DModelController::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("pool", pool)
-        .Need("miniIndicator", miniIndicator)
         .Need("setPlayerCostume", setPlayerCostume)
         .Need("characterSetting", characterSetting)
         .Need("effects", effects);
@@ -144,7 +148,7 @@ bool Pux3DModelController::IsModelLoadPending() const {
 
 void Pux3DModelController::StopModelLoad() {
     if (IsModelLoadPending()) {
-        if (CharacterObject* pool = _services.pool ? _services.pool() : nullptr) {
+        if (CharacterObject* pool = S().pool ? S().pool() : nullptr) {
             pool->StopTask(_modelLoad);
         } else {
             engine::Engine::Instance().tasks().Stop(_modelLoad);
@@ -152,7 +156,7 @@ void Pux3DModelController::StopModelLoad() {
     }
     _modelLoad = {};
     // A stopped load never ends: its indicator is taken down here.
-    if (_loadShowsIndicator && _services.miniIndicator) _services.miniIndicator(false);
+    if (_loadShowsIndicator) S().indicator.Mini(false);
     _loadShowsIndicator = false;
 }
 
@@ -173,7 +177,7 @@ void Pux3DModelController::SetModel(proto::CharacterCode code, proto::CharacterC
     PlayingState = CharacterState::IDLE;
     forceSetState = false;
     layerID = gameObject().layer();
-    CharacterObject* pool = _services.pool ? _services.pool() : nullptr;
+    CharacterObject* pool = S().pool ? S().pool() : nullptr;
     if (Pux3DModelSkin* old = Model.Get()) {
         if (pool) pool->ReturnObject(*old);
         Model.Reset();
@@ -187,7 +191,7 @@ void Pux3DModelController::SetModel(proto::CharacterCode code, proto::CharacterC
         if (onSet) onSet();
         return;
     }
-    if (_services.miniIndicator) _services.miniIndicator(true);
+    S().indicator.Mini(true);
     _loadShowsIndicator = true;
     engine::Ref<Pux3DModelController> self(this);
     engine::Ref<CharacterObject> owner(pool);
@@ -197,7 +201,7 @@ void Pux3DModelController::SetModel(proto::CharacterCode code, proto::CharacterC
             Pux3DModelController* c = self.Get();
             if (!c) return;
             c->_modelLoad = {};
-            if (c->_loadShowsIndicator && c->_services.miniIndicator) c->_services.miniIndicator(false);
+            if (c->_loadShowsIndicator) c->S().indicator.Mini(false);
             c->_loadShowsIndicator = false;
             CharacterObject* p = owner.Get();
             engine::Transform* t = under.Get();
@@ -215,7 +219,7 @@ void Pux3DModelController::SetModel(proto::CharacterCode code, proto::CharacterC
 void Pux3DModelController::SetTutorialModel(proto::CharacterCostumeType costume, engine::Transform* parent) {
     EnsureInit();
     if (!parent) parent = &transform();
-    CharacterObject* pool = _services.pool ? _services.pool() : nullptr;
+    CharacterObject* pool = S().pool ? S().pool() : nullptr;
     Pux3DModelSkin* tutorial = pool ? pool->tutorialModel.Get() : nullptr;
     if (tutorial && Model.Get() == tutorial && tutorial->transform().parent() == parent) {
         if (costume != CostumeType) SetSkin(costume);
@@ -260,7 +264,7 @@ void Pux3DModelController::SetSkin(proto::CharacterCostumeType costume) {
     Pux3DModelSkin* model = Shown();
     if (!model) return;
     CostumeType = costume;
-    if (_services.setPlayerCostume) _services.setPlayerCostume(CharacterCode, costume);
+    if (S().setPlayerCostume) S().setPlayerCostume(CharacterCode, costume);
     model->SetSkin(CharacterCode, costume);
 }
 
@@ -412,12 +416,12 @@ engine::Vector3 Pux3DModelController::GetEffectPos(EffectPosType type) const {
 
 void Pux3DModelController::SetActionEffect(CharacterState state) {
     const CharacterSettingData setting =
-        _services.characterSetting ? _services.characterSetting(CharacterCode) : CharacterSettingData{};
+        S().characterSetting ? S().characterSetting(CharacterCode) : CharacterSettingData{};
     const float scale = setting.Skill_Active_Effect_Scale;
     const engine::Vector3 anchor = GetEffectPos(EffectPosType::SKILL_ACTIVE);
     switch (state) {
         case CharacterState::JUMP:
-            if (_services.effects) _services.effects->ShowSkillActionEffect(scale, anchor);
+            if (S().effects) S().effects->ShowSkillActionEffect(scale, anchor);
             break;
         case CharacterState::HIT:
         case CharacterState::GROGGY: {
@@ -433,8 +437,8 @@ void Pux3DModelController::SetActionEffect(CharacterState state) {
         case CharacterState::SKILL_A_1:
         case CharacterState::SKILL_AM_1:
         case CharacterState::SKILL_MULTI_1:
-            if (_services.effects) {
-                _services.effects->ShowSkillActiveEffect(scale, setting.Skill_Shot_Effect_Delay, anchor);
+            if (S().effects) {
+                S().effects->ShowSkillActiveEffect(scale, setting.Skill_Shot_Effect_Delay, anchor);
             }
             break;
         default: break;

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Common.pb.h"
@@ -38,6 +39,7 @@
 #include "engine/animation/Math.h"
 #include "engine/tasks/TaskRunner.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/BusyIndicator.h"
 #include "skills/characters/CharacterEffects.h"
 
 namespace tavor {
@@ -96,18 +98,18 @@ public:
     using Callback = std::function<void()>;
 
     struct Services {
+        // The small spinner while a model loads.
+        BusyIndicator& indicator;
         // The model pool (the root's global object's); none while it is gone.
-        std::function<CharacterObject*()> pool;
-        // The small busy indicator, on (true) and off.
-        std::function<void(bool shown)> miniIndicator;
+        std::function<CharacterObject*()> pool{};
         // Sets the costume of the player's record of a character, when the
         // player data holds one.
-        std::function<void(proto::CharacterCode, proto::CharacterCostumeType)> setPlayerCostume;
+        std::function<void(proto::CharacterCode, proto::CharacterCostumeType)> setPlayerCostume{};
         // The character's row of the client table of character settings
         // (the skill effects' scale and duration).
-        std::function<CharacterSettingData(proto::CharacterCode)> characterSetting;
+        std::function<CharacterSettingData(proto::CharacterCode)> characterSetting{};
         // The effect manager's door for the action effects.
-        std::shared_ptr<CharacterEffects> effects;
+        std::shared_ptr<CharacterEffects> effects{};
 
         void DeclareRequired(RequiredHooks& hooks) const;
     };
@@ -117,9 +119,10 @@ public:
     // copied hierarchy), not what is shown.
     Pux3DModelController(const Pux3DModelController& other);
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     std::string HookOwnerName() const override { return "Pux3DModelController"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { S().DeclareRequired(hooks); }
 
     // "skill_a_intro" for SKILL_A_INTRO; empty for MAX and values outside.
     static std::string ToTriggerName(CharacterState state);
@@ -194,7 +197,10 @@ private:
     void HideStun();
     engine::Transform* Anchor(EffectPosType type) const;
 
-    Services _services;
+    // The installed services; until then silent ones with nothing set.
+    const Services& S() const;
+
+    std::optional<Services> _services;
     bool _init = false;
     std::array<Callback, kStateCount> doneAfterAction{};
     std::array<int, kStateCount> nameHashOfStateMachine{};

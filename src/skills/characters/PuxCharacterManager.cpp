@@ -31,7 +31,6 @@ std::string CodeName(proto::CharacterCode code) { return EnumName(code); }
 
 void PuxCharacterManager::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("sendReport", sendReport)
-        .Need("currentScene", currentScene)
         .Need("playerCharacter", playerCharacter)
         .Need("versusCharacter", versusCharacter)
         .Need("releaseCharacters", releaseCharacters);
@@ -59,7 +58,9 @@ struct CharacterManagerTasks {
                                     ", currLocation:" + PuxCharacterManager::LocationName(m->currLocation.Value()) +
                                     ", position:" + PuxCharacterManager::FormatVector(position) +
                                     ", scale:" + PuxCharacterManager::FormatVector(actual);
-        if (m->_services.sendReport) m->_services.sendReport(PuxCharacterManager::PositionReportCode, message);
+        if (m->_services && m->_services->sendReport) {
+            m->_services->sendReport(PuxCharacterManager::PositionReportCode, message);
+        }
     }
 };
 
@@ -251,7 +252,7 @@ void PuxCharacterManager::SetModelScale(float scale) {
 
 void PuxCharacterManager::Clear() {
     if (Pux3DModelController* main = mainCharacterModelController.Get()) main->DestoryModel();
-    if (_services.releaseCharacters) _services.releaseCharacters();
+    if (_services && _services->releaseCharacters) _services->releaseCharacters();
 }
 
 void PuxCharacterManager::OnApplicationPause(bool paused) {
@@ -265,16 +266,18 @@ void PuxCharacterManager::OnApplicationPause(bool paused) {
 
 std::map<std::string, std::string> PuxCharacterManager::GetEquipedCharactersForCrashReport() const {
     std::map<std::string, std::string> metadata;
-    const SCENE_TYPE scene = _services.currentScene ? _services.currentScene() : SCENE_TYPE::NONE;
+    if (!_services) return metadata;
+    const Services& s = *_services;
+    const SCENE_TYPE scene = s.scenes.CurrentScene();
     const proto::CharacterSlotType slots[] = {proto::SLOT_TYPE_1, proto::SLOT_TYPE_2, proto::SLOT_TYPE_3};
-    if (scene == SCENE_TYPE::PuxsGameScene && _services.playerCharacter) {
+    if (scene == SCENE_TYPE::PuxsGameScene && s.playerCharacter) {
         const char* keys[] = {"mainCharacter", "mainSub1", "mainSub2"};
-        for (int i = 0; i < 3; ++i) metadata[keys[i]] = CodeName(_services.playerCharacter(proto::GAME_MODE_SINGLE, slots[i]));
-    } else if (scene == SCENE_TYPE::PuxmGameScene && _services.versusCharacter) {
+        for (int i = 0; i < 3; ++i) metadata[keys[i]] = CodeName(s.playerCharacter(proto::GAME_MODE_SINGLE, slots[i]));
+    } else if (scene == SCENE_TYPE::PuxmGameScene && s.versusCharacter) {
         const char* mine[] = {"mainCharacter", "mainSub1", "mainSub2"};
         const char* peer[] = {"peerCharacter", "peerSub1", "peerSub2"};
-        for (int i = 0; i < 3; ++i) metadata[mine[i]] = CodeName(_services.versusCharacter(false, slots[i]));
-        for (int i = 0; i < 3; ++i) metadata[peer[i]] = CodeName(_services.versusCharacter(true, slots[i]));
+        for (int i = 0; i < 3; ++i) metadata[mine[i]] = CodeName(s.versusCharacter(false, slots[i]));
+        for (int i = 0; i < 3; ++i) metadata[peer[i]] = CodeName(s.versusCharacter(true, slots[i]));
     }
     return metadata;
 }

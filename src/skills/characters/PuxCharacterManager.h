@@ -41,7 +41,9 @@
 #include "engine/tasks/TaskRunner.h"
 #include "foundation/MonoSingleton.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "foundation/Result.h"
+#include "roles/Scenes.h"
 #include "skills/characters/Pux3DModelController.h"
 
 namespace tavor {
@@ -83,16 +85,17 @@ public:
     };
 
     struct Services {
+        // Roles first; the hooks start empty. The scene in front says whose
+        // characters a crash report names.
+        Scenes& scenes;
         // The crash-report service's report with a message (logging off).
-        std::function<void(std::int32_t code, const std::string& message)> sendReport;
-        // The scene flow's current scene.
-        std::function<SCENE_TYPE()> currentScene;
+        std::function<void(std::int32_t code, const std::string& message)> sendReport{};
         // The player's character in a mode's slot.
-        std::function<proto::CharacterCode(proto::GameMode, proto::CharacterSlotType)> playerCharacter;
+        std::function<proto::CharacterCode(proto::GameMode, proto::CharacterSlotType)> playerCharacter{};
         // A versus player's character in a slot (the opponent's with `enemy`).
-        std::function<proto::CharacterCode(bool enemy, proto::CharacterSlotType)> versusCharacter;
+        std::function<proto::CharacterCode(bool enemy, proto::CharacterSlotType)> versusCharacter{};
         // Destroys the pooled character models (the root's global object).
-        std::function<void()> releaseCharacters;
+        std::function<void()> releaseCharacters{};
 
         void DeclareRequired(RequiredHooks& hooks) const;
     };
@@ -109,9 +112,9 @@ public:
     PuxCharacterManager() = default;
     PuxCharacterManager(const PuxCharacterManager&) = delete;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PuxCharacterManager"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // ---- Configured ----
     engine::Ref<engine::Camera> mainCharacterCamera;
@@ -155,7 +158,7 @@ private:
     void SwitchCameraLater(engine::Ref<engine::Camera> camera, bool active);
     void OnApplicationPause(bool paused);
 
-    Services _services;
+    std::optional<Services> _services;
     engine::TaskHandle verifyMainCharacterPosition;
     engine::Subscription _pause;
 };

@@ -20,7 +20,7 @@ struct EffectLoading {
     template <class Obj>
     static auto Row(const PuxEffectManager& m, int type) {
         using K = Kind<Obj>;
-        const GlobalTable* table = m._services.table ? m._services.table() : nullptr;
+        const GlobalTable* table = m.Services().table ? m.Services().table() : nullptr;
         return table != nullptr ? K::Row(*table, static_cast<typename K::Type>(type)) : typename K::RowData{};
     }
     // The row's flag of a mode (no other mode has one).
@@ -66,7 +66,7 @@ struct EffectLoading {
     }
     template <class Obj>
     static std::unique_ptr<EffectTemplateRequest> Request(const PuxEffectManager& m, const std::string& file) {
-        return m._services.loadTemplate ? m._services.loadTemplate(file, Kind<Obj>::kBundle) : nullptr;
+        return m.Services().loadTemplate ? m.Services().loadTemplate(file, Kind<Obj>::kBundle) : nullptr;
     }
     // The loaded template's pool, unless the type got one meanwhile.
     template <class Obj>
@@ -178,7 +178,6 @@ void EffectManagerServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("watchMainScene", watchMainScene)
         .Need("isClearTutorial", isClearTutorial)
         .Need("loadTemplate", loadTemplate)
-        .Need("playSound", playSound)
         .Need("gameMode", gameMode);
 }
 
@@ -191,6 +190,11 @@ PuxEffectManager::PuxEffectManager(const PuxEffectManager& other)
       animatorEffect(other.animatorEffect),
       _services(other._services) {}
 
+const EffectManagerServices& PuxEffectManager::Services() const {
+    static const EffectManagerServices unset{.sounds = NoSounds()};
+    return _services ? *_services : unset;
+}
+
 PuxEffectManager* PuxEffectManager::Inst() { return _instance.Get(); }
 
 void PuxEffectManager::OnCopied(const engine::CopyMap& map) { trPool = Remap(map, trPool); }
@@ -200,8 +204,8 @@ void PuxEffectManager::Awake() {
 }
 
 void PuxEffectManager::Start() {
-    if (!_services.watchMainScene) return;
-    _services.watchMainScene([this](SCENE_TYPE scene) { OnMainScene(scene); }).AddTo(lifetime());
+    if (!Services().watchMainScene) return;
+    Services().watchMainScene([this](SCENE_TYPE scene) { OnMainScene(scene); }).AddTo(lifetime());
 }
 
 void PuxEffectManager::OnDestroy() {
@@ -257,9 +261,9 @@ void PuxEffectManager::ResetManager() {
     EffectLoading::DropAll<PoolableParticle>(*this);
     EffectLoading::DropAll<PoolableAnimation>(*this);
     EffectLoading::DropAll<PoolableAnimator>(*this);
-    if (_services.unloadBundle) {
+    if (Services().unloadBundle) {
         for (const char* bundle : {PARTICLE_BUNDLE_NAME, ANIMATION_BUNDLE_NAME, ANIMATOR_BUNDLE_NAME}) {
-            _services.unloadBundle(bundle);
+            Services().unloadBundle(bundle);
         }
     }
     // The next main scene rebuilds, even the one shown last.
@@ -278,7 +282,7 @@ void PuxEffectManager::AddEffect(int mode) {
     EffectLoading::AddBuiltIn<PoolableParticle>(*this, mode);
     EffectLoading::AddBuiltIn<PoolableAnimation>(*this, mode);
     EffectLoading::AddBuiltIn<PoolableAnimator>(*this, mode);
-    if (_services.isClearTutorial && _services.isClearTutorial(kDownloadTutorialEvent)) StartBundleLoading(mode);
+    if (Services().isClearTutorial && Services().isClearTutorial(kDownloadTutorialEvent)) StartBundleLoading(mode);
 }
 
 void PuxEffectManager::OnMainScene(SCENE_TYPE scene) {
@@ -358,7 +362,7 @@ int PuxEffectManager::PoolCount() const {
 }
 
 void PuxEffectManager::PlaySound(const std::string& key, SOUND_DATA_TYPE type) const {
-    if (_services.playSound) _services.playSound(key, type);
+    Services().sounds.Play(key, type, SOUND_PLAY_TYPE::Once);
 }
 
 }  // namespace tavor

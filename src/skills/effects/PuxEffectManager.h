@@ -53,6 +53,7 @@
 #include "engine/Transform.h"
 #include "foundation/containers/Pool.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Sounds.h"
 #include "rules/records/PuxUpdateBreak.h"
 #include "rules/PuxSound.h"
 #include "skills/effects/EffectUseMode.h"
@@ -76,25 +77,24 @@ public:
 };
 
 struct EffectManagerServices {
+    // The effects' sounds, each played once on its channel.
+    Sounds& sounds;
     // The client tables (effect rows, skill sounds); required.
-    std::function<const GlobalTable*()> table;
+    std::function<const GlobalTable*()> table{};
     // Calls `onScene` with the main scene now and at every change; the
     // subscription ends the watch. Required.
-    std::function<engine::Subscription(std::function<void(SCENE_TYPE)> onScene)> watchMainScene;
+    std::function<engine::Subscription(std::function<void(SCENE_TYPE)> onScene)> watchMainScene{};
     // Whether a tutorial event is cleared (20400 lets the bundles in);
     // required.
-    std::function<bool(std::int32_t eventId)> isClearTutorial;
+    std::function<bool(std::int32_t eventId)> isClearTutorial{};
     // A template of a bundle by asset name; required (unset, no bundle
     // template is ever pooled). A null request counts as failed.
     std::function<std::unique_ptr<EffectTemplateRequest>(const std::string& asset, const std::string& bundle)>
-        loadTemplate;
+        loadTemplate{};
     // Lets the loader drop a bundle; may stay unset (nothing to drop).
-    std::function<void(const std::string& bundle)> unloadBundle;
-    // Plays a sound by its key text ("SOUND_GAME_PUXM.Skill_Throw") once on
-    // the channel type; required.
-    std::function<void(const std::string& key, SOUND_DATA_TYPE type)> playSound;
+    std::function<void(const std::string& bundle)> unloadBundle{};
     // The play session's game mode (the skill sounds differ); required.
-    std::function<proto::GameMode()> gameMode;
+    std::function<proto::GameMode()> gameMode{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -117,10 +117,12 @@ public:
     // The live manager, or nullptr; never creates one.
     static PuxEffectManager* Inst();
 
-    void SetServices(EffectManagerServices services) { _services = std::move(services); }
-    const EffectManagerServices& Services() const { return _services; }
+    void SetServices(EffectManagerServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
+    // The installed services; until then silent ones with nothing set.
+    const EffectManagerServices& Services() const;
     std::string HookOwnerName() const override { return "PuxEffectManager"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { Services().DeclareRequired(hooks); }
 
     // ---- Pools ----
     void InitEffect(engine::Transform* effectParent);
@@ -249,7 +251,7 @@ private:
     // Grows the type's pool to its preload count, if both exist.
     void FillParticlePool(int type);
 
-    EffectManagerServices _services;
+    std::optional<EffectManagerServices> _services;
     // Preload counts by particle type.
     std::map<int, int> _preloadCounts;
     std::map<int, std::unique_ptr<Pool<PoolableParticle>>> _dicParticlePool;

@@ -207,8 +207,8 @@ PoolableEffect* PuxEffectManager::ShowSkillEffect(engine::Vector3 position, std:
     PoolableParticle* particle = GetParticle(choice.particle);
     PoolableAnimation* animation = particle == nullptr ? GetAnimation(choice.animation) : nullptr;
     if (playSound) {
-        const GlobalTable* table = _services.table ? _services.table() : nullptr;
-        const bool single = _services.gameMode && _services.gameMode() == proto::GAME_MODE_SINGLE;
+        const GlobalTable* table = Services().table ? Services().table() : nullptr;
+        const bool single = Services().gameMode && Services().gameMode() == proto::GAME_MODE_SINGLE;
         const SOUND_GAME_PUX key =
             table != nullptr
                 ? table->GetSkillSound(useSkillCharacter,

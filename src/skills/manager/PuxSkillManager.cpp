@@ -31,13 +31,18 @@ float SkillSeconds(float value) {
     return value > kMaxSeconds ? kMaxSeconds : value;
 }
 
-void PuxSkillManager::SetServices(PuxSkillManagerServices services) { _services = std::move(services); }
+void PuxSkillManager::SetServices(PuxSkillManagerServices services) { _services.emplace(std::move(services)); }
+
+const PuxSkillManagerServices& PuxSkillManager::S() const {
+    static const PuxSkillManagerServices unset{.sounds = NoSounds()};
+    return _services ? *_services : unset;
+}
 
 void PuxSkillManager::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("playInfo", _services.playInfo)
-        .Need("master", _services.master)
-        .Need("player", _services.player)
-        .Need("random", _services.random);
+    hooks.Need("playInfo", S().playInfo)
+        .Need("master", S().master)
+        .Need("player", S().player)
+        .Need("random", S().random);
 }
 
 bool PuxSkillManager::IsMulti() const { return PlayInfo() && PlayInfo()->IsMultiGameMode(); }
@@ -47,7 +52,7 @@ PuxGameLogic* PuxSkillManager::Logic() const {
     return board ? &board->gameLogic : nullptr;
 }
 
-std::int32_t PuxSkillManager::Draw(std::int32_t n) const { return DrawInRange(_services.random, 0, n); }
+std::int32_t PuxSkillManager::Draw(std::int32_t n) const { return DrawInRange(S().random, 0, n); }
 
 // ---- Set-up ----
 
@@ -85,15 +90,15 @@ void PuxSkillManager::InitSubCharacterSkillData() {
 void PuxSkillManager::InitData() {
     // A slot left empty this game must not keep the rows of the last one.
     _skills.clear();
-    if (!PlayInfo() || !_services.player || !_services.master) return;
+    if (!PlayInfo() || !S().player || !S().master) return;
     const proto::GameMode mode = PlayInfo()->gameMode.Value();
     if (mode != proto::GAME_MODE_SINGLE && mode != proto::GAME_MODE_MULTI) return;
-    const CharacterEquip* equip = _services.player->GetAllCharacter(mode);
+    const CharacterEquip* equip = S().player->GetAllCharacter(mode);
     if (!equip) return;
     for (std::int32_t k = 0; k < static_cast<std::int32_t>(equip->code.size()); ++k) {
         const proto::CharacterCode code = equip->code[static_cast<std::size_t>(k)].Value();
         // The player data answers rank 0 for a character it has no entry for.
-        const std::int32_t rank = code == proto::CHARACTER_CODE_NONE ? 0 : _services.player->GetCharacterRank(code);
+        const std::int32_t rank = code == proto::CHARACTER_CODE_NONE ? 0 : S().player->GetCharacterRank(code);
         if (rank == 0) {
             if (mode == proto::GAME_MODE_MULTI) _skills[k] = std::nullopt;
             continue;
@@ -101,9 +106,9 @@ void PuxSkillManager::InitData() {
         const auto gmode = static_cast<gameproto::GameMode>(mode);
         const auto gcode = static_cast<gameproto::CharacterCode>(code);
         if (mode == proto::GAME_MODE_SINGLE && k == 0) {
-            if (const auto* sp = _services.master->GetSP(gmode, gcode, rank)) _maxSp[0] = sp->skillpointmax();
+            if (const auto* sp = S().master->GetSP(gmode, gcode, rank)) _maxSp[0] = sp->skillpointmax();
         }
-        const auto rows = _services.master->GetSkillDataList(gmode, gcode, rank);
+        const auto rows = S().master->GetSkillDataList(gmode, gcode, rank);
         if (!rows) {
             _skills[k] = std::nullopt;
             continue;
@@ -165,8 +170,8 @@ void PuxSkillManager::UseCharacterSkill(std::int32_t slot, SkillAction onEnd) {
     const proto::GameMode mode = PlayInfo()->gameMode.Value();
     const proto::CharacterCode code =
         PlayInfo()->User[0].characterInfo[static_cast<std::size_t>(slot)].characterCode.Value();
-    if (_services.playCutIn) {
-        _services.playCutIn(mode, code, it->second, std::move(onEnd));
+    if (S().playCutIn) {
+        S().playCutIn(mode, code, it->second, std::move(onEnd));
         return;
     }
     // Without a cut-in the actions run at once (held here: an action may
@@ -261,9 +266,9 @@ void PuxSkillManager::ConvertServerData(Point point, const PuxGameBlock* beforeB
 }
 
 bool PuxSkillManager::SendSkillChange(const proto::MultiGameSkillSigC1_3_5& applySkill) {
-    if (!_services.server || !IsMulti()) return false;
-    if (!_services.isConnected || !_services.isConnected()) return false;
-    _services.server->Send(applySkill);
+    if (!S().server || !IsMulti()) return false;
+    if (!S().isConnected || !S().isConnected()) return false;
+    S().server->Send(applySkill);
     return true;
 }
 

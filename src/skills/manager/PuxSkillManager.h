@@ -49,6 +49,7 @@
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/containers/Point.h"
+#include "roles/Sounds.h"
 #include "rules/PuxRand.h"
 #include "rules/PuxSound.h"
 #include "rules/logic/PuxGameLogic.h"
@@ -162,28 +163,29 @@ public:
 // required; the others keep their defaults (no cut-in: the actions run at
 // once and onEnd follows; no effects shown; nothing sent).
 struct PuxSkillManagerServices {
+    // The characters' skill sounds and the versus attacks' own, each played
+    // once.
+    Sounds& sounds;
     GlobalPlayInfo* playInfo = nullptr;
     const GlobalMaster* master = nullptr;
     const PlayerDataAccess* player = nullptr;
     // Every draw of the skills: uniform in [min, max).
-    RandomSource random;
+    RandomSource random{};
     PuxSkillEffects* effects = nullptr;
     // The skill cut-in: runs the actions in order after the cut-in's delay,
     // skipping empty entries, and calls onEnd at its end.
-    std::function<void(proto::GameMode, proto::CharacterCode, SharedSkillActions, SkillAction onEnd)> playCutIn;
+    std::function<void(proto::GameMode, proto::CharacterCode, SharedSkillActions, SkillAction onEnd)> playCutIn{};
     // One-way sends to the game server and the realtime link's state.
     GameServerRequests* server = nullptr;
-    std::function<bool()> isConnected;
+    std::function<bool()> isConnected{};
     // The single panel's skill button shows its full-gain effect (assistant
     // 10027); unset, nothing is shown.
-    std::function<void()> showSkillButtonFullGain;
+    std::function<void()> showSkillButtonFullGain{};
     // The versus screen's widgets (versus play only; none: nothing shown).
     PuxVersusSkillWidgets* versusWidgets = nullptr;
-    // The client tables (the characters' skill sounds) and a sound by its
-    // key text ("SOUND_GAME_PUXM.Skill_Lock") played once on a channel
-    // type; unset, the versus attacks play no sound of their own.
-    std::function<const GlobalTable*()> table;
-    std::function<void(const std::string& key, SOUND_DATA_TYPE type)> playSound;
+    // The client tables (the characters' skill sounds); unset, no character
+    // skill sound plays.
+    std::function<const GlobalTable*()> table{};
 };
 
 class PuxSkillManager : public engine::Component, public HookOwner {
@@ -389,7 +391,9 @@ protected:
     void OnDestroy() override { _disposeEffectMove.Dispose(); }
 
 private:
-    GlobalPlayInfo* PlayInfo() const { return _services.playInfo; }
+    // The installed services; until then silent ones with nothing set.
+    const PuxSkillManagerServices& S() const;
+    GlobalPlayInfo* PlayInfo() const { return S().playInfo; }
     bool IsMulti() const;
     PuxGameLogic* Logic() const;
     // A draw in [0, n).
@@ -424,7 +428,7 @@ private:
     // Waits the seconds when above 0.
     static engine::Task WaitTime(float seconds);
 
-    PuxSkillManagerServices _services;
+    std::optional<PuxSkillManagerServices> _services;
     engine::Ref<PuxGameBoard> _gameBoard;
     PuxBoardSkillValues _values;
     PuxBoardSkillCounters _counters;

@@ -180,8 +180,8 @@ std::int32_t PlayTypeOf(const GlobalPlayInfo* info) {
 // ---- The effect table ----
 
 proto::CharacterCode PuxSkillManager::EquippedCharacter(std::size_t slot) const {
-    if (!PlayInfo() || !_services.player) return proto::CHARACTER_CODE_NONE;
-    const CharacterEquip* equip = _services.player->GetAllCharacter(PlayInfo()->gameMode.Value());
+    if (!PlayInfo() || !S().player) return proto::CHARACTER_CODE_NONE;
+    const CharacterEquip* equip = S().player->GetAllCharacter(PlayInfo()->gameMode.Value());
     if (!equip || slot >= equip->code.size()) return proto::CHARACTER_CODE_NONE;
     return equip->code[slot].Value();
 }
@@ -211,11 +211,11 @@ void PuxSkillManager::AddCapsules(std::int32_t rewardType, std::int32_t n) {
     if (!PlayInfo()) return;
     auto& limit = PlayInfo()->User[0].moveCountLimit;
     limit.SetValue(SaturatedSum(limit.Value(), n));
-    if (_services.server) {
+    if (S().server) {
         proto::SkillSubSigC sig;
         sig.set_rewardtype(rewardType);
         sig.set_rewardvalue(n);
-        _services.server->Send(sig);
+        S().server->Send(sig);
     }
 }
 
@@ -264,13 +264,13 @@ bool PuxSkillManager::ApplySubSkillValue(std::int32_t effect, std::int32_t arg, 
 bool PuxSkillManager::ApplySubSkillGauge(std::int32_t effect, std::int32_t n) {
     GlobalPlayInfo* info = PlayInfo();
     CharacterInfo* main = info ? &info->User[0].characterInfo[0] : nullptr;
-    PuxVersusSkillWidgets* widgets = _services.versusWidgets;
+    PuxVersusSkillWidgets* widgets = S().versusWidgets;
     switch (static_cast<SubEffect>(effect)) {
         case SubEffect::SpReduceMax:
             if (main) main->maxSp.SetValue(main->maxSp.Value() - static_cast<float>(n));
             return true;
         case SubEffect::FullSkillGauge:
-            if (_services.showSkillButtonFullGain) _services.showSkillButtonFullGain();
+            if (S().showSkillButtonFullGain) S().showSkillButtonFullGain();
             if (main) main->sp.SetValue(main->maxSp.Value());
             return true;
         case SubEffect::HalfSkillGauge:
@@ -296,11 +296,11 @@ bool PuxSkillManager::ApplySubSkillGauge(std::int32_t effect, std::int32_t n) {
 void PuxSkillManager::AddGameTimeOf(const gameproto::SkillBaseData& skillData) {
     const std::int32_t seconds = SkillCount(SkillSeconds(skillData.rewardtime()));
     if (GlobalPlayInfo* info = PlayInfo()) info->AddGameTime(static_cast<std::int64_t>(seconds) * 1000);
-    if (!_services.server) return;
+    if (!S().server) return;
     proto::SkillSubSigC sig;
     sig.set_rewardtype(skillData.rewardtype());
     sig.set_rewardvalue(seconds);
-    _services.server->Send(sig);
+    S().server->Send(sig);
 }
 
 void PuxSkillManager::ApplySubSkillEffect(proto::CharacterCode user, const gameproto::SkillBaseData& skillData,
@@ -340,7 +340,7 @@ void PuxSkillManager::ApplySubSkillEffect(proto::CharacterCode user, const gamep
         }
         case SubEffect::MadeRainbowPill: MadeRainbowNextPill(); break;
         case SubEffect::VersusRainbow:
-            if (_services.versusWidgets) _services.versusWidgets->ShowRainbowCreationEffect();
+            if (S().versusWidgets) S().versusWidgets->ShowRainbowCreationEffect();
             _counters.rainbowSpawnCount = SaturatedSum(_counters.rainbowSpawnCount, 1);
             break;
         case SubEffect::MadeBlock: SubCharacterSkill_MadeBlock(user, code, blockType, positions); break;
@@ -354,8 +354,8 @@ void PuxSkillManager::ApplySubSkillEffect(proto::CharacterCode user, const gamep
             start("BreakLowermostHLine", BreakLowermostHLine(user, code, n, 0.0f));
             break;
         case SubEffect::WarningTime:
-            if (_services.versusWidgets) {
-                PuxVersusSkillWidgets& w = *_services.versusWidgets;
+            if (S().versusWidgets) {
+                PuxVersusSkillWidgets& w = *S().versusWidgets;
                 w.SetWarningTime(w.WarningTime() * (1.0f - v / 100.0f));
             }
             break;
@@ -366,7 +366,7 @@ void PuxSkillManager::ApplySubSkillEffect(proto::CharacterCode user, const gamep
 // ---- The chance rule ----
 
 std::int32_t PuxSkillManager::ReseedRand(float seconds) {
-    const auto draw = static_cast<float>(DrawInRange(_services.random, 0, kSeedDrawMax));
+    const auto draw = static_cast<float>(DrawInRange(S().random, 0, kSeedDrawMax));
     // Near the top of the draw the float sum passes the int32 range; it
     // saturates instead of wrapping into an undefined conversion.
     const std::int32_t seed = SaturatedInt(static_cast<double>(seconds + draw));
@@ -465,11 +465,11 @@ void PuxSkillManager::SubCharacterSkill_MadeBlock(proto::CharacterCode useCharac
     for (const proto::Position& pos : listPos)
         BlockTypeChageByBlockType(useCharacter, passed, blockType, Point(pos.posx(), pos.posy()), applySkill);
     // The local board changes even while the link is down; only the message waits for it.
-    if (!_services.server || !_services.isConnected || !_services.isConnected()) return;
+    if (!S().server || !S().isConnected || !S().isConnected()) return;
     applySkill.set_charactercode(useCharacter);
     applySkill.set_ischagne(true);
     applySkill.set_isadd(false);
-    _services.server->Send(applySkill);
+    S().server->Send(applySkill);
 }
 
 void PuxSkillManager::SubCharacterSkill_RegenMadeBlock(proto::CharacterCode useCharacter, proto::BlockType blockType,
@@ -515,10 +515,10 @@ bool PuxSkillManager::ApplySkillSubSig(const proto::SkillSubSigS& signal) {
     const std::vector<gameproto::SkillBaseData> rows(signal.skillbasedata().begin(), signal.skillbasedata().end());
     const std::vector<proto::Position> positions(signal.pos().begin(), signal.pos().end());
     SetSubCharacterSkill(code, rows, &positions);
-    if (!rows.empty() && _services.server) {
+    if (!rows.empty() && S().server) {
         proto::MultiGameSkillUsedSigC used;
         used.set_rewardtype(static_cast<proto::RewardType>(rows.front().rewardtype()));
-        _services.server->Send(used);
+        S().server->Send(used);
     }
     return true;
 }

@@ -23,8 +23,8 @@ void PuxSkillManager::PlaceEffect(engine::Transform& effect, Point cell) const {
 }
 
 engine::Transform* PuxSkillManager::ShowSkillEffect(Point cell, std::int32_t rewardType, proto::CharacterCode user) {
-    if (!_services.effects) return nullptr;
-    return _services.effects->ShowSkillEffect(CellCenter(cell), rewardType, user, 1.0f, 0, true);
+    if (!S().effects) return nullptr;
+    return S().effects->ShowSkillEffect(CellCenter(cell), rewardType, user, 1.0f, 0, true);
 }
 
 std::shared_ptr<PuxUpdateBreak> PuxSkillManager::NewSkillBreak() {
@@ -95,8 +95,8 @@ void PuxSkillManager::OnBurningEffect(const BlockList& breakBlocks, const std::v
     PuxGameBoard* board = _gameBoard.Get();
     auto listed = [&](Point p) { return std::find(breakPoints.begin(), breakPoints.end(), p) != breakPoints.end(); };
     auto show = [&](Point cell, proto::BlockType type) -> engine::Transform* {
-        if (!_services.effects) return nullptr;
-        engine::Transform* effect = _services.effects->ShowSkillBreakEffect(CellCenter(cell), rewardType, type);
+        if (!S().effects) return nullptr;
+        engine::Transform* effect = S().effects->ShowSkillBreakEffect(CellCenter(cell), rewardType, type);
         if (effect) effects.emplace_back(effect);
         return effect;
     };
@@ -132,7 +132,7 @@ void PuxSkillManager::OnBurningEffect(const BlockList& breakBlocks, const std::v
             for (const auto& [cell, angle] : {std::pair{block->GetCurMainCell(), mainAngle},
                                               std::pair{block->GetCurSubCell(), subAngle}}) {
                 if (!listed(cell)) continue;
-                if (engine::Transform* effect = show(cell, type)) _services.effects->TurnBurningEffect(*effect, angle);
+                if (engine::Transform* effect = show(cell, type)) S().effects->TurnBurningEffect(*effect, angle);
             }
             continue;
         }

@@ -153,7 +153,7 @@ engine::Task PuxSkillManager::BreakBurnBigLLine(proto::CharacterCode character, 
         for (std::int32_t y = height - 1; y >= 0; --y) add({x, y});
     auto effects = std::make_shared<EffectList>();
     WatchBurnEffects(effects);
-    if (_services.effects) {
+    if (S().effects) {
         const auto n = static_cast<float>(num);
         const engine::Vector2 column = CellCenter({x0, height / 2});
         const engine::Vector2 row = CellCenter({width / 2, y0});
@@ -164,7 +164,7 @@ engine::Task PuxSkillManager::BreakBurnBigLLine(proto::CharacterCode character, 
         } lines[] = {{{column.x + SpanOffset(num), column.y}, EFFECT_PARAM_BIGLLINE::FIRE_VERTICAL, true},
                      {{row.x, row.y + SpanOffset(num)}, EFFECT_PARAM_BIGLLINE::FIRE_HORIZONTAL, false}};
         for (const auto& line : lines) {
-            engine::Transform* effect = _services.effects->ShowSkillEffect(
+            engine::Transform* effect = S().effects->ShowSkillEffect(
                 line.at, rewardType, character, n, static_cast<std::int32_t>(line.variant), line.sound);
             if (!effect) continue;
             effect->localScale = {n, n, 1.0f};
@@ -250,7 +250,7 @@ engine::Task PuxSkillManager::BreakBurnRandomArea(BurnAreaTargets targets, std::
         DisposeEffectMove();
         co_return;
     }
-    if (blocks->front() && _services.effects && !columns.empty()) {
+    if (blocks->front() && S().effects && !columns.empty()) {
         const engine::Vector2 corner =
             CellCenter({*std::min_element(columns.begin(), columns.end()), *std::min_element(rows.begin(), rows.end())});
         const engine::Vector2 at{corner.x + SpanOffset(num), corner.y + SpanOffset(num)};
@@ -260,7 +260,7 @@ engine::Task PuxSkillManager::BreakBurnRandomArea(BurnAreaTargets targets, std::
             scale = {scale.x + grow, scale.y + grow, scale.z + 1.0f};
         }
         const bool multi = IsMulti();
-        if (engine::Transform* ball = _services.effects->ShowSkillEffect(
+        if (engine::Transform* ball = S().effects->ShowSkillEffect(
                 at, rewardType, targets.character, scale.x,
                 static_cast<std::int32_t>(EFFECT_PARAM_BURN_RANDOM_AREA::FIRE_BALL), multi)) {
             ball->localScale = scale;
@@ -270,7 +270,7 @@ engine::Task PuxSkillManager::BreakBurnRandomArea(BurnAreaTargets targets, std::
             effects->emplace_back(ball);
         }
         co_await engine::WaitForSeconds(0.5);
-        if (engine::Transform* smoke = _services.effects->ShowSkillEffect(
+        if (engine::Transform* smoke = S().effects->ShowSkillEffect(
                 at, rewardType, targets.character, scale.x,
                 static_cast<std::int32_t>(EFFECT_PARAM_BURN_RANDOM_AREA::FIRE_SMOKE), false)) {
             smoke->localScale = scale;

@@ -231,7 +231,7 @@ engine::Task PuxSkillManager::ChangeBlockToRandom(proto::CharacterCode character
                                                   float waitTime) {
     const std::int32_t minCount = num > 1 ? 1 : 0;
     // Inclusive of num; a negative amount changes nothing.
-    const std::int32_t randomCount = num < minCount ? 0 : DrawInRange(_services.random, minCount, num + 1);
+    const std::int32_t randomCount = num < minCount ? 0 : DrawInRange(S().random, minCount, num + 1);
     std::vector<proto::BlockType> helpers(2);
     helpers[0] = proto::BLOCK_TYPE_HELP_SHELL;
     helpers[1] = proto::BLOCK_TYPE_HELP_FLOWER;
@@ -261,7 +261,7 @@ engine::Task PuxSkillManager::ChangeRainbowPill(proto::CharacterCode character, 
                                                 std::int32_t num, float waitTime) {
     co_await WaitTime(waitTime);
     PlaySkillSound();
-    if (_services.effects) _services.effects->ShowSkillEffect(SpawnPoint(), rewardType, character, 1.0f, 0, true);
+    if (S().effects) S().effects->ShowSkillEffect(SpawnPoint(), rewardType, character, 1.0f, 0, true);
     std::int32_t count = num;
     _counters.spawnRainbowCount_By_ActiveSkill = count;
     PuxGameBoard* board = _gameBoard.Get();
@@ -280,7 +280,7 @@ engine::Task PuxSkillManager::ChangeSamePill(proto::CharacterCode character, std
                                              std::int32_t num, float waitTime) {
     // 0 still resumes on the next frame.
     co_await engine::WaitForSeconds(waitTime > 0.0f ? waitTime : 0.0);
-    if (_services.effects) _services.effects->ShowSkillEffect(SpawnPoint(), rewardType, character, 1.0f, 0, true);
+    if (S().effects) S().effects->ShowSkillEffect(SpawnPoint(), rewardType, character, 1.0f, 0, true);
     auto mark = [](PuxGameBaseObj& piece) {
         const BlockPtr block = piece.Block();
         if (!block) return;
@@ -315,9 +315,9 @@ engine::Task PuxSkillManager::ChangeTwoHalfPill(proto::CharacterCode character, 
         engine::Ref<PuxGameBlockPillObj> pill(spawn);
         const bool rightAngle = IsRightAngle(spawn->Block()->blockData.rotType);
         const engine::Vector2 at = WorldOf(spawn->transform());
-        if (_services.effects) {
+        if (S().effects) {
             engine::Ref<engine::Transform> effect(
-                _services.effects->ShowSkillEffect(at, rewardType, character, 1.0f, 0, true));
+                S().effects->ShowSkillEffect(at, rewardType, character, 1.0f, 0, true));
             // The effect comes out of its pool within a few frames.
             for (int i = 0; i < 30 && effect.Get() && !effect->gameObject().activeInHierarchy(); ++i)
                 co_await engine::NextFrame();
@@ -383,8 +383,8 @@ engine::Task PuxSkillManager::ChangePillStateMove(proto::CharacterCode character
     } guard{engine::Ref<PuxSkillManager>(this)};
     for (PuxGameBaseObj* piece : FloatingPieces()) {
         piece->SetBlockMoveState(MOVE::MOVE);
-        if (_services.effects)
-            _services.effects->ShowSkillEffect(WorldOf(piece->transform()), rewardType, character, 1.0f, 0, true);
+        if (S().effects)
+            S().effects->ShowSkillEffect(WorldOf(piece->transform()), rewardType, character, 1.0f, 0, true);
     }
     float time = 0.0f;
     while (time <= seconds) {

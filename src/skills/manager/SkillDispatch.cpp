@@ -278,13 +278,13 @@ SkillAction PuxSkillManager::FindSkill(proto::CharacterCode useCharacter, const 
         _preloadSkillIcon = false;
         _sprSkillIconLoaded = false;
     }
-    if (_services.effects) {
+    if (S().effects) {
         // The telegraph effects of one use made now (at most a few: a larger
         // use grows the pool once), so that the use takes them from the pool.
         constexpr std::int32_t kPreloadedSkillEffects = 8;
         const std::int32_t code = row->passCode != 0 ? row->passCode : row->code;
         const std::int32_t n = row->fixedNum != 0 ? row->fixedNum : SkillCount(skillData.rewardvalue());
-        _services.effects->PreloadSkillEffect(code, useCharacter, std::clamp(n, 1, kPreloadedSkillEffects));
+        S().effects->PreloadSkillEffect(code, useCharacter, std::clamp(n, 1, kPreloadedSkillEffects));
     }
     engine::Ref<PuxSkillManager> self(this);
     return [self, useCharacter, skillData, row] {

@@ -87,7 +87,7 @@ engine::Task PuxSkillManager::BreakBlockFromField(proto::CharacterCode character
         cells = windows[static_cast<std::size_t>(Draw(static_cast<std::int32_t>(windows.size())))];
     }
     if (cells.empty()) co_return;
-    if (_services.effects) {
+    if (S().effects) {
         engine::Vector2 sum{};
         for (const Point cell : cells) {
             const engine::Vector2 c = CellCenter(cell);
@@ -95,7 +95,7 @@ engine::Task PuxSkillManager::BreakBlockFromField(proto::CharacterCode character
             sum.y += c.y;
         }
         const auto n = static_cast<float>(cells.size());
-        _services.effects->ShowSkillEffect({sum.x / n, sum.y / n}, code, character, 1.0f, 0, true);
+        S().effects->ShowSkillEffect({sum.x / n, sum.y / n}, code, character, 1.0f, 0, true);
     }
     co_await WaitTime(waitTime);
     for (const Point cell : cells)
@@ -138,9 +138,9 @@ engine::Task PuxSkillManager::BreakBlock(proto::CharacterCode character, std::in
         for (const BlockPtr& block : chosen) ShowSkillEffect(block->blockData.point, rewardType, character);
     if (chosen.empty()) co_return;
     co_await WaitTime(waitTime);
-    if (rewardType == 1031 && _services.effects)
+    if (rewardType == 1031 && S().effects)
         for (const BlockPtr& block : chosen)
-            _services.effects->ShowSkillBreakEffect(CellCenter(block->blockData.point), 1031, proto::BLOCK_TYPE_NONE);
+            S().effects->ShowSkillBreakEffect(CellCenter(block->blockData.point), 1031, proto::BLOCK_TYPE_NONE);
     auto record = NewSkillBreak();
     if (!record) co_return;
     for (const BlockPtr& block : chosen) {
@@ -157,7 +157,7 @@ engine::Task PuxSkillManager::BreakBlock(proto::CharacterCode character, std::in
 }
 
 engine::Transform* PuxSkillManager::ShowFillUpParticle(Point cell, std::int32_t particleType) {
-    return _services.effects ? _services.effects->ShowParticleEffect(CellCenter(cell), particleType) : nullptr;
+    return S().effects ? S().effects->ShowParticleEffect(CellCenter(cell), particleType) : nullptr;
 }
 
 engine::Task PuxSkillManager::BlockMoveToTop(proto::CharacterCode character, std::int32_t rewardType,

@@ -100,9 +100,9 @@ engine::Task PuxSkillManager::BreakRandomLLine(proto::CharacterCode character, s
     if (candidates.empty()) co_return;
     const BlockPtr& target = candidates[static_cast<std::size_t>(Draw(static_cast<std::int32_t>(candidates.size())))];
     const Point p = target->blockData.point;
-    if (_services.effects) {
+    if (S().effects) {
         const engine::Vector2 centre = CellCenter(p);
-        _services.effects->ShowSkillEffect({centre.x + PuxGameBoard::BLOCK_SIZE.x, centre.y + PuxGameBoard::BLOCK_SIZE.y},
+        S().effects->ShowSkillEffect({centre.x + PuxGameBoard::BLOCK_SIZE.x, centre.y + PuxGameBoard::BLOCK_SIZE.y},
                                            rewardType, character, 1.0f, 0, true);
     }
     co_await WaitTime(waitTime);
@@ -147,7 +147,7 @@ engine::Task PuxSkillManager::BreakRandomPoint(proto::CharacterCode character, s
         engine::Transform* effect = ShowSkillEffect(cell, rewardType, character);
         if (!late && effect && (rewardType == 1011 || rewardType == 3015)) {
             const BlockPtr& block = logic->MainCellData.At(cell.x, cell.y).block;
-            _services.effects->ColorCellParticle(*effect,
+            S().effects->ColorCellParticle(*effect,
                                                  block ? block->blockData.colorType1 : proto::COLOR_TYPE_GREEN);
         }
     }
@@ -233,7 +233,7 @@ engine::Task PuxSkillManager::BreakMostVirus(proto::CharacterCode character, std
         if (BlockPtr block = pieceAt(p)) pieces.push_back(std::move(block));
     co_await engine::WaitForSeconds(0.75);
     for (const BlockPtr& block : pieces) ShowSkillEffect(block->blockData.point, rewardType, character);
-    if (_services.effects) _services.effects->SelectShiftColor(ShiftColorIndex(color));
+    if (S().effects) S().effects->SelectShiftColor(ShiftColorIndex(color));
     co_await WaitTime(waitTime);
     auto record = NewSkillBreak();
     if (!record) co_return;

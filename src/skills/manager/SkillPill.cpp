@@ -91,16 +91,16 @@ engine::Task PuxSkillManager::AddPillOrTime(proto::CharacterCode character, game
         };
     }
     if (playType == kPlayTypeCapsules || playType == kPlayTypeTime) {
-        if (_services.effects) {
-            if (auto at = _services.effects->PlayLimitTarget(playType == kPlayTypeTime)) target = *at;
+        if (S().effects) {
+            if (auto at = S().effects->PlayLimitTarget(playType == kPlayTypeTime)) target = *at;
         }
     }
 
     PlaySkillSound();
     co_await WaitTime(waitTime);
 
-    if (_services.effects) {
-        _services.effects->ShowAddPillOrTimeTrail({}, target, 0.0f, kTrailAnimTime, _sprSkillIcon,
+    if (S().effects) {
+        S().effects->ShowAddPillOrTimeTrail({}, target, 0.0f, kTrailAnimTime, _sprSkillIcon,
                                                   std::move(onArrive));
     } else if (onArrive) {
         onArrive();
@@ -113,16 +113,16 @@ engine::Task PuxSkillManager::AddScore(proto::CharacterCode character, std::int3
     const MapInfo* map = PlayInfo() ? PlayInfo()->PuxMapData.get() : nullptr;
     const bool stage = map && (map->mapType == proto::GAME_MAP_TYPE_STAGE || map->IsEventStage());
     engine::Ref<engine::Canvas> gaugeCanvas;
-    if (stage && _services.effects && _services.effects->HasScoreBoard()) {
+    if (stage && S().effects && S().effects->HasScoreBoard()) {
         // One listener per game: each completion shows the effect once
         // however often the skill was used.
         if (_scoreGaugeListener.IsDisposed()) {
             engine::Ref<PuxSkillManager> self(this);
-            _scoreGaugeListener = _services.effects->ListenScoreGaugeFinished([self](engine::Vector2 gaugePos) {
+            _scoreGaugeListener = S().effects->ListenScoreGaugeFinished([self](engine::Vector2 gaugePos) {
                 if (PuxSkillManager* m = self.Get()) m->OnGaugeComplete(gaugePos);
             });
         }
-        if (engine::Canvas* canvas = _services.effects->ScoreGaugeCanvas()) {
+        if (engine::Canvas* canvas = S().effects->ScoreGaugeCanvas()) {
             canvas->overrideSorting = true;
             canvas->sortingOrder = kScoreGaugeSortingOrder;
             gaugeCanvas = engine::Ref<engine::Canvas>(canvas);
@@ -138,8 +138,8 @@ engine::Task PuxSkillManager::AddScore(proto::CharacterCode character, std::int3
 }
 
 void PuxSkillManager::OnGaugeComplete(engine::Vector2 gaugePos) {
-    if (_services.effects)
-        _services.effects->ShowSkillEffect(gaugePos, 1034, characterCodeUsingAddScoreSkill, 1.0f, 0, true);
+    if (S().effects)
+        S().effects->ShowSkillEffect(gaugePos, 1034, characterCodeUsingAddScoreSkill, 1.0f, 0, true);
 }
 
 }  // namespace tavor

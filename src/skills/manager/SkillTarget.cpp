@@ -82,10 +82,10 @@ PuxBoardSkillTaps& PuxSkillManager::SkillTaps() {
 }
 
 void PuxSkillManager::SendGamePause(bool isPause) const {
-    if (!_services.server) return;
+    if (!S().server) return;
     proto::GamePause pause;
     pause.set_ispause(isPause);
-    _services.server->Send(pause);
+    S().server->Send(pause);
 }
 
 void PuxSkillManager::EndSkillCutIn() const {
@@ -136,8 +136,8 @@ void PuxSkillManager::SelectFieldBreak(proto::CharacterCode character, Point cel
                     ++count;
                 }
         const engine::Vector2 centre{sum.x / static_cast<float>(count), sum.y / static_cast<float>(count)};
-        if (_services.effects)
-            _services.effects->ShowSkillEffect(centre, rewardType, character, TouchSquareScale(n), 0, true);
+        if (S().effects)
+            S().effects->ShowSkillEffect(centre, rewardType, character, TouchSquareScale(n), 0, true);
         FinishSkillBreak(record, rewardType, true);
     }
     ClearSelect();
@@ -302,8 +302,8 @@ engine::Task PuxSkillManager::AimObject(proto::CharacterCode character, std::int
         if (!m) return;
         m->isAimObjectSkill = false;
         *aimPoint = cellUnderMark();
-        if (m->_services.effects && *aimPoint != kNoCell)
-            m->_services.effects->ShowSkillEffect(m->CellCenter(*aimPoint), rewardType, character, 1.0f, 0, true);
+        if (m->S().effects && *aimPoint != kNoCell)
+            m->S().effects->ShowSkillEffect(m->CellCenter(*aimPoint), rewardType, character, 1.0f, 0, true);
     };
     if (_aim && cutIn) {
         auto* source = cutIn->GetComponent<engine::PointerEventSource>();

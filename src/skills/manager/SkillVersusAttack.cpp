@@ -88,14 +88,15 @@ void PuxSkillManager::FireAttackShot(AttackEffect effect, engine::Vector2 end, b
 }
 
 void PuxSkillManager::PlayCharacterSkillSound(proto::CharacterCode character, SKILL_SOUND_TYPE type) const {
-    const GlobalTable* table = _services.table ? _services.table() : nullptr;
-    if (!table || !_services.playSound) return;
+    const GlobalTable* table = S().table ? S().table() : nullptr;
+    if (!table) return;
     const SOUND_GAME_PUX key = table->GetSkillSound(character, type);
-    if (key != SOUND_GAME_PUX::Max) _services.playSound(SoundKeyText(key), SOUND_DATA_TYPE::EffectSingle);
+    if (key != SOUND_GAME_PUX::Max)
+        S().sounds.Play(SoundKeyText(key), SOUND_DATA_TYPE::EffectSingle, SOUND_PLAY_TYPE::Once);
 }
 
 void PuxSkillManager::PlayVersusSound(SOUND_GAME_PUXM key) const {
-    if (_services.playSound) _services.playSound(SoundKeyText(key), SOUND_DATA_TYPE::Effect);
+    S().sounds.Play(SoundKeyText(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
 }
 
 engine::Vector2 PuxSkillManager::LauncherPosition() const {
@@ -144,7 +145,7 @@ void PuxSkillManager::UseCharacterSkill(std::int32_t userIndex, proto::Character
 void PuxSkillManager::AttackSkill(std::int32_t userIndex, proto::CharacterCode useCharacter,
                                   const gameproto::SkillBaseData& skillData,
                                   const proto::GameNewLineSig* newLineData) {
-    PuxVersusSkillWidgets* widgets = _services.versusWidgets;
+    PuxVersusSkillWidgets* widgets = S().versusWidgets;
     switch (skillData.rewardtype()) {
         case kPillLock:
         case kPillSpeed:
@@ -192,7 +193,7 @@ void PuxSkillManager::AttackedSkill(std::int32_t userIndex, proto::CharacterCode
             } else if (newLineData->newlines_size() == 0) {
                 ReportAttacked("[PuxSkillManager.AttackedSkill] NewLines count is 0.");
             } else {
-                if (_services.versusWidgets) _services.versusWidgets->OwnBoardNewLines(*newLineData);
+                if (S().versusWidgets) S().versusWidgets->OwnBoardNewLines(*newLineData);
                 PlayCharacterSkillSound(useCharacter, SKILL_SOUND_TYPE::Multi_Active);
             }
             break;
@@ -222,7 +223,7 @@ void PuxSkillManager::EndSkillAttack(proto::CharacterCode useCharacter, MULTI_PL
         case kPillSpeed:
         case kPillSpawn:
             if (opponent) {
-                if (_services.versusWidgets) _services.versusWidgets->SkillEndMiniMap(rewardType);
+                if (S().versusWidgets) S().versusWidgets->SkillEndMiniMap(rewardType);
             } else if (rewardType == kPillLock) {
                 SetLockRotation(false);
             } else if (rewardType == kPillSpeed) {
@@ -242,7 +243,7 @@ void PuxSkillManager::ShowActiveSkillEffect_Immediately(std::int32_t userIndex, 
                                                         proto::CharacterCode characterCode,
                                                         const gameproto::SkillBaseData& skillData) {
     if (characterCode != kRegenEffectDoctor || skillData.rewardtype() != kRegenLine) return;
-    PuxVersusSkillWidgets* widgets = _services.versusWidgets;
+    PuxVersusSkillWidgets* widgets = S().versusWidgets;
     if (!widgets) return;
     if (userIndex != 0)
         widgets->RegenArrowShowSkillEffect(characterCode, isShow);
@@ -254,7 +255,7 @@ void PuxSkillManager::ShowActiveSkillEffect_Immediately(std::int32_t userIndex, 
 
 void PuxSkillManager::SetAttackGaugeLock(proto::CharacterCode character, MULTI_PLAYER_TYPE attackedPlayer,
                                          bool isLock) {
-    PuxVersusSkillWidgets* widgets = _services.versusWidgets;
+    PuxVersusSkillWidgets* widgets = S().versusWidgets;
     if (isLock && attackedPlayer == MULTI_PLAYER_TYPE::PLAYER) {
         const std::optional<engine::Vector2> gauge =
             widgets ? widgets->AttackGaugePosition(MULTI_PLAYER_TYPE::PLAYER) : std::nullopt;
@@ -263,7 +264,7 @@ void PuxSkillManager::SetAttackGaugeLock(proto::CharacterCode character, MULTI_P
             PuxSkillManager* m = self.Get();
             if (!m) return;
             m->PlayCharacterSkillSound(character, SKILL_SOUND_TYPE::Multi_Active);
-            if (PuxVersusSkillWidgets* w = m->_services.versusWidgets)
+            if (PuxVersusSkillWidgets* w = m->S().versusWidgets)
                 w->AttackGagueLock(MULTI_PLAYER_TYPE::PLAYER, true);
         });
         return;
@@ -277,7 +278,7 @@ void PuxSkillManager::SetAttackGaugeLock(proto::CharacterCode character, MULTI_P
 void PuxSkillManager::SetLockRotation(bool isLock) {
     if (isLock) {
         const std::optional<engine::Vector2> effectPos =
-            _services.versusWidgets ? _services.versusWidgets->LauncherEffectPosition() : std::nullopt;
+            S().versusWidgets ? S().versusWidgets->LauncherEffectPosition() : std::nullopt;
         engine::Ref<PuxSkillManager> self(this);
         FireAttackShot(AttackEffect::LockRotation, effectPos.value_or(LauncherPosition()), false, [self] {
             PuxSkillManager* m = self.Get();
@@ -323,7 +324,7 @@ void PuxSkillManager::SetPillSpeedAcc(bool isAcc, float value, std::int32_t valu
 void PuxSkillManager::SetPillCreateCoolTimeAcc(bool isAcc, float value, std::int32_t valueType) {
     if (isAcc) {
         const std::optional<engine::Vector2> gauge =
-            _services.versusWidgets ? _services.versusWidgets->LauncherCoolTimePosition() : std::nullopt;
+            S().versusWidgets ? S().versusWidgets->LauncherCoolTimePosition() : std::nullopt;
         engine::Ref<PuxSkillManager> self(this);
         FireAttackShot(AttackEffect::PillCoolTime, gauge.value_or(LauncherPosition()), true,
                        [self, value, valueType] {

@@ -56,8 +56,8 @@ engine::Task PuxSkillManager::LandSkillShot(float seconds, std::function<void()>
 void PuxSkillManager::FireSkillShot(engine::Vector2 end, std::function<void()> onArrive, bool showHitEff) {
     const engine::Vector2 start = BoardPosition();
     if (_skillShotTrail && _skillShotTrail(start, end, 0.0f, SKILL_SHOT_TIME, showHitEff, onArrive)) return;
-    if (!_skillShotTrail && _services.effects &&
-        _services.effects->ShowSkillShotTrail(start, end, 0.0f, SKILL_SHOT_TIME, showHitEff, onArrive))
+    if (!_skillShotTrail && S().effects &&
+        S().effects->ShowSkillShotTrail(start, end, 0.0f, SKILL_SHOT_TIME, showHitEff, onArrive))
         return;
     StartTask(LandSkillShot(SKILL_SHOT_TIME, std::move(onArrive)));
 }
@@ -168,8 +168,8 @@ void PuxSkillManager::ApplyStatusChange(VersusChangeUse& use, const engine::Ref<
             AddBlockOnce(movable, block);
         }
         if (use.status == proto::BLOCK_STATUS_DUST) AddBlockOnce(logic->ListDust(), block);
-        if (_services.effects)
-            _services.effects->ShowSkillEffect(WorldOf(obj->transform()), use.rewardType, use.character, 1.0f, 0,
+        if (S().effects)
+            S().effects->ShowSkillEffect(WorldOf(obj->transform()), use.rewardType, use.character, 1.0f, 0,
                                                true);
         ++use.changeCount;
         ConvertServerData(data.point, block.get(), block.get(), use.applySkill);

@@ -122,10 +122,10 @@ bool FriendMailInfo::CheckRecevieLimitOfToday() const {
 void FriendMailInfo::RequestReceiveHeart() {
     if (IsExpired()) return Answer(OnReceived, proto::MAIL_EXPIRED);
     if (!_services->mailbox) return Answer(OnReceived, proto::INVALID_RESPONSE);
-    Indicator(true);
+    _services->indicator.Mini(true);
     _services->mailbox->ReceiveHeart(mailId, expiredAt,
                                      [this, services = _services, alive = std::weak_ptr<bool>(_alive)](ErrorCode code) {
-                                         if (services->miniIndicator) services->miniIndicator(false);
+                                         services->indicator.Mini(false);
                                          const auto live = alive.lock();
                                          if (!live || !*live) return;
                                          if (code == proto::NONE) OnHeartTaken();
@@ -139,11 +139,9 @@ void FriendMailInfo::OnHeartTaken() {
     const Services& s = *_services;
     if (s.trackSocialEvent)
         s.trackSocialEvent(kSocialActivityReceiveHeart, friendshipType, _snsUserId, _multipleFriendship);
-    if (s.trackPropertyEvent) {
-        const std::int32_t hearts = s.myInfo ? s.myInfo->hearts.Value() : 0;
-        s.trackPropertyEvent(kPropertyHeart, kReasonSocialReward, 1, hearts, std::string());
-    }
-    if (s.flushEvents) s.flushEvents();
+    s.analytics.TrackProperty(kPropertyHeart, kReasonSocialReward, 1, s.myInfo ? s.myInfo->hearts.Value() : 0,
+                              std::string());
+    s.analytics.Flush();
 }
 
 void FriendMailInfo::SetSendHeart() {
@@ -155,10 +153,10 @@ void FriendMailInfo::SetSendHeart() {
 void FriendMailInfo::DeleteMail() {
     if (IsExpired()) return Answer(OnDeleted, proto::MAIL_EXPIRED);
     if (!_services->mailbox) return Answer(OnDeleted, proto::INVALID_RESPONSE);
-    Indicator(true);
+    _services->indicator.Mini(true);
     _services->mailbox->DeleteFriendMail(mailId, expiredAt,
                                          [this, services = _services, alive = std::weak_ptr<bool>(_alive)](ErrorCode code) {
-                                             if (services->miniIndicator) services->miniIndicator(false);
+                                             services->indicator.Mini(false);
                                              const auto live = alive.lock();
                                              if (!live || !*live) return;
                                              if (code == proto::NONE) _deletable = true;

@@ -26,6 +26,8 @@
 #include "Mailbox.pb.h"
 #include "app/Error.h"
 #include "app/play/UserData.h"
+#include "roles/Analytics.h"
+#include "roles/BusyIndicator.h"
 #include "session/social/MailboxRequests.h"
 #include "social/links/SocialFriendCache.h"
 
@@ -54,30 +56,28 @@ FriendMailTimeLeft FriendMailTimeLeftOf(double secondsLeft);
 class FriendMailInfo {
 public:
     struct Services {
+        // The small busy indicator, on while a request waits.
+        BusyIndicator& indicator;
+        // A heart taken: its money event, then the flush.
+        Analytics& analytics;
         // Required: the player data and the mailbox exchanges (clock, heart
         // checks, requests).
         GlobalMyInfo* myInfo = nullptr;
-        std::shared_ptr<MailboxRequests> mailbox;
+        std::shared_ptr<MailboxRequests> mailbox{};
         // The social friend caches (a heart request's picture).
-        SocialFriendCache social;
+        SocialFriendCache social{};
         // The plain text of a label of `Popup_MailBox`; unset: the label.
-        std::function<std::string(std::string_view label)> text;
+        std::function<std::string(std::string_view label)> text{};
         // A text as rich text at a font size; unset: as it stands.
-        std::function<std::string(const std::string& text, int fontSize)> richText;
+        std::function<std::string(const std::string& text, int fontSize)> richText{};
         // Seconds from UTC of the device (an expiry without a zone is local).
         std::chrono::seconds localUtcOffset{0};
         // ---- Optional ----
-        std::function<void(bool on)> miniIndicator;
         // Analytics: the social event (activity, friendship, friend's social
-        // id, friends through several channels), the money event (PropertyType,
-        // reason, quantity, balance, detail) and the queue sent.
+        // id, friends through several channels).
         std::function<void(std::int32_t activity, FriendshipType friendship, const std::string& snsUserId,
                            bool multiple)>
-            trackSocialEvent;
-        std::function<void(std::int32_t type, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
-                           const std::string& detail)>
-            trackPropertyEvent;
-        std::function<void()> flushEvents;
+            trackSocialEvent{};
 
         std::string Text(std::string_view label) const { return text ? text(label) : std::string(label); }
         std::string Rich(const std::string& plain, int fontSize) const {
@@ -126,9 +126,6 @@ private:
     std::optional<double> SecondsLeft() const;
     void Answer(const ResultCallback& callback, ErrorCode code) const {
         if (callback) callback(code);
-    }
-    void Indicator(bool on) const {
-        if (_services->miniIndicator) _services->miniIndicator(on);
     }
     void OnHeartTaken();
 

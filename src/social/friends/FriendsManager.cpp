@@ -145,9 +145,7 @@ void FriendsManager::GiveMeHeartWithSNS(SnsType type, std::int64_t, const std::s
         return;
     }
     if (type == SnsType::FACEBOOK && _services.facebookRequest) {
-        const std::string text = _services.commonText ? _services.commonText("Facebook_HeartRequestMsg")
-                                                      : std::string("Facebook_HeartRequestMsg");
-        _services.facebookRequest(snsUserId, text);
+        _services.facebookRequest(snsUserId, _services.texts.Text(MS_FILE_TYPE::Base_Common, "Facebook_HeartRequestMsg"));
     }
 }
 

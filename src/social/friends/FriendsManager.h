@@ -21,6 +21,7 @@
 #include "Friends.pb.h"
 #include "app/Error.h"
 #include "app/play/UserData.h"
+#include "roles/Texts.h"
 #include "session/social/FriendRequests.h"
 #include "social/friends/FriendInfo.h"
 #include "social/links/SocialFriendCache.h"
@@ -46,16 +47,17 @@ public:
         std::function<void(const Error& error, const proto::FriendInfoByInviteTokenRes* reply)>;
 
     struct Services {
+        // The Facebook request's text ("Facebook_HeartRequestMsg" of
+        // "Base_Common").
+        Texts& texts;
         // The social logins and friend caches (the records' names, the
         // world-map request's include flags).
-        SocialFriendCache social;
+        SocialFriendCache social{};
         // The messenger's heart-request and present template messages, and a
         // Facebook app request (user id, text); unset: nothing is sent.
-        std::function<void(const std::string& snsUserId)> zinnetHeartRequest;
-        std::function<void(const std::string& snsUserId)> zinnetPresent;
-        std::function<void(const std::string& snsUserId, const std::string& message)> facebookRequest;
-        // The common file's text of a label ("Facebook_HeartRequestMsg").
-        std::function<std::string(std::string_view label)> commonText;
+        std::function<void(const std::string& snsUserId)> zinnetHeartRequest{};
+        std::function<void(const std::string& snsUserId)> zinnetPresent{};
+        std::function<void(const std::string& snsUserId, const std::string& message)> facebookRequest{};
     };
 
     FriendsManager(FriendRequests& requests, Services services);

@@ -8,7 +8,6 @@
 
 #include "app/PubSubSystem.h"
 #include "assets/sound/AudioClipTable.h"
-#include "assets/sound/SoundManager.h"
 #include "board/game/PuxGameBoard.h"
 #include "engine/Engine.h"
 #include "rules/map/MapInfoParser.h"
@@ -60,11 +59,11 @@ engine::Subject<PuxsGameField::GameEnded>& PuxsGameField::OnGameEnded() {
 
 void PuxsGameField::DeclareRequired(RequiredHooks& hooks) const {
     PuxGameField::DeclareRequired(hooks);
-    const PuxsGameFieldDoors& d = _services.doors;
-    hooks.Need("link", _services.link)
-        .Need("boxes", _services.boxes)
-        .Need("scenes", _services.scenes)
-        .Need("indicator", _services.indicator)
+    const PuxsGameFieldDoors& d = Services().doors;
+    hooks.Need("link", Services().link)
+        .Need("boxes", Services().boxes)
+        .Need("scenes", Services().scenes)
+        .Need("indicator", Services().indicator)
         .Need("hudOnGameReady", d.hudOnGameReady)
         .Need("initSkillManager", d.initSkillManager)
         .Need("initEffect", d.initEffect)
@@ -81,14 +80,19 @@ void PuxsGameField::DeclareRequired(RequiredHooks& hooks) const {
 
 void PuxsGameField::SetServices(PuxsGameFieldServices services) {
     Unsubscribe();
-    _services = std::move(services);
+    _services.emplace(std::move(services));
     if (isActiveAndEnabled()) Subscribe();
+}
+
+const PuxsGameFieldServices& PuxsGameField::Services() const {
+    static const PuxsGameFieldServices unset{.sounds = NoSounds()};
+    return _services ? *_services : unset;
 }
 
 // ---- Scene start and subscriptions ----
 
 void PuxsGameField::Start() {
-    if (_services.indicator) _services.indicator->Show(INDICATOR_TYPE::FULL, false);
+    if (Services().indicator) Services().indicator->Show(INDICATOR_TYPE::FULL, false);
     if (engine::GameObject* dim = loadingDimmed.Get()) dim->SetActive(true);
     StartTask(SceneBase::OnStart());
     OnStartField();
@@ -111,8 +115,8 @@ void PuxsGameField::OnDisable() { Unsubscribe(); }
 // now: the facade keeps them across logins, so a re-login that replaces the
 // agent does not silence the stage.
 void PuxsGameField::Subscribe() {
-    if (!_services.link || !_pushes.empty()) return;
-    GameServerRequests& server = _services.link->Requests();
+    if (!Services().link || !_pushes.empty()) return;
+    GameServerRequests& server = Services().link->Requests();
     std::weak_ptr<bool> alive = _alive;
     _pushes.push_back(server.Subscribe<proto::GameStartMsg>([this, alive](const proto::GameStartMsg& msg) {
         if (!alive.expired()) OnGameStart(msg);
@@ -129,8 +133,8 @@ void PuxsGameField::Subscribe() {
 }
 
 void PuxsGameField::Unsubscribe() {
-    if (_services.link) {
-        for (const auto id : _pushes) _services.link->Requests().Unsubscribe(id);
+    if (Services().link) {
+        for (const auto id : _pushes) Services().link->Requests().Unsubscribe(id);
     }
     _pushes.clear();
     if (_busListening) {
@@ -140,7 +144,7 @@ void PuxsGameField::Unsubscribe() {
 }
 
 void PuxsGameField::OnRemainTime(const GameRemainTimeChangedMessage& message) {
-    if (_services.doors.onGameRemainTimeChanged) _services.doors.onGameRemainTimeChanged(*this, message.RemainTime);
+    if (Services().doors.onGameRemainTimeChanged) Services().doors.onGameRemainTimeChanged(*this, message.RemainTime);
 }
 
 // ---- The ready handshake ----
@@ -156,7 +160,7 @@ bool PuxsGameField::IsReadyTaskRunning() const { return engine::Engine::Instance
 
 engine::Task PuxsGameField::CoSendReadySingleStage(std::string stage, std::vector<proto::UseItemData> items) {
     _onReadySingleStageRes = false;
-    PuxsStageLink* link = _services.link;
+    PuxsStageLink* link = Services().link;
     if (!link) co_return;
     std::weak_ptr<bool> alive = _alive;
     for (int sent = 0; sent < kReadySendLimit;) {
@@ -180,9 +184,9 @@ void PuxsGameField::OnReadyRoom(const std::string& stage, const std::vector<prot
         if (answer) OnReadyStage(*answer);
         return;
     }
-    if (result != CreateRoomResult::CREATE_ROOM_FAIL_ALREADY_JOINED_ROOM || !_services.link) return;
+    if (result != CreateRoomResult::CREATE_ROOM_FAIL_ALREADY_JOINED_ROOM || !Services().link) return;
     std::weak_ptr<bool> alive = _alive;
-    _services.link->Requests().Request<proto::StageReadyRes>(
+    Services().link->Requests().Request<proto::StageReadyRes>(
         proto::SingleStageResReq(),
         [this, alive, stage, items](std::optional<proto::StageReadyRes> stored) {
             if (!alive.expired()) OnStoredReadyAnswer(stage, items, stored);
@@ -196,7 +200,7 @@ void PuxsGameField::OnStoredReadyAnswer(const std::string& stage, const std::vec
     if (_onReadySingleStageRes) return;
     if (!stored || stored->error() != proto::NONE) return;
     const std::shared_ptr<const MapInfo> map = ReadStageMap(stored->mapdata());
-    PuxsStageLink* link = _services.link;
+    PuxsStageLink* link = Services().link;
     if (!map) {
         // The room held cannot be played: leave it, so that the next try
         // from the ready popup gets a fresh room.
@@ -226,7 +230,7 @@ void PuxsGameField::OnStoredReadyAnswer(const std::string& stage, const std::vec
 
 void PuxsGameField::OnReadyStage(const proto::StageReadyRes& response) {
     if (_onReadySingleStageRes) return;
-    const PuxsGameFieldDoors& d = _services.doors;
+    const PuxsGameFieldDoors& d = Services().doors;
     if (response.error() != proto::NONE) {
         // A refusal is final: no more rooms and no time-out box behind it.
         _onReadySingleStageRes = true;
@@ -238,8 +242,8 @@ void PuxsGameField::OnReadyStage(const proto::StageReadyRes& response) {
         };
         if (response.error() == proto::NOT_ENOUGH_HEART && d.openHeartShop) {
             d.openHeartShop(back);
-        } else if (_services.boxes) {
-            _services.boxes->OpenErrorBox(response.error(), kPopupDepthDefault, true, back);
+        } else if (Services().boxes) {
+            Services().boxes->OpenErrorBox(response.error(), kPopupDepthDefault, true, back);
         }
         return;
     }
@@ -284,7 +288,7 @@ void PuxsGameField::OnReadyStage(const proto::StageReadyRes& response) {
         const std::vector<std::string> ids(response.transactionids().begin(), response.transactionids().end());
         d.completeTransaction(ids, [this, alive](const Error& error, std::int32_t total, std::int32_t free) {
             if (alive.expired() || error.Code() != proto::NONE) return;
-            if (_services.doors.updateDiamonadInfo) _services.doors.updateDiamonadInfo(total, free);
+            if (Services().doors.updateDiamonadInfo) Services().doors.updateDiamonadInfo(total, free);
             SendUlmeterReadyItem();
         });
     } else {
@@ -294,22 +298,22 @@ void PuxsGameField::OnReadyStage(const proto::StageReadyRes& response) {
 
 void PuxsGameField::EndHandshakeWithBox(proto::ErrorCode code) {
     HideLoading();
-    if (!_services.boxes) return;
+    if (!Services().boxes) return;
     std::weak_ptr<bool> alive = _alive;
-    _services.boxes->OpenErrorBox(code, kPopupDepthDefault, true, [this, alive](PopupResult) {
+    Services().boxes->OpenErrorBox(code, kPopupDepthDefault, true, [this, alive](PopupResult) {
         if (!alive.expired()) BackToReadyPopupOrLobby();
     });
 }
 
 void PuxsGameField::BackToReadyPopupOrLobby() {
-    if (_services.scenes && _services.scenes->CurrentMainScene() != SCENE_TYPE::PuxsGameScene) return;
+    if (Services().scenes && Services().scenes->CurrentMainScene() != SCENE_TYPE::PuxsGameScene) return;
     GlobalPlayInfo* info = PlayInfo();
-    if (info && info->PuxMapData && _services.doors.openStageReadyPopup) {
+    if (info && info->PuxMapData && Services().doors.openStageReadyPopup) {
         OpenStageReadyPopup(info->PuxMapData);
         return;
     }
     if (info) info->SetGameState(GameState::None);
-    if (_services.scenes) _services.scenes->GoToScene(SCENE_TYPE::LobbyScene);
+    if (Services().scenes) Services().scenes->GoToScene(SCENE_TYPE::LobbyScene);
 }
 
 // ---- Game ready and start ----
@@ -317,7 +321,7 @@ void PuxsGameField::BackToReadyPopupOrLobby() {
 engine::Task PuxsGameField::SetGameReady(bool, std::function<void()> onComplelte) {
     GlobalPlayInfo* info = PlayInfo();
     if (!info || !info->PuxMapData) co_return;
-    const PuxsGameFieldDoors& d = _services.doors;
+    const PuxsGameFieldDoors& d = Services().doors;
     _onGameReadyRes = false;
     _onGameEndRes = false;
     _sigsAtContinue.reset();
@@ -345,19 +349,14 @@ void PuxsGameField::OnGameStart(const proto::GameStartMsg& msg) {
     OnGameStarted().OnNext(GameStarted{info ? info->PuxMapData : nullptr, msg});
     if (info && info->gameState.Value() != GameState::Continue) {
         info->SetGameState(GameState::Play);
-        if (_services.doors.samePillColorCount && _services.doors.samePillColorCount() > 0) {
+        if (Services().doors.samePillColorCount && Services().doors.samePillColorCount() > 0) {
             PlaySound(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(SOUND_GAME_PUX::Skill_Supporter_Active),
                       SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
         }
     }
     const std::string autoPlay =
         AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(SOUND_COMMON::Tutorial_AutoPlay_BGM);
-    bool autoPlaying = false;
-    if (_services.doors.isSoundPlaying) {
-        autoPlaying = _services.doors.isSoundPlaying(autoPlay);
-    } else if (SoundManager* sound = SoundManager::Inst()) {
-        autoPlaying = sound->IsPlaying(std::string_view(autoPlay));
-    }
+    const bool autoPlaying = Services().sounds.IsPlaying(autoPlay);
     const std::string music = IngameBGMKey(autoPlaying);
     if (!music.empty()) PlaySound(music, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
     _onGameReadyRes = true;
@@ -374,7 +373,7 @@ void PuxsGameField::OnGameResult(const proto::GameResult& msg) {
     GlobalPlayInfo* info = PlayInfo();
     OnGameEnded().OnNext(GameEnded{info ? info->PuxMapData : nullptr, msg});
     _onGameEndRes = true;
-    if (_services.doors.onGameResult) _services.doors.onGameResult(*this, msg);
+    if (Services().doors.onGameResult) Services().doors.onGameResult(*this, msg);
 }
 
 void PuxsGameField::OnContinue() {
@@ -387,13 +386,13 @@ void PuxsGameField::OnContinue() {
 // ---- Boxes, popups and the back key ----
 
 void PuxsGameField::HandleError(proto::ErrorCode errorCode) {
-    if (!_services.boxes) return;
+    if (!Services().boxes) return;
     // The box may close after the scene (and its doors) are gone: then the
     // scene has been left already and there is nothing to do.
     std::weak_ptr<bool> alive = _alive;
-    _services.boxes->OpenErrorBox(errorCode, OVER_THE_TUTORIAL, true, [this, alive](PopupResult result) {
+    Services().boxes->OpenErrorBox(errorCode, OVER_THE_TUTORIAL, true, [this, alive](PopupResult result) {
         if (alive.expired() || result == PopupResult::NONE) return;
-        PuxBoardScenes* scenes = _services.scenes;
+        PuxBoardScenes* scenes = Services().scenes;
         if (!scenes || scenes->CurrentMainScene() == SCENE_TYPE::LobbyScene) return;
         if (GlobalPlayInfo* info = PlayInfo()) info->SetGameState(GameState::None);
         scenes->GoToScene(SCENE_TYPE::LobbyScene);
@@ -401,17 +400,17 @@ void PuxsGameField::HandleError(proto::ErrorCode errorCode) {
 }
 
 void PuxsGameField::HideLoading() {
-    if (_services.indicator) _services.indicator->Hide();
+    if (Services().indicator) Services().indicator->Hide();
     if (engine::GameObject* dim = loadingDimmed.Get()) dim->SetActive(false);
 }
 
 void PuxsGameField::OpenStageReadyPopup(std::shared_ptr<const MapInfo> mapInfo) {
-    const PuxsGameFieldDoors& d = _services.doors;
+    const PuxsGameFieldDoors& d = Services().doors;
     if (!d.openStageReadyPopup) return;
     std::weak_ptr<bool> alive = _alive;
     d.openStageReadyPopup(*this, std::move(mapInfo), [this, alive](PopupResult result) {
         if (alive.expired()) return;
-        if (_services.doors.closeAllPopupsButEventStage) _services.doors.closeAllPopupsButEventStage();
+        if (Services().doors.closeAllPopupsButEventStage) Services().doors.closeAllPopupsButEventStage();
         if (result == PopupResult::FORCE || result == PopupResult::EXIT) engine::Engine::Instance().time().SetTimeScale(1.0);
     });
     PlaySound(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(SOUND_GAME_PUXS::POPUP_READY_BGM),
@@ -419,10 +418,10 @@ void PuxsGameField::OpenStageReadyPopup(std::shared_ptr<const MapInfo> mapInfo) 
 }
 
 void PuxsGameField::EventPrevKey() {
-    const PuxsGameFieldDoors& d = _services.doors;
+    const PuxsGameFieldDoors& d = Services().doors;
     if (d.tutorialRunning && d.tutorialRunning()) {
         const bool closedBox = d.closeTopMessageBox && d.closeTopMessageBox();
-        const bool linked = _services.link && _services.link->IsConnected() && _services.link->IsLoggedIn();
+        const bool linked = Services().link && Services().link->IsConnected() && Services().link->IsLoggedIn();
         if (!closedBox && linked) {
             const bool pressed = d.pressTutorialBubble && d.pressTutorialBubble();
             if (!pressed && d.closeTopTutorialPopup) d.closeTopTutorialPopup();
@@ -433,18 +432,14 @@ void PuxsGameField::EventPrevKey() {
 }
 
 void PuxsGameField::PlaySound(const std::string& keyText, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-    if (_services.doors.playSound) {
-        _services.doors.playSound(keyText, type, play);
-    } else if (SoundManager* sound = SoundManager::Inst()) {
-        sound->PlaySound(keyText, type, play);
-    }
+    Services().sounds.Play(keyText, type, play);
 }
 
 // ---- Analytics ----
 
 void PuxsGameField::SendUlmeterBonusStage() {
     GlobalPlayInfo* info = PlayInfo();
-    const PuxsGameFieldDoors& d = _services.doors;
+    const PuxsGameFieldDoors& d = Services().doors;
     if (!info || info->savedBonusStageStatus != BonusStageSatus::Paid) return;
     if (d.trackDiamondsEvent) d.trackDiamondsEvent("U_GAME_PLAY", "");
     if (d.flushAnalytics) d.flushAnalytics();
@@ -453,7 +448,7 @@ void PuxsGameField::SendUlmeterBonusStage() {
 void PuxsGameField::SendUlmeterReadyItem() {
     GlobalPlayInfo* info = PlayInfo();
     if (!info || info->equippedItem.empty()) return;
-    const PuxsGameFieldDoors& d = _services.doors;
+    const PuxsGameFieldDoors& d = Services().doors;
     const MapInfo* map = info->PuxMapData.get();
     std::string coinDetail;
     std::string diamondDetail;

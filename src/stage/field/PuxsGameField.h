@@ -30,17 +30,21 @@
 #include "engine/GameObject.h"
 #include "engine/tasks/Observable.h"
 #include "engine/tasks/TaskRunner.h"
+#include "roles/Sounds.h"
 #include "stage/field/PuxsGameFieldDoors.h"
 #include "stage/field/PuxsStageLink.h"
 
 namespace tavor {
 
 struct PuxsGameFieldServices {
+    // The stage music, the supporters' sound at the start, and whether the
+    // tutorial's auto-play music plays.
+    Sounds& sounds;
     PuxsStageLink* link = nullptr;
     PuxBoardBoxes* boxes = nullptr;
     PuxBoardScenes* scenes = nullptr;
     LoadingIndicator* indicator = nullptr;
-    PuxsGameFieldDoors doors;
+    PuxsGameFieldDoors doors{};
 };
 
 // The stage-ready request's item type of an equipped item: free GameItem,
@@ -71,7 +75,8 @@ public:
 
     // Replaces the services; the pushes move to the new link.
     void SetServices(PuxsGameFieldServices services);
-    const PuxsGameFieldServices& Services() const { return _services; }
+    // The installed services; until then silent ones with nothing set.
+    const PuxsGameFieldServices& Services() const;
 
     std::string HookOwnerName() const override { return "PuxsGameField"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
@@ -127,7 +132,7 @@ private:
     void Subscribe();
     void Unsubscribe();
 
-    PuxsGameFieldServices _services;
+    std::optional<PuxsGameFieldServices> _services;
     bool _onReadySingleStageRes = false;
     bool _onGameReadyRes = false;
     bool _onGameEndRes = false;

@@ -88,8 +88,6 @@ PuxsGameFieldDoors RecordingFieldDoors::Doors() {
         return true;
     };
     d.closeTopTutorialPopup = [note] { note("closeTopTutorialPopup"); };
-    d.playSound = [this](const std::string& key, SOUND_DATA_TYPE, SOUND_PLAY_TYPE) { sounds.push_back(key); };
-    d.isSoundPlaying = [](const std::string&) { return false; };
     d.onGameResult = [this](PuxsGameField&, const proto::GameResult& result) { results.push_back(result); };
     d.onGameRemainTimeChanged = [this](PuxsGameField&, std::int32_t seconds) { remainSeconds.push_back(seconds); };
     return d;

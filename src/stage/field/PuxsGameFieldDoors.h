@@ -2,8 +2,8 @@
 // What the single-player field asks of the parts around it that it does not
 // own: the HUD, the board's stage-specific views, the result panel, the
 // popups of the stage screens, the shop, the progress model, the events and
-// world map, the player data, the purchase confirmation, analytics, the
-// tutorial and sound. Each door is a std::function the client assembly fills;
+// world map, the player data, the purchase confirmation, analytics and the
+// tutorial. Each door is a std::function the client assembly fills;
 // `RecordingFieldDoors` fills them with recorders for tests and hosts.
 //
 // Threading: main thread only. A door may call back synchronously (a popup
@@ -19,6 +19,7 @@
 #include "app/Error.h"
 #include "board/game/PuxBoardServices.h"
 #include "engine/tasks/Task.h"
+#include "roles/Sounds.h"
 #include "rules/PuxSound.h"
 #include "rules/map/MapInfo.h"
 
@@ -103,11 +104,6 @@ struct PuxsGameFieldDoors {
     // Closes the tutorial popup with FORCE when it is on top.
     std::function<void()> closeTopTutorialPopup;
 
-    // ---- Sound ----
-    // Plays a key text; unset: the sound manager.
-    std::function<void(const std::string& keyText, SOUND_DATA_TYPE, SOUND_PLAY_TYPE)> playSound;
-    std::function<bool(const std::string& keyText)> isSoundPlaying;
-
     // ---- Game result (the result handling, filled by its owner) ----
     std::function<void(PuxsGameField&, const proto::GameResult&)> onGameResult;
     std::function<void(PuxsGameField&, std::int32_t remainSeconds)> onGameRemainTimeChanged;
@@ -155,7 +151,8 @@ public:
     std::vector<std::pair<std::int32_t, std::int32_t>> diamonds;
     std::vector<Transaction> transactions;
     std::vector<std::string> analytics;  // "item G_BUY_ITEM 4 1 ...", "property ...", "diamonds ...", "flush"
-    std::vector<std::string> sounds;     // key texts
+    // The sounds the field plays, for its services' `sounds`.
+    RecordingSounds sounds;
     std::vector<proto::GameResult> results;
     std::vector<std::int32_t> remainSeconds;
 

@@ -57,12 +57,17 @@ PuxGameBoard* PuxsPanelPlay::Board() const {
     return field ? field->GameBoard() : nullptr;
 }
 
+const PuxsPanelPlayServices& PuxsPanelPlay::S() const {
+    static const PuxsPanelPlayServices unset{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
+    return _services ? *_services : unset;
+}
+
 void PuxsPanelPlay::PlaySound(const std::string& keyText, SOUND_DATA_TYPE type) const {
-    if (_services.playSound) _services.playSound(keyText, type);
+    S().sounds.Play(keyText, type, SOUND_PLAY_TYPE::Once);
 }
 
 void PuxsPanelPlay::SetTutorialCondition(PanelTutorialEvent type) {
-    if (_services.tutorial) _services.tutorial->SetCurEventConditionType(type);
+    if (S().tutorial) S().tutorial->SetCurEventConditionType(type);
 }
 
 bool PuxsPanelPlay::IsReadyGoRunning() const { return engine::Engine::Instance().tasks().IsRunning(coAnimEndCheck); }
@@ -120,7 +125,7 @@ void PuxsPanelPlay::OnCopied(const engine::CopyMap& map) {
 void PuxsPanelPlay::OnStart() {
     if (auto* info = goDebugInfo.Get()) info->SetActive(false);
     if (auto* viewer = debugScoreViewer.Get()) viewer->SetActive(false);
-    if (!_services.playInfo) {
+    if (!S().playInfo) {
         engine::Debug::LogError("PuxsPanelPlay: no play info; the panel does not start");
         return;
     }
@@ -128,7 +133,7 @@ void PuxsPanelPlay::OnStart() {
     // state change is handled twice.
     _startSubscriptions.items.clear();
     auto& subs = _startSubscriptions.items;
-    GlobalPlayInfo& info = *_services.playInfo;
+    GlobalPlayInfo& info = *S().playInfo;
 
     // The game-state reaction runs with or without the ready-go animation:
     // the start handshake hangs on it.
@@ -138,8 +143,8 @@ void PuxsPanelPlay::OnStart() {
     if (auto* pause = btnPause.Get()) subs.push_back(pause->onClick.Subscribe([this] { ShowPauseMenu(); }));
     if (playLimit) playLimit->OnStart(*this);
     subs.push_back(info.gameState.Subscribe([this](const GameState& s) { OnButtonGameState(s); }));
-    if (_services.tutorial)
-        subs.push_back(_services.tutorial->SubscribeOnTutorial([this](bool on) { OnTutorialChanged(on); }));
+    if (S().tutorial)
+        subs.push_back(S().tutorial->SubscribeOnTutorial([this](bool on) { OnTutorialChanged(on); }));
     subs.push_back(info.gameState.Subscribe([this](const GameState& s) {
         if (s == GameState::MissionCheck) OnMissionCheck();
     }));
@@ -148,9 +153,9 @@ void PuxsPanelPlay::OnStart() {
     subs.push_back(info.User[0].score.Subscribe([this](const float& score) {
         if (gameScore) gameScore->AddScore(static_cast<std::int32_t>(std::trunc(score)));
     }));
-    _scriptWhenGetFailureItem = _services.popupEventText ? _services.popupEventText("Event_ContinuousFail") : "";
-    if (_services.updateGameItem) {
-        subs.push_back(_services.updateGameItem->Subscribe([this](const bool& updated) {
+    _scriptWhenGetFailureItem = S().popupEventText ? S().popupEventText("Event_ContinuousFail") : "";
+    if (S().updateGameItem) {
+        subs.push_back(S().updateGameItem->Subscribe([this](const bool& updated) {
             if (updated && gameObject().activeInHierarchy()) InitActiveItemSlots();
         }));
     }
@@ -161,7 +166,7 @@ void PuxsPanelPlay::OnGameStateChanged(GameState state) {
         SetTutorialCondition(PanelTutorialEvent::IngamePlaying);
         return;
     }
-    if (_services.tutorial && _services.tutorial->CurEventConditionType() == PanelTutorialEvent::IngamePlaying)
+    if (S().tutorial && S().tutorial->CurEventConditionType() == PanelTutorialEvent::IngamePlaying)
         SetTutorialCondition(PanelTutorialEvent::None);
     if (state == GameState::GameEnd) {
         if (auto* skill = characterSkill.Get())
@@ -182,7 +187,7 @@ void PuxsPanelPlay::OnGameEndType(proto::GameEndType endType) {
 
 engine::Task PuxsPanelPlay::CoOnGameReady(PuxGameField& gameField) {
     const engine::Ref<PuxGameField> field(&gameField);
-    const std::shared_ptr<const MapInfo> map = _services.playInfo ? _services.playInfo->PuxMapData : nullptr;
+    const std::shared_ptr<const MapInfo> map = S().playInfo ? S().playInfo->PuxMapData : nullptr;
     DebugNumOfBrokenVirus(0);
     if (liquidEffectBG)
         if (auto* liquid = liquidEffectBG->LiquidAnimationObject()) liquid->SetActive(false);
@@ -200,9 +205,9 @@ engine::Task PuxsPanelPlay::CoOnGameReady(PuxGameField& gameField) {
             if (_bonusStageBackground) image->sprite = _bonusStageBackground;
             image->gameObject().SetActive(true);
         }
-        if (_services.loadBonusStageOverlay && map) {
+        if (S().loadBonusStageOverlay && map) {
             engine::Transform* parent = imgBackground ? &imgBackground->transform() : nullptr;
-            auto overlay = _services.loadBonusStageOverlay(*map, parent);
+            auto overlay = S().loadBonusStageOverlay(*map, parent);
             co_await overlay;
         }
     } else {
@@ -242,7 +247,7 @@ engine::Task PuxsPanelPlay::CoOnGameReady(PuxGameField& gameField) {
     if (playLimit) playLimit->OnGameReady(*field);
     if (auto* skill = characterSkill.Get()) {
         skill->OnGameReady(*field);
-        const proto::CharacterCode main = _services.playInfo->User[0].characterInfo[0].characterCode.Value();
+        const proto::CharacterCode main = S().playInfo->User[0].characterInfo[0].characterCode.Value();
         skill->SetSkill(main, [field] {
             if (field)
                 if (auto* board = field->GameBoard()) board->isSkillOn(true);
@@ -251,7 +256,7 @@ engine::Task PuxsPanelPlay::CoOnGameReady(PuxGameField& gameField) {
     if (liquidEffectBG) liquidEffectBG->OnGameReady();
     ShowLiquidArrow(false);
     if (auto* effect = _delBlockItemEffect.Get()) effect->SetActive(false);
-    if (_services.tutorial) _services.tutorial->InitSpeechBubble();
+    if (S().tutorial) S().tutorial->InitSpeechBubble();
     if (map) SetUpButtonsAndPads(*map);
 }
 
@@ -271,9 +276,9 @@ engine::Task PuxsPanelPlay::CoLoadMissionWidget(std::shared_ptr<const MapInfo> m
     const bool bonus = map->mapType == proto::GAME_MAP_TYPE_BONUS_STAGE;
     const bool hidden = map->mapType == proto::GAME_MAP_TYPE_HIDDEN_STAGE;
     engine::Transform* parent = mission ? mission.Get() : nullptr;
-    if ((bonus || hidden) && _services.loadMissionWidget) {
+    if ((bonus || hidden) && S().loadMissionWidget) {
         auto result = std::make_shared<Reported<PuxsPanelMission*>>();
-        _services.loadMissionWidget(bonus ? "Mission_BonusStage" : "Mission_HiddenStage", parent,
+        S().loadMissionWidget(bonus ? "Mission_BonusStage" : "Mission_HiddenStage", parent,
                                     [result](PuxsPanelMission* widget) {
                                         result->done = true;
                                         result->value = widget;
@@ -294,9 +299,9 @@ engine::Task PuxsPanelPlay::CoLoadMissionWidget(std::shared_ptr<const MapInfo> m
 engine::Task PuxsPanelPlay::CoLoadScoreWidget(std::shared_ptr<const MapInfo> map) {
     if (map->mapType == proto::GAME_MAP_TYPE_HIDDEN_STAGE || map->mapType == proto::GAME_MAP_TYPE_BONUS_STAGE)
         co_return;
-    if (!gameScore && _services.loadScorePanel) {
+    if (!gameScore && S().loadScorePanel) {
         auto result = std::make_shared<Reported<PuxsPanelScore*>>();
-        _services.loadScorePanel(*map, scoreHolder ? scoreHolder.Get() : nullptr,
+        S().loadScorePanel(*map, scoreHolder ? scoreHolder.Get() : nullptr,
                                  [result](PuxsPanelScore* score) {
                                      result->done = true;
                                      result->value = score;
@@ -311,7 +316,7 @@ engine::Task PuxsPanelPlay::CoLoadScoreWidget(std::shared_ptr<const MapInfo> map
 // ---- Backgrounds ----
 
 void PuxsPanelPlay::LoadBG(std::function<void()> onComplete) {
-    if (!imgBackground || !_services.playInfo) {
+    if (!imgBackground || !S().playInfo) {
         if (onComplete) onComplete();
         return;
     }
@@ -338,8 +343,8 @@ void PuxsPanelPlay::LoadBG(std::function<void()> onComplete) {
         return;
     }
     auto loaded = std::make_shared<Reported<std::optional<engine::Sprite>>>();
-    const bool requested = _services.loadSprite &&
-                           _services.loadSprite(bundle, sprite, [loaded](std::optional<engine::Sprite> s) {
+    const bool requested = S().loadSprite &&
+                           S().loadSprite(bundle, sprite, [loaded](std::optional<engine::Sprite> s) {
                                loaded->done = true;
                                loaded->value = std::move(s);
                            });
@@ -353,8 +358,8 @@ void PuxsPanelPlay::LoadBG(std::function<void()> onComplete) {
         auto wait = engine::WaitUntil([loaded] { return loaded->done; });
         if (!loaded->done) co_await wait;
         auto made = std::make_shared<Reported<engine::GameObject*>>();
-        if (!effect.empty() && self->_services.loadEffect) {
-            self->_services.loadEffect(bundle, effect, nullptr, [made](engine::GameObject* o) {
+        if (!effect.empty() && self->S().loadEffect) {
+            self->S().loadEffect(bundle, effect, nullptr, [made](engine::GameObject* o) {
                 made->done = true;
                 made->value = o;
             });
@@ -378,8 +383,8 @@ engine::Task PuxsPanelPlay::CoEventStageBackground() {
     for (std::int32_t tries = 0; !sprEventStageBackground && tries < kBackgroundTries; ++tries) {
         auto loaded = std::make_shared<Reported<std::optional<engine::Sprite>>>();
         const bool requested =
-            _services.loadSprite &&
-            _services.loadSprite("textures", "EventStage_bg_ingame_01", [loaded](std::optional<engine::Sprite> s) {
+            S().loadSprite &&
+            S().loadSprite("textures", "EventStage_bg_ingame_01", [loaded](std::optional<engine::Sprite> s) {
                 loaded->done = true;
                 loaded->value = std::move(s);
             });
@@ -397,8 +402,8 @@ engine::Task PuxsPanelPlay::CoBonusStageBackground() {
     for (std::int32_t tries = 0; !_bonusStageBackground && tries < kBackgroundTries; ++tries) {
         auto loaded = std::make_shared<Reported<std::optional<engine::Sprite>>>();
         const bool requested =
-            _services.loadSprite &&
-            _services.loadSprite("textures", "Background_bonusStage", [loaded](std::optional<engine::Sprite> s) {
+            S().loadSprite &&
+            S().loadSprite("textures", "Background_bonusStage", [loaded](std::optional<engine::Sprite> s) {
                 loaded->done = true;
                 loaded->value = std::move(s);
             });
@@ -424,14 +429,14 @@ void PuxsPanelPlay::OnMissionCheck() {
 }
 
 engine::Task PuxsPanelPlay::CoStartDirecting() {
-    GlobalPlayInfo& info = *_services.playInfo;
+    GlobalPlayInfo& info = *S().playInfo;
     engine::Ref<engine::GameObject> liquid(liquidEffectBG ? liquidEffectBG->LiquidAnimationObject() : nullptr);
     if (liquid) liquid->SetActive(false);
     if (gameCharacter) gameCharacter->OnGameReady();
 
-    if (_services.indicatorIsShow && _services.indicatorIsShow()) {
+    if (S().indicator.IsShown()) {
         co_await engine::WaitForSeconds(1.5);
-        if (_services.hideIndicator) _services.hideIndicator();
+        S().indicator.Hide();
         co_await engine::WaitForSeconds(1.0);
     } else {
         co_await engine::WaitForSeconds(1.0);
@@ -452,17 +457,17 @@ engine::Task PuxsPanelPlay::CoStartDirecting() {
     co_await engine::NextFrame();
 
     const std::shared_ptr<const MapInfo> map = info.PuxMapData;
-    if (_services.popups && map) _services.popups->OpenMissionNotice(*map);
+    if (S().popups && map) S().popups->OpenMissionNotice(*map);
     PlaySound(Key_(SOUND_GAME_PUXS::Play_Mission));
     co_await engine::WaitForSeconds(2.5);
-    if (_services.popups && map) _services.popups->CloseMissionNotice(*map);
+    if (S().popups && map) S().popups->CloseMissionNotice(*map);
 
     co_await CoMissionMarks();
     co_await CoStartItems();
     _isApplyItem = false;
 
-    if (_services.subCharacterSkillDirecting) {
-        auto skills = _services.subCharacterSkillDirecting([this] {
+    if (S().subCharacterSkillDirecting) {
+        auto skills = S().subCharacterSkillDirecting([this] {
             if (playLimit) playLimit->ShowExtraCountOrTimeEffect();
         });
         co_await skills;
@@ -485,15 +490,15 @@ engine::Task PuxsPanelPlay::CoMissionMarks() {
             tween->ResetToBeginning();
             tween->PlayForward();
         }
-        if (_services.playBlockEffect)
-            _services.playBlockEffect(1, block->transform().position() - engine::Vector3{0.0f, 9.0f, 0.0f});
+        if (S().playBlockEffect)
+            S().playBlockEffect(1, block->transform().position() - engine::Vector3{0.0f, 9.0f, 0.0f});
     }
     co_await engine::WaitForSeconds(1.0);
 }
 
 void PuxsPanelPlay::ShowItemIcon(engine::Image* image, proto::ItemCode code) const {
     if (!image) return;
-    image->sprite = _services.itemIcon ? _services.itemIcon(code) : engine::Sprite();
+    image->sprite = S().itemIcon ? S().itemIcon(code) : engine::Sprite();
     const engine::Rect rect = image->sprite.rect();
     if (rect.width > 0 && rect.height > 0)
         image->transform().localScale = {kItemIconSize / rect.width, kItemIconSize / rect.height, 1.0f};
@@ -503,12 +508,12 @@ engine::Task PuxsPanelPlay::CoShowGrantedItem(proto::StageItemData item, bool fa
     const proto::ItemCode code = item.itemid();
     const float value = item.appliedvalue();
     if (failBonus) {
-        if (_services.tutorial) {
-            _services.tutorial->ShowSpeechBubble(_scriptWhenGetFailureItem);
+        if (S().tutorial) {
+            S().tutorial->ShowSpeechBubble(_scriptWhenGetFailureItem);
             auto closed = engine::WaitWhile([this] {
-                return _services.tutorial && _services.tutorial->IsSpeechBubbleActive();
+                return S().tutorial && S().tutorial->IsSpeechBubbleActive();
             });
-            if (_services.tutorial->IsSpeechBubbleActive()) co_await closed;
+            if (S().tutorial->IsSpeechBubbleActive()) co_await closed;
         }
         ShowItemIcon(failureBonusItem.Get(), code);
         if (auto* notice = FailureBonusItemAnimation.Get()) notice->SetActive(true);
@@ -535,23 +540,23 @@ bool Granted(const proto::StageItemData& item) {
 }  // namespace
 
 engine::Task PuxsPanelPlay::CoStartItems() {
-    GlobalPlayInfo& info = *_services.playInfo;
+    GlobalPlayInfo& info = *S().playInfo;
     if (Granted(info.failBonusItem)) co_await CoShowGrantedItem(info.failBonusItem, true);
     if (Granted(info.randomBoxItem)) co_await CoShowGrantedItem(info.randomBoxItem, false);
 
     const std::vector<proto::ItemCode> codes = info.inGameApplyItem;
     const std::shared_ptr<const MapInfo> map = info.PuxMapData;
     for (const proto::ItemCode code : codes) {
-        const std::optional<float> value = _services.readyItemValue ? _services.readyItemValue(code) : std::nullopt;
+        const std::optional<float> value = S().readyItemValue ? S().readyItemValue(code) : std::nullopt;
         if (!value) {
             // No master row: nothing to apply and nothing to report.
             engine::Debug::LogWarning("PuxsPanelPlay: no ready item row for " + std::to_string(static_cast<int>(code)));
             continue;
         }
         co_await ApplyItem(code, *value);
-        if (_services.trackItemEvent && map) _services.trackItemEvent(code, *map);
+        if (S().trackItemEvent && map) S().trackItemEvent(code, *map);
     }
-    if (!codes.empty() && _services.flushEvents) _services.flushEvents();
+    if (!codes.empty() && S().flushEvents) S().flushEvents();
     if (_isApplyItem) co_await engine::WaitForSeconds(0.65);
 }
 
@@ -568,7 +573,7 @@ engine::Task PuxsPanelPlay::CoAnimEndCheck() {
     const bool tutorial = IsTutorialMap();
     if (auto* anim = animReadyGo.Get(); anim && !tutorial) anim->gameObject().SetActive(true);
     co_await engine::WaitForSeconds(0.1);
-    if (_services.stopBgm) _services.stopBgm();
+    S().sounds.StopBgm();
     if (!tutorial) {
         PlaySound(Key_(SOUND_GAME_PUXS::Play_Ready));
         co_await engine::WaitForSeconds(1.0);
@@ -582,30 +587,30 @@ engine::Task PuxsPanelPlay::CoAnimEndCheck() {
     if (regenInfo) regenInfo->StartRegenArrow();
 
     const auto linkUp = [this] {
-        return _services.link && _services.link->IsConnected() && _services.link->IsLoggedIn();
+        return S().link && S().link->IsConnected() && S().link->IsLoggedIn();
     };
     for (std::int32_t tries = 0; tries < kReadyTries; ++tries) {
         if (!linkUp()) {
             auto up = engine::WaitUntil(linkUp);
             co_await up;
         }
-        if (State() == GameState::CountDown && _services.server) _services.server->Send(proto::GameReadyMsg());
+        if (State() == GameState::CountDown && S().server) S().server->Send(proto::GameReadyMsg());
         double elapsed = 0.0;
         while (elapsed < kTimeoutSeconds) {
-            if (_services.onGameReadyRes && _services.onGameReadyRes()) co_return;
+            if (S().onGameReadyRes && S().onGameReadyRes()) co_return;
             co_await engine::NextFrame();
             elapsed += engine::Engine::Instance().time().deltaTime();
         }
-        if (_services.onGameReadyRes && _services.onGameReadyRes()) co_return;
+        if (S().onGameReadyRes && S().onGameReadyRes()) co_return;
     }
     OnHandshakeTimeout();
 }
 
 void PuxsPanelPlay::OnHandshakeTimeout() {
-    if (!_puxsGameField || !_services.boxes) return;
-    GlobalPlayInfo* info = _services.playInfo;
-    PuxBoardScenes* scenes = _services.scenes;
-    _services.boxes->OpenErrorBox(proto::TIMEOUT, OVER_THE_TUTORIAL, true, [info, scenes](PopupResult result) {
+    if (!_puxsGameField || !S().boxes) return;
+    GlobalPlayInfo* info = S().playInfo;
+    PuxBoardScenes* scenes = S().scenes;
+    S().boxes->OpenErrorBox(proto::TIMEOUT, OVER_THE_TUTORIAL, true, [info, scenes](PopupResult result) {
         if (result == PopupResult::NONE || !scenes) return;
         if (scenes->CurrentMainScene() == SCENE_TYPE::LobbyScene) return;
         if (info) info->SetGameState(GameState::None);
@@ -622,7 +627,7 @@ void PuxsPanelPlay::ShowGameEndDirecting() {
 }
 
 engine::Task PuxsPanelPlay::CoEndDirecting() {
-    _services.playInfo->SetGameState(GameState::ClearBreak);
+    S().playInfo->SetGameState(GameState::ClearBreak);
     if (auto* board = Board()) board->gameLogic.OnBreak_StageClear();
     if (liquidEffectBG)
         if (auto* liquid = liquidEffectBG->LiquidAnimationObject())

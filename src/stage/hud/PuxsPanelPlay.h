@@ -46,6 +46,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "rules/PuxSound.h"
 #include "skills/button/PuxGameCharacterSkill.h"
 #include "stage/hud/PuxPanelPlay.h"
@@ -59,6 +62,10 @@ class PuxGameBoard;
 // onGameReadyRes are required; the others are optional and keep the
 // default named beside them.
 struct PuxsPanelPlayServices {
+    // The panel's sounds (effects once, the music stopped before the ready-go).
+    Sounds& sounds;
+    // Hidden after the start directing's first wait when it shows.
+    BusyIndicator& indicator;
     GlobalPlayInfo* playInfo = nullptr;
     // GameReadyMsg and GamePause, one-way.
     GameServerRequests* server = nullptr;
@@ -68,7 +75,7 @@ struct PuxsPanelPlayServices {
     PuxBoardBoxes* boxes = nullptr;
     PuxBoardScenes* scenes = nullptr;
     // The field: the first GameStartMsg has arrived (`OnGameReadyRes`).
-    std::function<bool()> onGameReadyRes;
+    std::function<bool()> onGameReadyRes{};
 
     // Unset: no tutorial runs and none is cleared.
     PuxsPanelTutorial* tutorial = nullptr;
@@ -77,54 +84,47 @@ struct PuxsPanelPlayServices {
     // The assistants' start skills (state SubCharacterSkill, GameStart rows
     // 0.5 s apart, CountDown 0.1 s later); the argument shows the limit's
     // extra effect. Unset: 0.1 s, then CountDown.
-    std::function<engine::Task(std::function<void()> showLimitEffect)> subCharacterSkillDirecting;
+    std::function<engine::Task(std::function<void()> showLimitEffect)> subCharacterSkillDirecting{};
     // The stage's in-game item codes (none: the stage has no list).
-    std::function<std::optional<std::vector<proto::ItemCode>>(const std::string& mapId)> activeItems;
+    std::function<std::optional<std::vector<proto::ItemCode>>(const std::string& mapId)> activeItems{};
     // The master `ItemValue` of a ready item (none: no record).
-    std::function<std::optional<float>(proto::ItemCode)> readyItemValue;
+    std::function<std::optional<float>(proto::ItemCode)> readyItemValue{};
     // How many of an item the player holds. Unset: 0.
-    std::function<std::int32_t(proto::ItemCode)> itemQuantity;
+    std::function<std::int32_t(proto::ItemCode)> itemQuantity{};
     // Pulsed when the player's items change (`GlobalMyInfo.updateGameItem`).
     engine::ReactiveProperty<bool>* updateGameItem = nullptr;
-    // Sounds by key text (SoundKeyText) on a channel; the background music
-    // stopped.
-    std::function<void(const std::string& keyText, SOUND_DATA_TYPE dataType)> playSound;
-    std::function<void()> stopBgm;
-    // The loading indicator. Unset: not showing.
-    std::function<bool()> indicatorIsShow;
-    std::function<void()> hideIndicator;
     // Analytics: one item event per ready item (U_GAME_PLAY), then a flush.
-    std::function<void(proto::ItemCode, const MapInfo&)> trackItemEvent;
-    std::function<void()> flushEvents;
+    std::function<void(proto::ItemCode, const MapInfo&)> trackItemEvent{};
+    std::function<void()> flushEvents{};
     // A text of message file Popup_Event by label.
-    std::function<std::string(const std::string& label)> popupEventText;
+    std::function<std::string(const std::string& label)> popupEventText{};
     // An item's icon.
-    std::function<engine::Sprite(proto::ItemCode)> itemIcon;
+    std::function<engine::Sprite(proto::ItemCode)> itemIcon{};
     // The block effect of a type at a world position.
-    std::function<void(std::int32_t type, engine::Vector3 position)> playBlockEffect;
+    std::function<void(std::int32_t type, engine::Vector3 position)> playBlockEffect{};
     // The skill manager's lowest line (FindLowerMostLine(false, false)).
     // Unset: none (-1), so the map's last row.
-    std::function<std::int32_t()> findLowerMostLine;
+    std::function<std::int32_t()> findLowerMostLine{};
     // Assets. A sprite of a bundle, reported once, none when it is missing;
     // false when the request cannot be made. Unset: no request can be made.
     std::function<bool(const std::string& bundle, const std::string& asset,
                        std::function<void(std::optional<engine::Sprite>)> done)>
-        loadSprite;
+        loadSprite{};
     // An effect object of a bundle made under a parent, reported once (none
     // when it is missing).
     std::function<void(const std::string& bundle, const std::string& asset, engine::Transform* parent,
                        std::function<void(engine::GameObject*)> done)>
-        loadEffect;
+        loadEffect{};
     // The mission widget template of a name from "ui.game.adventure", made
     // under a parent; reported once (none when it did not load).
     std::function<void(const std::string& name, engine::Transform* parent,
                        std::function<void(PuxsPanelMission*)> done)>
-        loadMissionWidget;
+        loadMissionWidget{};
     // The map's score panel made under a parent; reported once.
     std::function<void(const MapInfo&, engine::Transform* parent, std::function<void(PuxsPanelScore*)> done)>
-        loadScorePanel;
+        loadScorePanel{};
     // The bonus stage's stage-ready overlay under the background.
-    std::function<engine::Task(const MapInfo&, engine::Transform* parent)> loadBonusStageOverlay;
+    std::function<engine::Task(const MapInfo&, engine::Transform* parent)> loadBonusStageOverlay{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -180,9 +180,10 @@ public:
     PuxsPanelHiddenReward* hiddenStageReward = nullptr;
     std::vector<PuxsPanelItemSlot*> activeItemSlots;
 
-    void SetServices(PuxsPanelPlayServices services) { _services = std::move(services); }
+    void SetServices(PuxsPanelPlayServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     std::string HookOwnerName() const override { return "PuxsPanelPlay"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // ---- Start and end directing ----
     void OnStart() override;
@@ -249,8 +250,10 @@ private:
     engine::Task ApplyOneBlockDel(float value);
     void SetFirstFixedPill(proto::ColorType left, proto::ColorType right);
 
-    GameState State() const { return _services.playInfo->gameState.Value(); }
-    const MapInfo* Map() const { return _services.playInfo ? _services.playInfo->PuxMapData.get() : nullptr; }
+    // The installed services; until then silent ones with nothing set.
+    const PuxsPanelPlayServices& S() const;
+    GameState State() const { return S().playInfo->gameState.Value(); }
+    const MapInfo* Map() const { return S().playInfo ? S().playInfo->PuxMapData.get() : nullptr; }
     bool IsTutorialMap() const;
     bool MissionOpen() const { return gameMission && !gameMission->IsMissionAllClear(); }
     PuxGameBoard* Board() const;
@@ -260,7 +263,7 @@ private:
     void ShowItemIcon(engine::Image* image, proto::ItemCode code) const;
     double ReadyGoClipSeconds() const;
 
-    PuxsPanelPlayServices _services;
+    std::optional<PuxsPanelPlayServices> _services;
     std::int32_t _debugNumOfBrokenVirus = 0;
     engine::Ref<PuxGameField> _puxsGameField;
     engine::Ref<engine::GameObject> _curBgObject;

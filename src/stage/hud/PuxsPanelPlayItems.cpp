@@ -43,9 +43,9 @@ bool PuxsPanelPlay::GetPauseInteractable() const {
 
 void PuxsPanelPlay::OnClickHint() {
     if (!MissionOpen()) return;
-    if (_services.tutorial) {
-        _services.tutorial->ResetClearValueOfTutorial(kTutorialImageHint, 0);
-        _services.tutorial->SetNeedConditionData(kActionClickIngameHintButton, true, 0);
+    if (S().tutorial) {
+        S().tutorial->ResetClearValueOfTutorial(kTutorialImageHint, 0);
+        S().tutorial->SetNeedConditionData(kActionClickIngameHintButton, true, 0);
     }
     PlaySound(SoundKeyText(SOUND_COMMON::Click_1));
 }
@@ -54,27 +54,27 @@ void PuxsPanelPlay::OnClickHint() {
 
 void PuxsPanelPlay::ShowPauseMenu() {
     PlaySound(SoundKeyText(SOUND_COMMON::Click_1));
-    if (!_services.playInfo) return;
-    if ((_services.tutorial && _services.tutorial->OnTutorial()) || (gameMission && gameMission->IsMissionAllClear()))
+    if (!S().playInfo) return;
+    if ((S().tutorial && S().tutorial->OnTutorial()) || (gameMission && gameMission->IsMissionAllClear()))
         return;
     SetTutorialCondition(PanelTutorialEvent::None);
-    if (_services.popups) _services.popups->OpenPauseMenu(_puxsGameField.Get(), Map());
+    if (S().popups) S().popups->OpenPauseMenu(_puxsGameField.Get(), Map());
     proto::GamePause pause;
     pause.set_ispause(true);
-    if (_services.server) _services.server->Send(pause);
+    if (S().server) S().server->Send(pause);
 }
 
 void PuxsPanelPlay::HideActiveItemScreen(bool force) {
     if (gameCharacter) gameCharacter->OnGameResult();
-    if (_services.popups) _services.popups->HideActiveItemActionScreen(!force);
+    if (S().popups) S().popups->HideActiveItemActionScreen(!force);
 }
 
 // ---- Item slots ----
 
 std::optional<std::vector<proto::ItemCode>> PuxsPanelPlay::ActiveItems() const {
     const MapInfo* map = Map();
-    if (!map || !_services.activeItems) return std::nullopt;
-    return _services.activeItems(map->id);
+    if (!map || !S().activeItems) return std::nullopt;
+    return S().activeItems(map->id);
 }
 
 void PuxsPanelPlay::InitActiveItemSlots() {
@@ -86,9 +86,9 @@ void PuxsPanelPlay::InitActiveItemSlots() {
         slot->SetData(proto::ITEM_CODE_NONE, 0);
     }
     RefreshActiveItemSlots();
-    if (_services.tutorial) {
+    if (S().tutorial) {
         const auto count = static_cast<std::int32_t>(items->size());
-        _services.tutorial->SetNeedConditionData(kNeedOpenedIngameItemCount, count > 0, count);
+        S().tutorial->SetNeedConditionData(kNeedOpenedIngameItemCount, count > 0, count);
     }
 }
 
@@ -96,13 +96,13 @@ void PuxsPanelPlay::RefreshActiveItemSlots() {
     const auto items = ActiveItems();
     if (!items) return;
     const auto cleared = [this](std::int32_t id) {
-        return _services.tutorial && _services.tutorial->IsClearTutorial(id);
+        return S().tutorial && S().tutorial->IsClearTutorial(id);
     };
     for (std::size_t i = 0; i < items->size() && i < activeItemSlots.size(); ++i) {
         PuxsPanelItemSlot* slot = activeItemSlots[i];
         if (!slot) continue;
         const proto::ItemCode code = (*items)[i];
-        slot->SetData(code, _services.itemQuantity ? _services.itemQuantity(code) : 0);
+        slot->SetData(code, S().itemQuantity ? S().itemQuantity(code) : 0);
         bool unlocked = true;
         switch (code) {
             case proto::ITEM_CODE_ONE_BLOCK_DEL: unlocked = cleared(kTutorialDemoOneBlockDelItem); break;
@@ -122,7 +122,7 @@ void PuxsPanelPlay::RefreshActiveItemSlots() {
 }
 
 void PuxsPanelPlay::CheckApplyItem() {
-    _isApplyItem = _services.playInfo && !_services.playInfo->inGameApplyItem.empty();
+    _isApplyItem = S().playInfo && !S().playInfo->inGameApplyItem.empty();
 }
 
 // ---- Value texts ----
@@ -156,7 +156,7 @@ std::string PuxsPanelPlay::ItemValueToString(proto::ItemCode itemCode, float val
 // ---- ApplyItem ----
 
 engine::Task PuxsPanelPlay::ApplyItem(proto::ItemCode itemCode, float value) {
-    GlobalPlayInfo* info = _services.playInfo;
+    GlobalPlayInfo* info = S().playInfo;
     if (!info) co_return;
     const auto truncated = static_cast<std::int32_t>(std::trunc(value));
     switch (itemCode) {
@@ -223,7 +223,7 @@ engine::Task PuxsPanelPlay::ApplyItem(proto::ItemCode itemCode, float value) {
 }
 
 void PuxsPanelPlay::SetFirstFixedPill(proto::ColorType left, proto::ColorType right) {
-    auto& pills = _services.playInfo->fixedPills;
+    auto& pills = S().playInfo->fixedPills;
     MapInfo::FixedPill pill;
     pill.leftColor = left;
     pill.rightColor = right;
@@ -260,7 +260,7 @@ engine::Task PuxsPanelPlay::ApplyHelpBlocks(proto::BlockType targetType, proto::
         logic.UpdateResult().Add(record);
     } else {
         CellGrid& grid = logic.GetCellData(targetType);
-        std::int32_t row = _services.findLowerMostLine ? _services.findLowerMostLine() : -1;
+        std::int32_t row = S().findLowerMostLine ? S().findLowerMostLine() : -1;
         if (row < 0) row = logic.MapData() ? logic.MapData()->height - 1 : grid.Height() - 1;
         const proto::ColorType color = logic.GetRandomColor();
         std::vector<MapInfo::ProbabilityTable> table(2);

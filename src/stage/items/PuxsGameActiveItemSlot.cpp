@@ -15,19 +15,21 @@ namespace tavor {
 
 void PuxsGameActiveItemSlot::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("playInfo", playInfo)
-        .Need("coins", coins)
-        .Need("diamonds", diamonds)
         .Need("itemQuantity", itemQuantity)
         .Need("itemRecord", itemRecord)
         .Need("activeItemIds", activeItemIds)
         .Need("isMissionAllClear", isMissionAllClear)
         .Need("itemIcon", itemIcon)
-        .Need("playSound", playSound)
         .Need("openDiamondShop", openDiamondShop);
 }
 
+const PuxsGameActiveItemSlot::Services& PuxsGameActiveItemSlot::S() const {
+    static const Services unset{.sounds = NoSounds(), .player = NoPlayerData()};
+    return _services ? *_services : unset;
+}
+
 PopupManager* PuxsGameActiveItemSlot::Stack() const {
-    return _services.stack ? _services.stack : PopupManager::Inst();
+    return S().stack ? S().stack : PopupManager::Inst();
 }
 
 // ---- Lifecycle ----
@@ -60,13 +62,13 @@ void PuxsGameActiveItemSlot::Start() {
         }));
     }
     // Each watch acts on its own changes only; the latest change wins.
-    if (_services.playInfo) {
-        _watches.Add(_services.playInfo->gameState.SubscribeChanges(
+    if (S().playInfo) {
+        _watches.Add(S().playInfo->gameState.SubscribeChanges(
             [this](const GameState& state) { SetButtonInteractable(state == GameState::Play); }));
     }
-    if (_services.tutorial) {
+    if (S().tutorial) {
         auto first = std::make_shared<bool>(true);
-        _watches.Add(_services.tutorial->SubscribeOnTutorial([this, first](bool onTutorial) {
+        _watches.Add(S().tutorial->SubscribeOnTutorial([this, first](bool onTutorial) {
             if (*first) {
                 *first = false;
                 return;
@@ -115,7 +117,7 @@ void PuxsGameActiveItemSlot::SetItemIcon(proto::ItemCode code) {
             slotHighlightObj = made;
         }
     }
-    if (icon && _services.itemIcon) icon->sprite = _services.itemIcon(code);
+    if (icon && S().itemIcon) icon->sprite = S().itemIcon(code);
     SetLock(code == proto::ITEM_CODE_NONE);
 }
 
@@ -142,7 +144,7 @@ void PuxsGameActiveItemSlot::SetData(proto::ItemCode code, std::int32_t cnt) {
     }
     RefreshDiscount(code);
     const proto::InReadyGameItemBaseData* record =
-        _services.itemRecord ? _services.itemRecord(static_cast<std::int32_t>(code)) : nullptr;
+        S().itemRecord ? S().itemRecord(static_cast<std::int32_t>(code)) : nullptr;
     if (record) {
         _itemBaseData = *record;
     } else {
@@ -152,7 +154,7 @@ void PuxsGameActiveItemSlot::SetData(proto::ItemCode code, std::int32_t cnt) {
 
 void PuxsGameActiveItemSlot::RefreshDiscount(proto::ItemCode code) {
     const engine::Ref<PuxsGameActiveItemSlot> self(this);
-    LookUpItemDiscount(_services.discount, [self, code](const DiscountTable* table) {
+    LookUpItemDiscount(S().discount, [self, code](const DiscountTable* table) {
         PuxsGameActiveItemSlot* slot = self.Get();
         // An answer for an item the slot no longer shows changes nothing.
         if (!slot || slot->_itemCode != code) return;
@@ -168,15 +170,15 @@ void PuxsGameActiveItemSlot::RefreshDiscount(proto::ItemCode code) {
 }
 
 void PuxsGameActiveItemSlot::Refresh() {
-    if (_itemCode == proto::ITEM_CODE_NONE || !_services.playInfo || !_services.activeItemIds) return;
-    const MapInfo* map = _services.playInfo->PuxMapData.get();
+    if (_itemCode == proto::ITEM_CODE_NONE || !S().playInfo || !S().activeItemIds) return;
+    const MapInfo* map = S().playInfo->PuxMapData.get();
     if (!map) return;
-    const auto ids = _services.activeItemIds(map->id);
+    const auto ids = S().activeItemIds(map->id);
     if (!ids) return;
     for (std::int32_t id : *ids) {
         if (id != static_cast<std::int32_t>(_itemCode)) continue;
         const auto code = static_cast<proto::ItemCode>(id);
-        SetData(code, _services.itemQuantity ? _services.itemQuantity(code) : 0);
+        SetData(code, S().itemQuantity ? S().itemQuantity(code) : 0);
         return;
     }
 }
@@ -195,7 +197,7 @@ const proto::InReadyGameItemBaseData* PuxsGameActiveItemSlot::PriceRecord() cons
 proto::PropertyType PuxsGameActiveItemSlot::PropertyType() const {
     const proto::InReadyGameItemBaseData* record = PriceRecord();
     if (!record) return proto::PROPERTY_TYPE_NONE;
-    return ChooseItemPrice(*record, _services.coins ? _services.coins() : 0, false).currency;
+    return ChooseItemPrice(*record, S().player.Coins(), false).currency;
 }
 
 std::int32_t PuxsGameActiveItemSlot::Price() const {
@@ -208,19 +210,18 @@ std::int32_t PuxsGameActiveItemSlot::Price() const {
 
 void PuxsGameActiveItemSlot::OpenUseItemPopup() {
     PuxGameField* field = _gameField.Get();
-    if (!field || !_services.playInfo) return;
-    if (_services.isMissionAllClear && _services.isMissionAllClear()) return;
-    if (_services.playInfo->gameState.Value() != GameState::Play) return;
+    if (!field || !S().playInfo) return;
+    if (S().isMissionAllClear && S().isMissionAllClear()) return;
+    if (S().playInfo->gameState.Value() != GameState::Play) return;
     PopupManager* stack = Stack();
     if (!stack) return;
 
     const proto::PropertyType currency = PropertyType();
     const auto balance = [this, currency] {
-        if (currency == proto::DIAMOND) return _services.diamonds ? _services.diamonds() : 0;
-        return _services.coins ? _services.coins() : 0;
+        return currency == proto::DIAMOND ? S().player.Diamonds() : S().player.Coins();
     };
     if (_itemCount < 1 && balance() < Price() && currency == proto::DIAMOND) {
-        if (_services.playSound) _services.playSound(SoundKeyText(SOUND_COMMON::SFX_Button_Pay_Fail01));
+        S().sounds.Effect(SOUND_COMMON::SFX_Button_Pay_Fail01);
         PopupMsgBox::Args args;
         args.TitleFile = MS_FILE_TYPE::Base_Common;
         args.Title = "Notice";
@@ -229,7 +230,7 @@ void PuxsGameActiveItemSlot::OpenUseItemPopup() {
         args.Style = PopupMsgBox::Style::OkCancel;
         stack->Open<PopupMsgBox>(
             std::move(args),
-            [shop = _services.openDiamondShop](PopupHandle& handle) {
+            [shop = S().openDiamondShop](PopupHandle& handle) {
                 if (handle.ResultId() == POPUP_RESULT_ID::OK && shop) shop();
             },
             true, POPUP_DEPTH::DEFAULT);

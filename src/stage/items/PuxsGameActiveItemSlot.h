@@ -31,6 +31,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/PlayerData.h"
+#include "roles/Sounds.h"
 #include "stage/hud/PuxsPanelPlayDoors.h"
 #include "stage/items/ItemSlotDiscount.h"
 
@@ -52,26 +55,25 @@ public:
     static constexpr const char* ActiveItemScenePopupName = "PopupActiveItemScene";
 
     struct Services {
+        // The refused payment's sound.
+        Sounds& sounds;
+        // The player's coins and diamonds.
+        PlayerData& player;
         // Play state and the played map.
         GlobalPlayInfo* playInfo = nullptr;
-        // The player's coins and diamonds (`GlobalMyInfo`).
-        std::function<std::int32_t()> coins;
-        std::function<std::int32_t()> diamonds;
         // How many of an item the player owns (0 without an entry).
-        std::function<std::int32_t(proto::ItemCode)> itemQuantity;
+        std::function<std::int32_t(proto::ItemCode)> itemQuantity{};
         // The first master item record of an item id, or null.
-        std::function<const proto::InReadyGameItemBaseData*(std::int32_t itemId)> itemRecord;
+        std::function<const proto::InReadyGameItemBaseData*(std::int32_t itemId)> itemRecord{};
         // The item ids of a stage's in-game item list; none without a list.
-        std::function<std::optional<std::vector<std::int32_t>>(const std::string& mapId)> activeItemIds;
+        std::function<std::optional<std::vector<std::int32_t>>(const std::string& mapId)> activeItemIds{};
         // The display's missions are all cleared.
-        std::function<bool()> isMissionAllClear;
-        std::function<engine::Sprite(proto::ItemCode)> itemIcon;
-        // One effect sound by key text.
-        std::function<void(const std::string& keyText)> playSound;
+        std::function<bool()> isMissionAllClear{};
+        std::function<engine::Sprite(proto::ItemCode)> itemIcon{};
         // The diamond shop through the top bar.
-        std::function<void()> openDiamondShop;
+        std::function<void()> openDiamondShop{};
         // Optional: the in-game item discount event (none: no sale).
-        ItemDiscountDoors discount;
+        ItemDiscountDoors discount{};
         // Optional: the tutorial whose run disables the button.
         PuxsPanelTutorial* tutorial = nullptr;
         // Optional: the popup stack (the scene's singleton when unset).
@@ -94,9 +96,10 @@ public:
     // the watches.
     PuxsGameActiveItemSlot(const PuxsGameActiveItemSlot& other);
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     std::string HookOwnerName() const override { return "PuxsGameActiveItemSlot"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // ---- The display's face ----
     void Init(PuxGameField& gameField) override;
@@ -135,8 +138,10 @@ private:
     void RefreshDiscount(proto::ItemCode code);
     void SetButtonInteractable(bool interactable);
     PopupManager* Stack() const;
+    // The installed services; until then silent ones with no hooks set.
+    const Services& S() const;
 
-    Services _services;
+    std::optional<Services> _services;
     engine::Ref<PuxGameField> _gameField;
     engine::Ref<engine::GameObject> slotHighlightObj;
     std::optional<proto::InReadyGameItemBaseData> _itemBaseData;

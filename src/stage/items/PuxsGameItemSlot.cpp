@@ -43,16 +43,15 @@ void PuxsGameItemSlot::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("playInfo", playInfo)
         .Need("itemIcon", itemIcon)
         .Need("gameSingleText", gameSingleText)
-        .Need("playSound", playSound)
         .Need("openDiamondShop", openDiamondShop);
 }
 
 PopupManager* PuxsGameItemSlot::Stack() const {
-    return _services.stack ? _services.stack : PopupManager::Inst();
+    return _services && _services->stack ? _services->stack : PopupManager::Inst();
 }
 
 void PuxsGameItemSlot::PlaySound(const std::string& keyText) const {
-    if (_services.playSound) _services.playSound(keyText);
+    if (_services) _services->sounds.Effect(keyText);
 }
 
 PuxsGameItemSlot::PuxsGameItemSlot(const PuxsGameItemSlot& other)
@@ -225,11 +224,12 @@ void PuxsGameItemSlot::SetItemSlot(const proto::InReadyGameItemBaseData* itemDat
     Show(imgSelect, false);
     const auto code = static_cast<proto::ItemCode>(itemData->itemid());
     if (engine::Image* icon = imgIcon.Get()) {
-        if (_services.itemIcon) icon->sprite = _services.itemIcon(code);
+        if (_services && _services->itemIcon) icon->sprite = _services->itemIcon(code);
         icon->gameObject().SetActive(true);
     }
     if (engine::Text* name = textItemName.Get()) {
-        if (_services.gameSingleText) name->text = _services.gameSingleText("Single_Item_" + EnumName(code));
+        if (_services && _services->gameSingleText)
+            name->text = _services->gameSingleText("Single_Item_" + EnumName(code));
         name->gameObject().SetActive(true);
         SetNameSelected(false);
     }
@@ -238,7 +238,7 @@ void PuxsGameItemSlot::SetItemSlot(const proto::InReadyGameItemBaseData* itemDat
 
 void PuxsGameItemSlot::RefreshDiscountEvent() {
     const engine::Ref<PuxsGameItemSlot> self(this);
-    LookUpItemDiscount(_services.discount, [self](const DiscountTable* table) {
+    LookUpItemDiscount(_services ? _services->discount : ItemDiscountDoors{}, [self](const DiscountTable* table) {
         if (PuxsGameItemSlot* slot = self.Get()) slot->TakeDiscount(table);
     });
 }
@@ -279,7 +279,8 @@ void PuxsGameItemSlot::Refuse(bool playClickSound) {
         args.Message = "NotEnoughDiamonds";
         args.Style = PopupMsgBox::Style::OkCancel;
         const engine::Ref<PuxsGameItemSlot> self(this);
-        onClose = [self, bar = _services.openDiamondShop](PopupHandle& handle) {
+        std::function<void()> shop = _services ? _services->openDiamondShop : std::function<void()>();
+        onClose = [self, bar = std::move(shop)](PopupHandle& handle) {
             if (handle.ResultId() != POPUP_RESULT_ID::OK) return;
             const PuxsGameItemSlot* slot = self.Get();
             if (slot && slot->stageReady) {
@@ -356,8 +357,8 @@ void PuxsGameItemSlot::OnClickSlot() {
     const engine::GameObject* lock = objLockItem.Get();
     if ((lock && lock->activeSelf()) || !_itemBaseData) return;
     const auto code = static_cast<proto::ItemCode>(_itemBaseData->itemid());
-    if (_services.playInfo) {
-        auto& equipped = _services.playInfo->equippedItem;
+    if (_services && _services->playInfo) {
+        auto& equipped = _services->playInfo->equippedItem;
         const auto entry = std::find_if(equipped.begin(), equipped.end(),
                                         [code](const GlobalPlayInfo::ItemData& item) { return item.itemCode == code; });
         if (_isSelect || !AvailableItem()) {

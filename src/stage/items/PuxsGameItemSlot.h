@@ -33,6 +33,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Sounds.h"
 #include "stage/items/ItemSlotDiscount.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/widgets/Reddot.h"
@@ -60,17 +62,17 @@ public:
 class PuxsGameItemSlot : public engine::Component, public HookOwner {
 public:
     struct Services {
+        // Roles first; the hooks start empty. Effect sounds, played once.
+        Sounds& sounds;
         // `equippedItem`.
         GlobalPlayInfo* playInfo = nullptr;
-        std::function<engine::Sprite(proto::ItemCode)> itemIcon;
+        std::function<engine::Sprite(proto::ItemCode)> itemIcon{};
         // A text of message file Scene_Game_Single by label.
-        std::function<std::string(const std::string& label)> gameSingleText;
-        // One effect sound by key text.
-        std::function<void(const std::string& keyText)> playSound;
+        std::function<std::string(const std::string& label)> gameSingleText{};
         // The diamond shop through the top bar (a slot without a popup).
-        std::function<void()> openDiamondShop;
+        std::function<void()> openDiamondShop{};
         // Optional: the ready-item discount event (none: no sale).
-        ItemDiscountDoors discount;
+        ItemDiscountDoors discount{};
         // Optional: the popup stack (the scene's singleton when unset).
         PopupManager* stack = nullptr;
 
@@ -104,9 +106,12 @@ public:
     // data and the services, not the state or the subscriptions.
     PuxsGameItemSlot(const PuxsGameItemSlot& other);
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "PuxsGameItemSlot"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void OnStart(StageReadySlotPopup* popup);
     // Null empties and locks the slot.
@@ -151,7 +156,8 @@ private:
     void PlaySound(const std::string& keyText) const;
     PopupManager* Stack() const;
 
-    Services _services;
+    // Empty until installed: the slot then shows no icon or name and plays nothing.
+    std::optional<Services> _services;
     engine::ReactiveProperty<bool> _isFree{false};
     engine::ReactiveProperty<std::int32_t> _itemQuantity{0};
     std::optional<proto::InReadyGameItemBaseData> _itemBaseData;

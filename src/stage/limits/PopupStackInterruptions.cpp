@@ -1,11 +1,10 @@
 #include "stage/limits/PopupStackInterruptions.h"
 
-#include "app/root/GlobalIndicator.h"
 #include "ui/popup/PopupManager.h"
 
 namespace tavor {
 
-PlayInterruptions PopupStackInterruptions(const GlobalIndicator* indicator) {
+PlayInterruptions PopupStackInterruptions() {
     PlayInterruptions out;
     out.isBlockerShown = [] {
         const PopupManager* popups = PopupManager::GetInstance();
@@ -15,7 +14,6 @@ PlayInterruptions PopupStackInterruptions(const GlobalIndicator* indicator) {
         const PopupManager* popups = PopupManager::GetInstance();
         return popups && popups->GetCurrentPopupHandle() != nullptr;
     };
-    out.isIndicatorShown = [indicator] { return indicator && indicator->IsShow(); };
     return out;
 }
 

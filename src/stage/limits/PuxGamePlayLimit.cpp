@@ -87,7 +87,8 @@ void PuxGamePlayLimit::OnDestroy() {
 }
 
 const MapInfo* PuxGamePlayLimit::Map() const {
-    return _services.playInfo ? _services.playInfo->PuxMapData.get() : nullptr;
+    const GlobalPlayInfo* info = PlayInfo();
+    return info ? info->PuxMapData.get() : nullptr;
 }
 
 bool PuxGamePlayLimit::IsTimeStage() const {
@@ -96,19 +97,19 @@ bool PuxGamePlayLimit::IsTimeStage() const {
 }
 
 void PuxGamePlayLimit::ShowWarning() {
-    if (_services.showWarning) _services.showWarning();
+    if (_services && _services->showWarning) _services->showWarning();
 }
 
 void PuxGamePlayLimit::HideWarning() {
-    if (_services.hideWarning) _services.hideWarning();
+    if (_services && _services->hideWarning) _services->hideWarning();
 }
 
 void PuxGamePlayLimit::OnStart() {
     waitLimitAnim = false;
     _pills.Dispose();
-    if (!_services.playInfo) return;
+    if (!PlayInfo()) return;
     // The property tells only changes; the first delivery is the current value.
-    _pills = _services.playInfo->User[0].moveCountLimit.Subscribe(
+    _pills = PlayInfo()->User[0].moveCountLimit.Subscribe(
         [this](const std::int32_t& pills) { OnPillCountChanged(pills); });
 }
 
@@ -117,9 +118,9 @@ void PuxGamePlayLimit::OnPillCountChanged(std::int32_t pills) {
     if (!group || !group->activeSelf()) return;
     if (engine::Text* text = textCount.Get()) text->text = std::to_string(pills);
     if (!Map()) return;
-    const bool tutorial = _services.onTutorial && _services.onTutorial();
-    if (!tutorial && _services.setNeedActionCondition) {
-        _services.setNeedActionCondition(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SHORT_PILL_COUNT, 1, pills);
+    const bool tutorial = _services->onTutorial && _services->onTutorial();
+    if (!tutorial && _services->setNeedActionCondition) {
+        _services->setNeedActionCondition(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SHORT_PILL_COUNT, 1, pills);
     }
     if (pills >= 0 && pills <= kWarnPills) {
         RestartTween(twsPillCount.Get());
@@ -138,7 +139,7 @@ void PuxGamePlayLimit::OnGameReady(PuxGameField* field) {
         _timer.Dispose();
         SetObjectActive(timeLimit, true);
         SetObjectActive(countLimit, false);
-        const std::int32_t seconds = _services.playInfo->RemainGameTime();
+        const std::int32_t seconds = PlayInfo()->RemainGameTime();
         if (engine::Text* text = textTime.Get()) text->text = std::to_string(seconds);
         _timeMax = seconds;
         SetImageEnabled(imgTimeDangerGauge.Get(), false);
@@ -149,16 +150,16 @@ void PuxGamePlayLimit::OnGameReady(PuxGameField* field) {
     } else if (map->rule.playType == static_cast<std::int32_t>(proto::SINGLE_PLAY_TYPE_MOVE_COUNT)) {
         SetObjectActive(timeLimit, false);
         SetObjectActive(countLimit, true);
-        SetMoveCount(_services.playInfo->User[0].moveCountLimit.Value());
+        SetMoveCount(PlayInfo()->User[0].moveCountLimit.Value());
         if (Shadow* shadow = textCountShadow.Get()) shadow->SetEnabled(map->mapType == proto::GAME_MAP_TYPE_HIDDEN_STAGE);
     }
 }
 
 void PuxGamePlayLimit::Stopwatch() {
-    GlobalPlayInfo* info = _services.playInfo;
-    if (!info || _services.interruptions.Any() || !IsTimeStage()) return;
+    GlobalPlayInfo* info = PlayInfo();
+    if (!info || _services->interruptions.Any() || _services->indicator.IsShown() || !IsTimeStage()) return;
     if (info->gameState.Value() != GameState::Play) return;
-    if (_services.isMissionAllClear && _services.isMissionAllClear()) return;
+    if (_services->isMissionAllClear && _services->isMissionAllClear()) return;
     if (waitLimitAnim) return;
     info->AddGameTime(-kTickMilliseconds);
 }
@@ -196,29 +197,27 @@ void PuxGamePlayLimit::SetTimeLimit(std::int32_t t) {
     text->text = std::to_string(t);
     if (t > _timeMax) {
         _timeMax = t;
-    } else if (t < _timeMax && gameField.Get() && _services.board) {
-        _services.board->OnPlayTimeDown();
+    } else if (t < _timeMax && gameField.Get() && _services->board) {
+        _services->board->OnPlayTimeDown();
     }
     const float fill = _timeMax > 0 ? static_cast<float>(t) / static_cast<float>(_timeMax) : 0.0f;
     if (engine::Image* gauge = imgTimeSafeGauge.Get()) gauge->SetFillAmount(fill);
     if (engine::Image* gauge = imgTimeDangerGauge.Get()) gauge->SetFillAmount(fill);
-    const GameState state = _services.playInfo->gameState.Value();
+    const GameState state = PlayInfo()->gameState.Value();
     if (state == GameState::MissionCheck) return;
     if (t <= kWarnSeconds) {
         SetImageEnabled(imgTimeDangerGauge.Get(), true);
         SetPulse(true);
         ShowWarning();
-        if (state == GameState::Play && _services.playStageSound) {
-            _services.playStageSound(SOUND_GAME_PUXS::Time_Limit_Hurry_Up_Tick);
-        }
+        if (state == GameState::Play) _services->sounds.Effect(SOUND_GAME_PUXS::Time_Limit_Hurry_Up_Tick);
     } else {
         SetImageEnabled(imgTimeDangerGauge.Get(), false);
         SetPulse(false);
         HideWarning();
     }
     RestartTween(twsTime.Get());
-    if (t <= 0 && gameField.Get() && _services.board) {
-        _services.board->SendGameEnd(proto::GAME_END_TYPE_TIMEOVER);
+    if (t <= 0 && gameField.Get() && _services->board) {
+        _services->board->SendGameEnd(proto::GAME_END_TYPE_TIMEOVER);
         HideWarning();
     }
 }

@@ -14,6 +14,7 @@
 // component; the bus listener is held while the component is active.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "rules/map/MapInfo.h"
 #include "stage/missions/StageBoardDoor.h"
 #include "ui/widgets/render/TextEffects.h"
@@ -38,34 +42,34 @@ namespace tavor {
 class GlobalPlayInfo;
 class PuxGameField;
 
-// What interrupts play besides the state: the popup stack's input blocker,
-// an open popup and the loading indicator. Each unset query answers false.
+// What interrupts play besides the state and the loading indicator: the
+// popup stack's input blocker and an open popup. Each unset query answers
+// false.
 struct PlayInterruptions {
     std::function<bool()> isBlockerShown;
     std::function<bool()> isPopupOpen;
-    std::function<bool()> isIndicatorShown;
 
-    bool Any() const {
-        return (isBlockerShown && isBlockerShown()) || (isPopupOpen && isPopupOpen()) ||
-               (isIndicatorShown && isIndicatorShown());
-    }
+    bool Any() const { return (isBlockerShown && isBlockerShown()) || (isPopupOpen && isPopupOpen()); }
 };
 
 struct PuxGamePlayLimitServices {
+    // The hurry-up tick of the last seconds.
+    Sounds& sounds;
+    // While it shows, the clock stands still.
+    BusyIndicator& indicator;
     // Required.
     GlobalPlayInfo* playInfo = nullptr;
     StageBoardDoor* board = nullptr;
     // The heads-up display's warning. Required.
-    std::function<void()> showWarning;
-    std::function<void()> hideWarning;
+    std::function<void()> showWarning{};
+    std::function<void()> hideWarning{};
     // The mission panel's IsMissionAllClear. Required.
-    std::function<bool()> isMissionAllClear;
-    PlayInterruptions interruptions;
+    std::function<bool()> isMissionAllClear{};
+    PlayInterruptions interruptions{};
     // Unset: no tutorial runs and none is told of a short pill count.
-    std::function<bool()> onTutorial;
-    std::function<void(proto::TutorialNeedActionConditionType, std::int32_t, std::int32_t)> setNeedActionCondition;
-    // Unset: no sound.
-    std::function<void(SOUND_GAME_PUXS)> playStageSound;
+    std::function<bool()> onTutorial{};
+    std::function<void(proto::TutorialNeedActionConditionType, std::int32_t, std::int32_t)>
+        setNeedActionCondition{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
         hooks.Need("playInfo", playInfo)
@@ -91,10 +95,11 @@ public:
     // listener behind.
     ~PuxGamePlayLimit() override;
 
-    void SetServices(PuxGamePlayLimitServices services) { _services = std::move(services); }
+    void SetServices(PuxGamePlayLimitServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
 
     std::string HookOwnerName() const override { return "PuxGamePlayLimit"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // The display starts: clears waitLimitAnim and follows the pills left
     // (a second start replaces the subscription).
@@ -150,7 +155,9 @@ private:
     void ShowWarning();
     void HideWarning();
 
-    PuxGamePlayLimitServices _services;
+    GlobalPlayInfo* PlayInfo() const { return _services ? _services->playInfo : nullptr; }
+
+    std::optional<PuxGamePlayLimitServices> _services;
     engine::Ref<PuxGameField> gameField;
     std::int32_t _timeMax = 0;
     std::int32_t _prevRemainTime = 0;

@@ -68,10 +68,15 @@ void PuxsGameLastBonus::OnCopied(const engine::CopyMap& map) {
 }
 
 void PuxsGameLastBonus::SetServices(PuxsGameLastBonusServices services) {
-    _services = std::move(services);
+    _services.emplace(std::move(services));
     for (const auto& ref : bonusList) {
-        if (PuxsGameLastBonusList* row = ref.Get()) row->SetServices(_services.list);
+        if (PuxsGameLastBonusList* row = ref.Get()) row->SetServices(_services->list);
     }
+}
+
+const PuxsGameLastBonusServices& PuxsGameLastBonus::Services() const {
+    static const PuxsGameLastBonusServices unset{.sounds = NoSounds()};
+    return _services ? *_services : unset;
 }
 
 // ---- Showing and hiding ----
@@ -91,7 +96,7 @@ void PuxsGameLastBonus::ShowLastBonus(bool isShow) {
     if (engine::GameObject* gain = lastBonusGainEffect.Get()) {
         gain->SetActive(false);
         const std::optional<engine::Vector2> pos =
-            _services.lastBonusGainEffectPos ? _services.lastBonusGainEffectPos() : std::nullopt;
+            Services().lastBonusGainEffectPos ? Services().lastBonusGainEffectPos() : std::nullopt;
         if (pos) {
             engine::Transform& t = gain->transform();
             t.localPosition = {pos->x, pos->y, t.localPosition.z};
@@ -108,7 +113,7 @@ void PuxsGameLastBonus::ShowLastBonus(bool isShow) {
     _bonusScore.fill({});
     InitRows();
 
-    const MapInfo* map = _services.playInfo ? _services.playInfo->PuxMapData.get() : nullptr;
+    const MapInfo* map = Services().playInfo ? Services().playInfo->PuxMapData.get() : nullptr;
     const int limitRow = map && map->rule.playType == kPillPlayType ? kPillRow : kTimeRow;
     ComputeBonusScore(limitRow);
 
@@ -127,11 +132,11 @@ void PuxsGameLastBonus::ComputeBonusScore(int limitRow) {
     }
     _bonusScore[static_cast<std::size_t>(limitRow)] = {limitRow, remaining.remainingBonusScore};
 
-    const double displayed = _services.playInfo ? _services.playInfo->User[0].score.Value() : 0.0;
+    const double displayed = Services().playInfo ? Services().playInfo->User[0].score.Value() : 0.0;
     const bool pillStage = limitRow == kPillRow;
     int next = kSubRow1;
-    if (_services.subSkillApplyData) {
-        for (const PuxSkillManager::SkillInfo& info : _services.subSkillApplyData()) {
+    if (Services().subSkillApplyData) {
+        for (const PuxSkillManager::SkillInfo& info : Services().subSkillApplyData()) {
             const std::optional<std::int32_t> score =
                 SubSkillScore(info.skillData, displayed, pillStage, remaining.pillOrTimeCount);
             if (!score) continue;
@@ -141,8 +146,8 @@ void PuxsGameLastBonus::ComputeBonusScore(int limitRow) {
     }
 
     std::int32_t item = 0;
-    if (_services.playInfo) {
-        const GlobalPlayInfo& play = *_services.playInfo;
+    if (Services().playInfo) {
+        const GlobalPlayInfo& play = *Services().playInfo;
         if (Contains(play.inGameApplyItem, proto::ITEM_CODE_BONUS_SCORE)) item = TruncateToInt32(displayed) / 10;
         if (play.randomBoxItem.itemid() == proto::ITEM_CODE_BONUS_SCORE) {
             item = SaturatingAdd(item, TruncateToInt32(displayed * play.randomBoxItem.appliedvalue() / 100.0));
@@ -152,7 +157,7 @@ void PuxsGameLastBonus::ComputeBonusScore(int limitRow) {
 }
 
 LastBonusRemaining PuxsGameLastBonus::Remaining() const {
-    if (_services.remaining) return _services.remaining();
+    if (Services().remaining) return Services().remaining();
     const PuxsGameField* field = _puxsGameField.Get();
     const PuxGameBoard* board = field ? field->GameBoard() : nullptr;
     if (!board) return {};
@@ -204,7 +209,7 @@ engine::Task PuxsGameLastBonus::CoStartLastBonus(int limitRow) {
     PlaySound(SOUND_GAME_PUXS::Result_Score_End);
     co_await engine::WaitForSeconds(kScoreEndWait);
 
-    if (_services.playInfo) _services.playInfo->SetGameState(GameState::Result);
+    if (Services().playInfo) Services().playInfo->SetGameState(GameState::Result);
     SetBackgroundShown(false);
 }
 
@@ -217,7 +222,7 @@ engine::Task PuxsGameLastBonus::CoLastBonusSkip() {
     StopSounds();
     PlaySound(SOUND_GAME_PUXS::Result_Score_End);
     co_await engine::WaitForSeconds(kSkipWait);
-    if (_services.playInfo) _services.playInfo->SetGameState(GameState::Result);
+    if (Services().playInfo) Services().playInfo->SetGameState(GameState::Result);
     SetBackgroundShown(false);
 }
 
@@ -244,7 +249,7 @@ void PuxsGameLastBonus::ShowLastBonusTrail(float startDelay, engine::Vector3 sta
         if (PuxsGameLastBonus* self = ref.Get()) self->OnTrailLanded(amount);
     };
     const bool flying =
-        _services.showLastBonusTrail && _services.showLastBonusTrail(start, end, startDelay, kTrailSeconds, land);
+        Services().showLastBonusTrail && Services().showLastBonusTrail(start, end, startDelay, kTrailSeconds, land);
     if (!flying) land();
 }
 
@@ -253,8 +258,8 @@ void PuxsGameLastBonus::OnTrailLanded(std::int32_t amount) {
         gain->SetActive(false);
         gain->SetActive(true);
     }
-    if (!_services.playInfo) return;
-    engine::ReactiveProperty<float>& score = _services.playInfo->User[0].score;
+    if (!Services().playInfo) return;
+    engine::ReactiveProperty<float>& score = Services().playInfo->User[0].score;
     score.SetValue(score.Value() + static_cast<float>(amount));
 }
 
@@ -268,7 +273,7 @@ PuxsGameLastBonusList* PuxsGameLastBonus::Row(int row) const {
 void PuxsGameLastBonus::InitRows() {
     for (const auto& ref : bonusList) {
         if (PuxsGameLastBonusList* row = ref.Get()) {
-            row->SetServices(_services.list);
+            row->SetServices(Services().list);
             row->Init();
         }
     }
@@ -286,13 +291,12 @@ double PuxsGameLastBonus::StartClipSeconds() const {
 }
 
 void PuxsGameLastBonus::PlaySound(SOUND_GAME_PUXS key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) const {
-    if (_services.list.playSound) _services.list.playSound(key, type, play);
+    Services().sounds.Play(key, type, play);
 }
 
 void PuxsGameLastBonus::StopSounds() const {
-    if (!_services.stopSound) return;
-    _services.stopSound(SOUND_DATA_TYPE::EffectLoop);
-    _services.stopSound(SOUND_DATA_TYPE::Effect);
+    Services().sounds.Stop(SOUND_DATA_TYPE::EffectLoop);
+    Services().sounds.Stop(SOUND_DATA_TYPE::Effect);
 }
 
 }  // namespace tavor

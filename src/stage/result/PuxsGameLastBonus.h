@@ -31,6 +31,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/Math.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Sounds.h"
 #include "skills/manager/PuxSkillManager.h"
 #include "stage/result/PuxsGameLastBonusList.h"
 
@@ -48,34 +50,33 @@ struct LastBonusRemaining {
 struct PuxsGameLastBonusServices {
     using TrailLanded = std::function<void()>;
 
+    // The bonus's sounds, the rows' alike; its effects stopped at the end.
+    Sounds& sounds;
     // The stage map, the items of the game, User 0's displayed score and the
     // play state. Required.
     GlobalPlayInfo* playInfo = nullptr;
     // The board's remaining count and bonus. Unset: read from the field's
     // board (0 and 0 without one).
     // optional: the field's board answers, as in the client
-    std::function<LastBonusRemaining()> remaining;
+    std::function<LastBonusRemaining()> remaining{};
     // The assistant skills applied in this game, in their order
     // (PuxSkillManager::ListSubSkillApplyData). Required.
-    std::function<std::vector<PuxSkillManager::SkillInfo>()> subSkillApplyData;
+    std::function<std::vector<PuxSkillManager::SkillInfo>()> subSkillApplyData{};
     // Flies a last-bonus trail (PuxEffectManager::ShowLastBonusTrail);
     // false when it was not handed to an effect manager. Required.
     std::function<bool(engine::Vector3 start, engine::Vector3 end, float waitTime, float animTime, TrailLanded)>
-        showLastBonusTrail;
-    // Stops every sound of a channel. Required.
-    std::function<void(SOUND_DATA_TYPE)> stopSound;
+        showLastBonusTrail{};
     // Where the HUD's score display wants the gains
     // (PuxsGameScoreBase::LastBonusGainEffectPos); none without a display,
     // and unset alike: the gain effect stays where it is.
-    std::function<std::optional<engine::Vector2>()> lastBonusGainEffectPos;
-    // Handed to every row (sounds, the bonus maps, icons).
-    PuxsGameLastBonusListServices list;
+    std::function<std::optional<engine::Vector2>()> lastBonusGainEffectPos{};
+    // Handed to every row (the same sounds, the bonus maps, icons).
+    PuxsGameLastBonusListServices list{.sounds = sounds};
 
     void DeclareRequired(RequiredHooks& hooks) const {
         hooks.Need("playInfo", playInfo)
             .Need("subSkillApplyData", subSkillApplyData)
             .Need("showLastBonusTrail", showLastBonusTrail)
-            .Need("stopSound", stopSound)
             .NeedAll("list", list);
     }
 };
@@ -108,9 +109,10 @@ public:
     PuxsGameLastBonus(const PuxsGameLastBonus& other);
 
     void SetServices(PuxsGameLastBonusServices services);
-    const PuxsGameLastBonusServices& Services() const { return _services; }
+    // The installed services; until then silent ones with nothing set.
+    const PuxsGameLastBonusServices& Services() const;
     std::string HookOwnerName() const override { return "PuxsGameLastBonus"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // Hides the bonus and binds it to its field.
     void OnInit(PuxsGameField& gameField);
@@ -150,7 +152,7 @@ private:
                    SOUND_PLAY_TYPE play = SOUND_PLAY_TYPE::Once) const;
     void StopSounds() const;
 
-    PuxsGameLastBonusServices _services;
+    std::optional<PuxsGameLastBonusServices> _services;
     engine::Ref<PuxsGameField> _puxsGameField;
     engine::TaskHandle _coStartLastBonus;
     engine::TaskHandle _coFireworkSounds;

@@ -70,10 +70,11 @@ void PuxsGameLastBonusList::SetIcon(std::int32_t iconIdx) {
     switch (_type) {
         case BonusTypes::SUB_CHARACTER_1:
         case BonusTypes::SUB_CHARACTER_2:
-            if (_services.profileThumbnailIcon) _services.profileThumbnailIcon(iconIdx, setLater);
+            if (_services && _services->profileThumbnailIcon) _services->profileThumbnailIcon(iconIdx, setLater);
             return;
         case BonusTypes::ITEM: {
-            if (_services.itemIcon) image->sprite = _services.itemIcon(static_cast<proto::ItemCode>(iconIdx));
+            if (_services && _services->itemIcon)
+                image->sprite = _services->itemIcon(static_cast<proto::ItemCode>(iconIdx));
             if (auto* rect = image->GetComponent<engine::RectTransform>()) {
                 rect->sizeDelta = {kItemIconSize, kItemIconSize};
             }
@@ -81,7 +82,7 @@ void PuxsGameLastBonusList::SetIcon(std::int32_t iconIdx) {
             return;
         }
         default:
-            if (_services.characterSkillIcon) _services.characterSkillIcon(iconIdx, setLater);
+            if (_services && _services->characterSkillIcon) _services->characterSkillIcon(iconIdx, setLater);
             return;
     }
 }
@@ -103,7 +104,8 @@ bool PuxsGameLastBonusList::IsCounting() const {
 }
 
 std::int32_t PuxsGameLastBonusList::UnitValue(std::int32_t n) const {
-    const proto::DrQuilloBaseData::Score* table = _services.scoreTable ? _services.scoreTable() : nullptr;
+    const proto::DrQuilloBaseData::Score* table =
+        _services && _services->scoreTable ? _services->scoreTable() : nullptr;
     if (!table) return 0;
     const bool pills = _type == BonusTypes::REMAINING_PILL;
     return OverflowValue(pills ? table->lastcapsulebonusmap() : table->lastsecondbonusmap(), n);
@@ -145,7 +147,7 @@ engine::Task PuxsGameLastBonusList::CoBonusListCount(engine::Ref<engine::Animati
 }
 
 void PuxsGameLastBonusList::PlaySound(SOUND_GAME_PUXS key) const {
-    if (_services.playSound) _services.playSound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    if (_services) _services->sounds.Play(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
 }
 
 }  // namespace tavor

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "Common.pb.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Sounds.h"
 #include "rules/PuxSound.h"
 
 namespace tavor {
@@ -31,20 +33,18 @@ namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
 struct PuxsGameLastBonusListServices {
     using SpriteCallback = std::function<void(engine::Sprite)>;
 
-    // Sounds of SOUND_GAME_PUXS. Required.
-    std::function<void(SOUND_GAME_PUXS, SOUND_DATA_TYPE, SOUND_PLAY_TYPE)> playSound;
+    // The rows' sounds (of SOUND_GAME_PUXS).
+    Sounds& sounds;
     // The master data's score tables (the remaining pills' and seconds' bonus
     // maps); none while no master data is held. Required.
-    std::function<const proto::DrQuilloBaseData::Score*()> scoreTable;
+    std::function<const proto::DrQuilloBaseData::Score*()> scoreTable{};
     // Icons; unset: the row keeps the picture it has. The character icons
     // answer once, possibly after the call returned.
-    std::function<void(std::int32_t characterCode, SpriteCallback)> profileThumbnailIcon;
-    std::function<engine::Sprite(proto::ItemCode)> itemIcon;
-    std::function<void(std::int32_t code, SpriteCallback)> characterSkillIcon;
+    std::function<void(std::int32_t characterCode, SpriteCallback)> profileThumbnailIcon{};
+    std::function<engine::Sprite(proto::ItemCode)> itemIcon{};
+    std::function<void(std::int32_t code, SpriteCallback)> characterSkillIcon{};
 
-    void DeclareRequired(RequiredHooks& hooks) const {
-        hooks.Need("playSound", playSound).Need("scoreTable", scoreTable);
-    }
+    void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("scoreTable", scoreTable); }
 };
 
 class PuxsGameLastBonusList : public engine::Component {
@@ -72,7 +72,8 @@ public:
     // A copy takes the scene references, none of the running state.
     PuxsGameLastBonusList(const PuxsGameLastBonusList& other);
 
-    void SetServices(PuxsGameLastBonusListServices services) { _services = std::move(services); }
+    void SetServices(PuxsGameLastBonusListServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
 
     // Looks up the row's animation, hides the row, clears IsEnd.
     void Init();
@@ -107,7 +108,7 @@ private:
     std::int32_t UnitValue(std::int32_t n) const;
     void PlaySound(SOUND_GAME_PUXS key) const;
 
-    PuxsGameLastBonusListServices _services;
+    std::optional<PuxsGameLastBonusListServices> _services;
     BonusTypes _type = BonusTypes::REMAINING_PILL;
     engine::Ref<engine::Animation> _animation;
     engine::TaskHandle _coBonusListCount;

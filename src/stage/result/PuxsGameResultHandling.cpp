@@ -29,7 +29,7 @@ void PuxsGameResultServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("master", master)
         .Need("boxes", boxes)
         .Need("scenes", scenes)
-        .Need("unscaledTime", unscaledTime)
+
         .Need("showResultPanel", showResultPanel)
         .Need("setResultPanelRewards", setResultPanelRewards);
 }
@@ -37,7 +37,7 @@ void PuxsGameResultServices::DeclareRequired(RequiredHooks& hooks) const {
 PuxsGameResultHandling::PuxsGameResultHandling(PuxsGameResultServices services) : _services(std::move(services)) {}
 
 std::int64_t PuxsGameResultHandling::NowSeconds() const {
-    return _services.unscaledTime ? static_cast<std::int64_t>(std::floor(_services.unscaledTime())) : 0;
+    return static_cast<std::int64_t>(std::floor(_services.clock.UnscaledSeconds()));
 }
 
 void PuxsGameResultHandling::OnGameResult(PuxsGameField& field, const proto::GameResult& received) {
@@ -335,7 +335,7 @@ engine::Task PuxsGameResultHandling::OpenEventStagePopupInternal(PuxsGameField* 
     if (_services.clearLastPlayedEventContext) _services.clearLastPlayedEventContext();
     if (_services.resetGameInfo) _services.resetGameInfo();
     if (_services.hideResultPanel) _services.hideResultPanel();
-    if (_services.hideIndicator) _services.hideIndicator();
+    _services.indicator.Hide();
     if (_services.processShowNextStage) {
         engine::Task next = _services.processShowNextStage();
         co_await next;

@@ -28,6 +28,8 @@
 #include "board/game/PuxBoardServices.h"
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Clock.h"
 
 namespace tavor {
 
@@ -51,6 +53,10 @@ struct SinglePlayEndReport {
 };
 
 struct PuxsGameResultServices {
+    // Hidden before the next event stage shows.
+    BusyIndicator& indicator;
+    // The unscaled seconds: the clock of the player's heart times.
+    Clock& clock;
     // Required: the play session, the player data (progress model inside)
     // and the master data.
     GlobalPlayInfo* playInfo = nullptr;
@@ -59,66 +65,63 @@ struct PuxsGameResultServices {
     // Required: the error box and the scene switch.
     PuxBoardBoxes* boxes = nullptr;
     PuxBoardScenes* scenes = nullptr;
-    // Unscaled application seconds; required.
-    std::function<double()> unscaledTime;
 
     // The board: a fresh game is prepared.
-    std::function<void()> resetGameInfo;
+    std::function<void()> resetGameInfo{};
     // The board's play time, for analytics.
-    std::function<double()> playTime;
+    std::function<double()> playTime{};
     // The single-player HUD (unset: another HUD): the in-game item screen
     // closes at once; whether it has a mission panel and all its missions
     // are clear (none: no mission panel).
-    std::function<void()> hideActiveItemScreen;
-    std::function<std::optional<bool>()> missionsAllClear;
+    std::function<void()> hideActiveItemScreen{};
+    std::function<std::optional<bool>()> missionsAllClear{};
     // The single-player result panel (unset: another panel or none).
-    std::function<void(std::int32_t exp, const std::optional<proto::RewardData>& questionBox)> setResultPanelRewards;
-    std::function<void()> showResultPanel;
-    std::function<void()> hideResultPanel;
+    std::function<void(std::int32_t exp, const std::optional<proto::RewardData>& questionBox)> setResultPanelRewards{};
+    std::function<void()> showResultPanel{};
+    std::function<void()> hideResultPanel{};
     // The top property bar: hearts refreshed; coins added (animated).
-    std::function<void()> refreshHeartData;
-    std::function<void(std::int32_t coins)> addDisplayedCoins;
-    std::function<void()> hideIndicator;
+    std::function<void()> refreshHeartData{};
+    std::function<void(std::int32_t coins)> addDisplayedCoins{};
 
     // ---- Events and world map ----
     // The last played event-stage context's badges of this round.
-    std::function<void(const std::vector<proto::UserBadgeData>&)> setRoundClearBadgeReward;
+    std::function<void(const std::vector<proto::UserBadgeData>&)> setRoundClearBadgeReward{};
     // Whether the current round of the last played event-stage context
     // holds the map, and if so whether that stage was cleared before.
-    std::function<std::optional<bool>(const std::string& mapId)> eventRoundStageCleared;
+    std::function<std::optional<bool>(const std::string& mapId)> eventRoundStageCleared{};
     // The event-stage context exists (for the in-game events report) and its
     // event id and current round.
-    std::function<std::optional<std::pair<std::int32_t, std::int32_t>>()> eventStageInfo;
+    std::function<std::optional<std::pair<std::int32_t, std::int32_t>>()> eventStageInfo{};
     // The world-progress state's copy of an event-world stage.
-    std::function<std::optional<proto::Stage>(const std::string& mapId)> worldStageClone;
+    std::function<std::optional<proto::Stage>(const std::string& mapId)> worldStageClone{};
     // The event-stage popup (open it with the field when none is, else take
     // the open one and close the stage-ready popup with EXIT); onOpen hears
     // once whether it is open.
-    std::function<void(PuxsGameField&, std::function<void(bool opened)> onOpen)> openEventStagePopup;
-    std::function<void()> closeAllPopupsButEventStage;
+    std::function<void(PuxsGameField&, std::function<void(bool opened)> onOpen)> openEventStagePopup{};
+    std::function<void()> closeAllPopupsButEventStage{};
     // The popup's task of showing the next stage.
-    std::function<engine::Task()> processShowNextStage;
-    std::function<void(bool isGoToNextStage)> setEventGoToNextStage;
-    std::function<void()> clearLastPlayedEventContext;
+    std::function<engine::Task()> processShowNextStage{};
+    std::function<void(bool isGoToNextStage)> setEventGoToNextStage{};
+    std::function<void()> clearLastPlayedEventContext{};
     // Runs a task on the popup stack's host, so it outlives the scene.
-    std::function<void(engine::Task)> startOnPopupHost;
+    std::function<void(engine::Task)> startOnPopupHost{};
 
     // ---- Achievements ----
-    std::function<void(std::int32_t totalStars)> incrementGainStar;
-    std::function<void(std::int32_t worldIndex)> incrementWorldClear;
-    std::function<bool(std::int32_t worldIndex)> hasUnsyncedWorldClear;
+    std::function<void(std::int32_t totalStars)> incrementGainStar{};
+    std::function<void(std::int32_t worldIndex)> incrementWorldClear{};
+    std::function<bool(std::int32_t worldIndex)> hasUnsyncedWorldClear{};
 
     // ---- Analytics ----
     std::function<void(proto::PropertyType type, const std::string& reason, std::int32_t quantity,
                        std::int32_t balance, const std::string& detail)>
-        trackPropertyEvent;
-    std::function<void(std::int32_t mainIndex)> trackSequentialStage;
-    std::function<void(const SinglePlayEndReport&)> trackSinglePlayEnd;
-    std::function<void(std::int32_t totalDiamonds, std::int32_t freeDiamonds, std::int32_t coins)> updateUserSingleInfo;
+        trackPropertyEvent{};
+    std::function<void(std::int32_t mainIndex)> trackSequentialStage{};
+    std::function<void(const SinglePlayEndReport&)> trackSinglePlayEnd{};
+    std::function<void(std::int32_t totalDiamonds, std::int32_t freeDiamonds, std::int32_t coins)> updateUserSingleInfo{};
     // Category, result (0 success, 1 fail), event id, round.
     std::function<void(const std::string& category, std::int32_t result, std::int32_t eventId, std::int32_t round)>
-        trackInGameEvents;
-    std::function<void()> flushAnalytics;
+        trackInGameEvents{};
+    std::function<void()> flushAnalytics{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };

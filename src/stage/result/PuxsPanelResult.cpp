@@ -68,14 +68,19 @@ PuxsPanelResult::PuxsPanelResult(const PuxsPanelResult& other)
       GetExp(other.GetExp),
       QuestionBoxReward(other.QuestionBoxReward) {}
 
-void PuxsPanelResult::SetServices(PuxsPanelResultServices services) { _services = std::move(services); }
+void PuxsPanelResult::SetServices(PuxsPanelResultServices services) { _services.emplace(std::move(services)); }
+
+const PuxsPanelResultServices& PuxsPanelResult::Services() const {
+    static const PuxsPanelResultServices unset{.sounds = NoSounds()};
+    return _services ? *_services : unset;
+}
 
 void PuxsPanelResult::DeclareRequired(RequiredHooks& hooks) const {
-    const PuxsPanelResultDoors& d = _services.doors;
-    hooks.Need("playInfo", _services.playInfo)
-        .Need("link", _services.link)
-        .Need("indicator", _services.indicator)
-        .Need("progress", _services.progress)
+    const PuxsPanelResultDoors& d = Services().doors;
+    hooks.Need("playInfo", Services().playInfo)
+        .Need("link", Services().link)
+        .Need("indicator", Services().indicator)
+        .Need("progress", Services().progress)
         .Need("openClearPopup", d.openClearPopup)
         .Need("openContinuePopup", d.openContinuePopup)
         .Need("openFailPopup", d.openFailPopup)
@@ -86,8 +91,6 @@ void PuxsPanelResult::DeclareRequired(RequiredHooks& hooks) const {
         .Need("openStageReadyPopup", d.openStageReadyPopup)
         .Need("sendGameEnd", d.sendGameEnd)
         .Need("resetGameInfo", d.resetGameInfo)
-        .Need("playSound", d.playSound)
-        .Need("stopBgm", d.stopBgm)
         .Need("addCoins", d.addCoins);
 }
 
@@ -96,7 +99,7 @@ void PuxsPanelResult::OnStart(PuxGameField& field) {
     auto* single = dynamic_cast<PuxsGameField*>(&field);
     if (PuxsGameLastBonus* bonus = lastBonus.Get(); bonus && single) bonus->OnInit(*single);
     _stateSubscriptions.clear();
-    if (GlobalPlayInfo* info = _services.playInfo) {
+    if (GlobalPlayInfo* info = Services().playInfo) {
         auto seen = std::make_shared<GameState>(info->gameState.Value());
         _stateSubscriptions.push_back(info->gameState.SubscribeChanges([this, seen](const GameState& state) {
             if (state == *seen) return;
@@ -131,12 +134,12 @@ bool PuxsPanelResult::IsSimpleResultShown() const {
 }
 
 const MapInfo* PuxsPanelResult::CurrentMap() const {
-    const GlobalPlayInfo* info = _services.playInfo;
+    const GlobalPlayInfo* info = Services().playInfo;
     return info ? info->PuxMapData.get() : nullptr;
 }
 
 proto::CharacterCode PuxsPanelResult::MainCharacterCode() const {
-    const GlobalPlayInfo* info = _services.playInfo;
+    const GlobalPlayInfo* info = Services().playInfo;
     return info ? info->User[0].characterInfo[0].characterCode.Value() : proto::CHARACTER_CODE_NONE;
 }
 
@@ -153,7 +156,7 @@ void PuxsPanelResult::Show() {
     ShowTitle();
     gameObject().SetActive(true);
     StartTask(CoShowSequence());
-    const PuxsStageLink* link = _services.link;
+    const PuxsStageLink* link = Services().link;
     if (link && link->IsConnected() && link->IsLoggedIn()) CloseTopItemOrPausePopups();
 }
 
@@ -167,16 +170,16 @@ void PuxsPanelResult::ShowTitle() {
 }
 
 void PuxsPanelResult::CloseTopItemOrPausePopups() {
-    const auto& close = _services.doors.closeTopItemOrPausePopup;
+    const auto& close = Services().doors.closeTopItemOrPausePopup;
     if (!close) return;
     for (int i = 0; i < kMaxForcedCloses && close(); ++i) {
     }
 }
 
 engine::Task PuxsPanelResult::CoShowSequence() {
-    GlobalPlayInfo* info = _services.playInfo;
+    GlobalPlayInfo* info = Services().playInfo;
     if (!info) co_return;
-    const PuxsPanelResultDoors& d = _services.doors;
+    const PuxsPanelResultDoors& d = Services().doors;
     if (engine::GameObject* clear = _clearObj.Get()) clear->SetActive(false);
     if (engine::GameObject* over = gameOverObj.Get()) over->SetActive(false);
     SetDimmedOfSimpleResult(false);
@@ -214,10 +217,10 @@ engine::Task PuxsPanelResult::CoShowSequence() {
             SetDimmedOfSimpleResult(false);
             Delay(kContinueDelay, [this] {
                 SetDimmedOfSimpleResult(true);
-                const GlobalPlayInfo* play = _services.playInfo;
+                const GlobalPlayInfo* play = Services().playInfo;
                 const MapInfo* current = CurrentMap();
-                if (!play || !current || !_services.doors.openContinuePopup) return;
-                _services.doors.openContinuePopup(*current, PopupGameResultContinueArgs{this, play->PuxMapData});
+                if (!play || !current || !Services().doors.openContinuePopup) return;
+                Services().doors.openContinuePopup(*current, PopupGameResultContinueArgs{this, play->PuxMapData});
             });
         } else {
             ShowFail(0.0f, true);
@@ -261,7 +264,7 @@ void PuxsPanelResult::Delay(double seconds, std::function<void()> action) {
 // ---- The fail path, music and dim ----
 
 void PuxsPanelResult::ShowFail(float showDelay, bool failEffectSound) {
-    GlobalPlayInfo* info = _services.playInfo;
+    GlobalPlayInfo* info = Services().playInfo;
     if (!info) return;
     if (failEffectSound) {
         StopBgm();
@@ -272,13 +275,13 @@ void PuxsPanelResult::ShowFail(float showDelay, bool failEffectSound) {
     } else {
         PlaySound(Key(SOUND_GAME_PUXS::GameEnd_BGM_Fail), SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
     }
-    if (_services.doors.sendGameEnd) _services.doors.sendGameEnd(info->gameEndType.Value());
+    if (Services().doors.sendGameEnd) Services().doors.sendGameEnd(info->gameEndType.Value());
     _isFailed = true;
     Delay(showDelay, [this] {
         if (engine::GameObject* over = gameOverObj.Get()) over->SetActive(false);
-        const GlobalPlayInfo* play = _services.playInfo;
-        if (!play || !_services.doors.openFailPopup) return;
-        _services.doors.openFailPopup(PopupGameResultFailArgs{this, play->PuxMapData, MainCharacterCode()});
+        const GlobalPlayInfo* play = Services().playInfo;
+        if (!play || !Services().doors.openFailPopup) return;
+        Services().doors.openFailPopup(PopupGameResultFailArgs{this, play->PuxMapData, MainCharacterCode()});
     });
 }
 
@@ -294,21 +297,19 @@ void PuxsPanelResult::SetDimmedOfSimpleResult(bool on) {
 }
 
 void PuxsPanelResult::PlaySound(const std::string& keyText, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-    if (_services.doors.playSound) _services.doors.playSound(keyText, type, play);
+    Services().sounds.Play(keyText, type, play);
 }
 
-void PuxsPanelResult::StopBgm() {
-    if (_services.doors.stopBgm) _services.doors.stopBgm();
-}
+void PuxsPanelResult::StopBgm() { Services().sounds.StopBgm(); }
 
 // ---- The clear follow-up and the play-state steps ----
 
 void PuxsPanelResult::OnClearFollowUp() {
-    GlobalPlayInfo* info = _services.playInfo;
+    GlobalPlayInfo* info = Services().playInfo;
     const MapInfo* map = CurrentMap();
     if (!info || !map) return;
     if (map->mapType == proto::GAME_MAP_TYPE_HIDDEN_STAGE) {
-        if (_services.progress && _services.progress->clearedNewHiddenStage) {
+        if (Services().progress && Services().progress->clearedNewHiddenStage) {
             info->SetGameState(GameState::HiddenStageReward);
         } else {
             LeaveAfterClearedHiddenStage();
@@ -319,11 +320,11 @@ void PuxsPanelResult::OnClearFollowUp() {
         info->SetGameState(GameState::Result);
         return;
     }
-    if (QuestionBoxReward && QuestionBoxReward->quantity() != 0 && _services.doors.openQuestionBoxReward) {
+    if (QuestionBoxReward && QuestionBoxReward->quantity() != 0 && Services().doors.openQuestionBoxReward) {
         std::weak_ptr<bool> alive = _alive;
-        _services.doors.openQuestionBoxReward(*QuestionBoxReward, [this, alive] {
+        Services().doors.openQuestionBoxReward(*QuestionBoxReward, [this, alive] {
             if (alive.expired() || !*alive.lock()) return;
-            if (GlobalPlayInfo* play = _services.playInfo) play->SetGameState(GameState::LastBonus);
+            if (GlobalPlayInfo* play = Services().playInfo) play->SetGameState(GameState::LastBonus);
         });
         return;
     }
@@ -331,22 +332,22 @@ void PuxsPanelResult::OnClearFollowUp() {
 }
 
 void PuxsPanelResult::LeaveAfterClearedHiddenStage() {
-    if (_services.indicator) _services.indicator->Show(INDICATOR_TYPE::FULL, false);
+    if (Services().indicator) Services().indicator->Show(INDICATOR_TYPE::FULL, false);
     LeaveRoom([this](LeaveRoomResult result) {
         if (result == LeaveRoomResult::LEAVE_ROOM_SUCCESS) {
-            if (_services.doors.goToScene) _services.doors.goToScene(SCENE_TYPE::LobbyScene);
+            if (Services().doors.goToScene) Services().doors.goToScene(SCENE_TYPE::LobbyScene);
             return;
         }
         // Nothing else would follow: the clear popup offers the lobby again.
-        if (_services.indicator) _services.indicator->Hide();
-        if (GlobalPlayInfo* info = _services.playInfo) info->SetGameState(GameState::Result);
+        if (Services().indicator) Services().indicator->Hide();
+        if (GlobalPlayInfo* info = Services().playInfo) info->SetGameState(GameState::Result);
     });
 }
 
 void PuxsPanelResult::OnEnterLastBonus() {
-    GlobalPlayInfo* info = _services.playInfo;
+    GlobalPlayInfo* info = Services().playInfo;
     if (!info) return;
-    const PuxsPanelResultDoors& d = _services.doors;
+    const PuxsPanelResultDoors& d = Services().doors;
     info->User[0].characterInfo[0].sp.SetValue(0.0f);
     if (d.resetCombo) d.resetCombo();
     if (d.hideMissionBlock) d.hideMissionBlock();
@@ -359,15 +360,15 @@ void PuxsPanelResult::OnEnterLastBonus() {
 void PuxsPanelResult::OnEnterResult() {
     ResetResultLook();
     if (PuxsGameLastBonus* bonus = lastBonus.Get()) bonus->ShowLastBonus(false);
-    const GlobalPlayInfo* info = _services.playInfo;
+    const GlobalPlayInfo* info = Services().playInfo;
     const MapInfo* map = CurrentMap();
-    if (!info || !map || !_services.doors.openClearPopup) return;
-    _services.doors.openClearPopup(*map, PopupGameResultClearArgs{this, info->PuxMapData, MainCharacterCode()});
+    if (!info || !map || !Services().doors.openClearPopup) return;
+    Services().doors.openClearPopup(*map, PopupGameResultClearArgs{this, info->PuxMapData, MainCharacterCode()});
 }
 
 void PuxsPanelResult::ResetResultLook() {
     onClickButton = false;
-    const PuxsPanelResultDoors& d = _services.doors;
+    const PuxsPanelResultDoors& d = Services().doors;
     if (d.hideWarning) d.hideWarning();
     if (d.initRegenArrow) d.initRegenArrow();
 }
@@ -394,38 +395,38 @@ void PuxsPanelResult::LeaveRoom(std::function<void(LeaveRoomResult)> onLeft) {
         if (alive.expired() || !*alive.lock()) return;
         onLeft(result);
     };
-    if (!_services.link) {
+    if (!Services().link) {
         guarded(LeaveRoomResult::LEAVE_ROOM_FAIL_CONTENT);
         return;
     }
-    _services.link->LeaveRoom(std::move(guarded));
+    Services().link->LeaveRoom(std::move(guarded));
 }
 
 void PuxsPanelResult::LeaveTutorialStage() {
-    const auto& blocker = _services.doors.showBlocker;
+    const auto& blocker = Services().doors.showBlocker;
     if (blocker) blocker(true);
     LeaveRoom([this](LeaveRoomResult) {
-        if (_services.doors.showBlocker) _services.doors.showBlocker(false);
+        if (Services().doors.showBlocker) Services().doors.showBlocker(false);
     });
 }
 
 void PuxsPanelResult::ShowIndicatorForButton() {
     const MapInfo* map = CurrentMap();
-    if (!_services.indicator) return;
-    _services.indicator->Show(map && map->IsEventStage() ? INDICATOR_TYPE::MINI : INDICATOR_TYPE::FULL, false);
+    if (!Services().indicator) return;
+    Services().indicator->Show(map && map->IsEventStage() ? INDICATOR_TYPE::MINI : INDICATOR_TYPE::FULL, false);
 }
 
 void PuxsPanelResult::UnblockAfterFailedLeave(bool blockerShown) {
     onClickButton = false;
-    if (blockerShown && _services.doors.showBlocker) _services.doors.showBlocker(false);
-    if (_services.indicator) _services.indicator->Hide();
+    if (blockerShown && Services().doors.showBlocker) Services().doors.showBlocker(false);
+    if (Services().indicator) Services().indicator->Hide();
 }
 
 void PuxsPanelResult::OnClick_Lobby() {
     if (onClickButton) return;
-    if (_services.doors.isSceneLoading && _services.doors.isSceneLoading()) return;
+    if (Services().doors.isSceneLoading && Services().doors.isSceneLoading()) return;
     onClickButton = true;
-    if (_services.doors.showBlocker) _services.doors.showBlocker(true);
+    if (Services().doors.showBlocker) Services().doors.showBlocker(true);
     PlaySound(Key(SOUND_COMMON::SFX_Button_Out01), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     ShowIndicatorForButton();
     StopBgm();
@@ -440,10 +441,10 @@ void PuxsPanelResult::OnClick_Lobby() {
 
 void PuxsPanelResult::AfterLobbyLeave() {
     onClickButton = false;
-    if (_services.doors.showBlocker) _services.doors.showBlocker(false);
+    if (Services().doors.showBlocker) Services().doors.showBlocker(false);
     const MapInfo* map = CurrentMap();
-    if (map && map->IsEventStage() && _services.doors.openEventStagePopup) {
-        _services.doors.openEventStagePopup(false);
+    if (map && map->IsEventStage() && Services().doors.openEventStagePopup) {
+        Services().doors.openEventStagePopup(false);
         return;
     }
     GoToLobbyOrLastWorld();
@@ -451,17 +452,17 @@ void PuxsPanelResult::AfterLobbyLeave() {
 
 void PuxsPanelResult::GoToLobbyOrLastWorld() {
     const MapInfo* map = CurrentMap();
-    if (map && map->IsEventWorld() && _services.doors.loadLastWorld) {
-        _services.doors.loadLastWorld();
+    if (map && map->IsEventWorld() && Services().doors.loadLastWorld) {
+        Services().doors.loadLastWorld();
         return;
     }
-    if (_services.doors.goToScene) _services.doors.goToScene(SCENE_TYPE::LobbyScene);
+    if (Services().doors.goToScene) Services().doors.goToScene(SCENE_TYPE::LobbyScene);
 }
 
 void PuxsPanelResult::OnClick_Next() {
     if (onClickButton) return;
     onClickButton = true;
-    if (_services.doors.showBlocker) _services.doors.showBlocker(true);
+    if (Services().doors.showBlocker) Services().doors.showBlocker(true);
     PlaySound(Key(SOUND_COMMON::Click_1), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     ShowIndicatorForButton();
     StopBgm();
@@ -475,37 +476,37 @@ void PuxsPanelResult::OnClick_Next() {
 }
 
 void PuxsPanelResult::AfterNextLeave() {
-    SingleGameInfo* progress = _services.progress;
+    SingleGameInfo* progress = Services().progress;
     const MapInfo* cleared = progress && progress->clearedStage ? progress->clearedStage->mapInfo.get() : nullptr;
     if (cleared) {
         if (!SingleGameInfo::IsSubStage(*cleared) && cleared->mapType != proto::GAME_MAP_TYPE_HIDDEN_STAGE &&
             cleared->mainIndex < progress->GetLastStageMainIndex()) {
             progress->isGoToNextStage = true;
-            if (_services.doors.reserveNextStageToOpen) _services.doors.reserveNextStageToOpen();
+            if (Services().doors.reserveNextStageToOpen) Services().doors.reserveNextStageToOpen();
         }
-        if (cleared->IsEventStage() && _services.doors.openEventStagePopup) {
+        if (cleared->IsEventStage() && Services().doors.openEventStagePopup) {
             // The event-stage popup takes over; the buttons stay locked, but
             // the blocker must go or that popup could not be used.
-            if (_services.doors.showBlocker) _services.doors.showBlocker(false);
-            _services.doors.openEventStagePopup(true);
+            if (Services().doors.showBlocker) Services().doors.showBlocker(false);
+            Services().doors.openEventStagePopup(true);
             return;
         }
     }
     onClickButton = false;
-    if (_services.doors.showBlocker) _services.doors.showBlocker(false);
+    if (Services().doors.showBlocker) Services().doors.showBlocker(false);
     GoToLobbyOrLastWorld();
 }
 
 void PuxsPanelResult::OnClick_Retry() {
     if (onClickButton) return;
-    GlobalPlayInfo* info = _services.playInfo;
+    GlobalPlayInfo* info = Services().playInfo;
     if (!info) return;
     onClickButton = true;
     PlaySound(Key(SOUND_COMMON::Click_1), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-    if (_services.doors.addCoins) _services.doors.addCoins(info->gameClearGainTotalMoney);
+    if (Services().doors.addCoins) Services().doors.addCoins(info->gameClearGainTotalMoney);
     info->gameClearGainTotalMoney = 0;
     info->UserSkillRewardCoin = 0;
-    if (_services.indicator) _services.indicator->Show(INDICATOR_TYPE::MINI, false);
+    if (Services().indicator) Services().indicator->Show(INDICATOR_TYPE::MINI, false);
     StopBgm();
     LeaveRoom([this](LeaveRoomResult result) {
         if (result == LeaveRoomResult::LEAVE_ROOM_SUCCESS) {
@@ -518,11 +519,11 @@ void PuxsPanelResult::OnClick_Retry() {
 
 void PuxsPanelResult::AfterRetryLeave() {
     onClickButton = false;
-    GlobalPlayInfo* info = _services.playInfo;
+    GlobalPlayInfo* info = Services().playInfo;
     if (!info) return;
     info->SetGameState(GameState::GameEnd);
     Hide();
-    const PuxsPanelResultDoors& d = _services.doors;
+    const PuxsPanelResultDoors& d = Services().doors;
     if (d.resetGameInfo) d.resetGameInfo();
     const std::shared_ptr<const MapInfo> map = info->PuxMapData;
     if (!map) return;
@@ -532,7 +533,7 @@ void PuxsPanelResult::AfterRetryLeave() {
         std::weak_ptr<bool> alive = _alive;
         d.openReplayTutorialPopup(*tutorial, [this, alive, map] {
             if (alive.expired() || !*alive.lock()) return;
-            if (_services.doors.openStageReadyPopup) _services.doors.openStageReadyPopup(map);
+            if (Services().doors.openStageReadyPopup) Services().doors.openStageReadyPopup(map);
         });
         return;
     }

@@ -53,6 +53,8 @@ class PuxsGameField;
 // playInfo, link, indicator and progress are required, with the doors that
 // `DeclareRequired` names; the other doors keep the default named beside them.
 struct PuxsPanelResultServices {
+    // The result's sounds and the music stopped before them.
+    Sounds& sounds;
     GlobalPlayInfo* playInfo = nullptr;
     // The room leave, and whether the link is up and logged in.
     PuxsStageLink* link = nullptr;
@@ -60,7 +62,7 @@ struct PuxsPanelResultServices {
     // The single-player progress: cleared stage, new hidden stage, the last
     // main index, the next-stage hand-over.
     SingleGameInfo* progress = nullptr;
-    PuxsPanelResultDoors doors;
+    PuxsPanelResultDoors doors{};
 };
 
 class PuxsPanelResult : public PuxPanelResult, public HookOwner {
@@ -84,7 +86,8 @@ public:
     PuxsPanelResult(const PuxsPanelResult& other);
 
     void SetServices(PuxsPanelResultServices services);
-    const PuxsPanelResultServices& Services() const { return _services; }
+    // The installed services; until then silent ones with nothing set.
+    const PuxsPanelResultServices& Services() const;
 
     std::string HookOwnerName() const override { return "PuxsPanelResult"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
@@ -151,7 +154,7 @@ private:
     proto::CharacterCode MainCharacterCode() const;
     const MapInfo* CurrentMap() const;
 
-    PuxsPanelResultServices _services;
+    std::optional<PuxsPanelResultServices> _services;
     std::optional<engine::Subscription> disposeSimpleResult;
     bool _isFailed = false;
     engine::Ref<PuxsGameField> _gameField;

@@ -16,6 +16,15 @@ bool ClosedByForce(const std::string& name) { return name == "PopupActiveItemSce
 
 }  // namespace
 
+void RecordingResultDoors::Play(std::string_view key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
+    calls.emplace_back("playSound");
+    sounds.push_back(Sound{std::string(key), type, play});
+}
+
+void RecordingResultDoors::Stop(SOUND_DATA_TYPE type) {
+    calls.emplace_back(type == SOUND_DATA_TYPE::BGM ? "stopBgm" : "stop");
+}
+
 PuxsPanelResultDoors RecordingResultDoors::Doors() {
     PuxsPanelResultDoors d;
     auto note = [this](const char* name) { calls.emplace_back(name); };
@@ -87,11 +96,6 @@ PuxsPanelResultDoors RecordingResultDoors::Doors() {
         note("showScore");
         scoreWithGauge.push_back(withGauge);
     };
-    d.playSound = [this, note](const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-        note("playSound");
-        sounds.push_back(Sound{key, type, play});
-    };
-    d.stopBgm = [note] { note("stopBgm"); };
     d.addCoins = [this, note](std::int32_t amount) {
         note("addCoins");
         coins.push_back(amount);

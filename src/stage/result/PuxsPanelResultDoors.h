@@ -4,9 +4,10 @@
 // question-box reward) and the top popup's forced close, the input blocker,
 // the scene switch and the event world, the field's stage-ready and
 // event-stage popups, the board's game end and reset, the HUD's result look,
-// sound, the wallet and the world map's next-stage reservation. Each door is
-// a std::function the client assembly fills; `RecordingResultDoors` fills
-// them with recorders for tests and hosts.
+// the wallet and the world map's next-stage reservation (the sounds come
+// through the panel's services). Each door is a std::function the client
+// assembly fills; `RecordingResultDoors` fills them with recorders for tests
+// and hosts.
 //
 // The arguments the result popups get name the panel by handle: a popup
 // that outlives the scene finds it absent.
@@ -24,6 +25,7 @@
 #include "app/scene/SceneType.h"
 #include "engine/Object.h"
 #include "engine/tasks/Task.h"
+#include "roles/Sounds.h"
 #include "rules/PuxSound.h"
 #include "rules/map/MapInfo.h"
 
@@ -109,10 +111,6 @@ struct PuxsPanelResultDoors {
     // The HUD's score alone (false) or with its gauge (true).
     std::function<void(bool withGauge)> showScore;
 
-    // ---- Sound ----
-    std::function<void(const std::string& keyText, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play)> playSound;
-    std::function<void()> stopBgm;
-
     // ---- Wallet and world map ----
     // Adds coins to the wallet and to the navigation bar's coin display.
     std::function<void(std::int32_t coins)> addCoins;
@@ -120,9 +118,12 @@ struct PuxsPanelResultDoors {
     std::function<void()> reserveNextStageToOpen;
 };
 
-// Every door recorded; the answers a test sets are returned.
-class RecordingResultDoors {
+// Every door recorded; the answers a test sets are returned. It is also the
+// panel's sounds: a play is noted "playSound" and kept in `sounds`, a
+// music stop is noted "stopBgm", in order with the doors.
+class RecordingResultDoors final : public Sounds {
 public:
+    using Sounds::Play;
     struct Replay {
         std::int32_t tutorialId = 0;
         std::function<void()> onExit;
@@ -143,6 +144,10 @@ public:
     };
 
     PuxsPanelResultDoors Doors();
+
+    void Play(std::string_view key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) override;
+    void Stop(SOUND_DATA_TYPE type) override;
+    bool IsPlaying(std::string_view) const override { return false; }
 
     // Answers and switches.
     bool sceneLoading = false;

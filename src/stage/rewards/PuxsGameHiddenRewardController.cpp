@@ -19,13 +19,16 @@ void PuxsGameHiddenRewardServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("rewards", rewards)
         .Need("link", link)
         .Need("indicator", indicator)
-        .Need("doors.playSound", doors.playSound)
-        .Need("doors.stopBgm", doors.stopBgm)
         .Need("doors.openBadgePopup", doors.openBadgePopup)
         .Need("doors.openClearRewardPopup", doors.openClearRewardPopup)
         .Need("doors.trackBadgeEvent", doors.trackBadgeEvent)
         .Need("doors.flushEvents", doors.flushEvents)
         .Need("doors.goToScene", doors.goToScene);
+}
+
+const PuxsGameHiddenRewardServices& PuxsGameHiddenRewardController::S() const {
+    static const PuxsGameHiddenRewardServices unset{.sounds = NoSounds()};
+    return _services ? *_services : unset;
 }
 
 bool PuxsGameHiddenRewardController::IsHiddenStageBadge(std::int32_t badgeType) {
@@ -40,14 +43,14 @@ void PuxsGameHiddenRewardController::OnInit(PuxGameField& gameField) {
     _handOutRunning = false;
     _puxsGameField = &gameField;
     _disposeReward = {};
-    GlobalPlayInfo* info = _services.playInfo;
+    GlobalPlayInfo* info = S().playInfo;
     if (!info) return;
     auto seen = std::make_shared<GameState>(info->gameState.Value());
     _disposeReward = info->gameState.SubscribeChanges([this, seen](const GameState& state) {
         if (state == *seen) return;
         *seen = state;
         if (state != GameState::HiddenStageReward || _handOutRunning) return;
-        if (GlobalPlayInfo* play = _services.playInfo) play->User[0].characterInfo[0].sp.SetValue(0.0f);
+        if (GlobalPlayInfo* play = S().playInfo) play->User[0].characterInfo[0].sp.SetValue(0.0f);
         gameObject().SetActive(true);
         _handOutRunning = true;
         StartTask(CoHandOut());
@@ -60,12 +63,10 @@ void PuxsGameHiddenRewardController::OnDestroy() {
 }
 
 engine::Task PuxsGameHiddenRewardController::CoHandOut() {
-    const PuxsGameHiddenRewardDoors& d = _services.doors;
-    if (d.playSound)
-        d.playSound(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(SOUND_LOBBY::Reward_HiddenBox_Badge),
-                    SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
+    const PuxsGameHiddenRewardDoors& d = S().doors;
+    S().sounds.Effect(SOUND_LOBBY::Reward_HiddenBox_Badge);
 
-    GlobalMyInfo* myInfo = _services.myInfo;
+    GlobalMyInfo* myInfo = S().myInfo;
     if (myInfo && !myInfo->gainBadgeList.empty()) {
         BadgeGainHelper::BadgeList collected;
         for (const auto& badge : myInfo->gainBadgeList)
@@ -93,15 +94,15 @@ engine::Task PuxsGameHiddenRewardController::CoHandOut() {
         if (d.flushEvents) d.flushEvents();
     }
 
-    SingleGameInfo* progress = _services.progress;
+    SingleGameInfo* progress = S().progress;
     if (progress && !progress->rewardsList.empty() && d.openClearRewardPopup) {
         PopupHiddenStageClearRewardArgs args;
         args.RewardItems = progress->rewardsList;
-        const GlobalPlayInfo* info = _services.playInfo;
+        const GlobalPlayInfo* info = S().playInfo;
         if (info && info->PuxMapData) args.worldNumber = info->PuxMapData->worldIndex;
         auto closed = std::make_shared<bool>(false);
         d.openClearRewardPopup(std::move(args), [closed] { *closed = true; });
-        if (_services.rewards) _services.rewards->ApplyRewardItem(progress->rewardsList, false);
+        if (S().rewards) S().rewards->ApplyRewardItem(progress->rewardsList, false);
         if (!*closed) {
             auto w = engine::WaitUntil([closed] { return *closed; });
             co_await w;
@@ -112,25 +113,25 @@ engine::Task PuxsGameHiddenRewardController::CoHandOut() {
 }
 
 void PuxsGameHiddenRewardController::LeaveRoom() {
-    if (_services.indicator) _services.indicator->Show(INDICATOR_TYPE::FULL, false);
-    if (_services.doors.stopBgm) _services.doors.stopBgm();
+    if (S().indicator) S().indicator->Show(INDICATOR_TYPE::FULL, false);
+    S().sounds.StopBgm();
     std::weak_ptr<bool> alive = _alive;
     auto onLeft = [this, alive](LeaveRoomResult result) {
         if (alive.expired() || !*alive.lock()) return;
         _handOutRunning = false;
         if (result == LeaveRoomResult::LEAVE_ROOM_SUCCESS) {
-            if (_services.doors.goToScene) _services.doors.goToScene(SCENE_TYPE::LobbyScene);
+            if (S().doors.goToScene) S().doors.goToScene(SCENE_TYPE::LobbyScene);
             return;
         }
         // Nothing else would follow: the clear popup offers the lobby again.
-        if (_services.indicator) _services.indicator->Hide();
-        if (GlobalPlayInfo* info = _services.playInfo) info->SetGameState(GameState::Result);
+        if (S().indicator) S().indicator->Hide();
+        if (GlobalPlayInfo* info = S().playInfo) info->SetGameState(GameState::Result);
     };
-    if (!_services.link) {
+    if (!S().link) {
         onLeft(LeaveRoomResult::LEAVE_ROOM_FAIL_CONTENT);
         return;
     }
-    _services.link->LeaveRoom(std::move(onLeft));
+    S().link->LeaveRoom(std::move(onLeft));
 }
 
 }  // namespace tavor

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@
 #include "engine/tasks/Lifetime.h"
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Sounds.h"
 #include "rules/PuxSound.h"
 #include "stage/field/PuxsStageLink.h"
 #include "stage/hud/PuxsPanelPlayDoors.h"
@@ -51,8 +54,6 @@ struct PopupHiddenStageClearRewardArgs {
 
 struct PuxsGameHiddenRewardDoors {
     using OnClosed = std::function<void()>;
-    std::function<void(const std::string& keyText, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play)> playSound;
-    std::function<void()> stopBgm;
     // "PopupBadgeGainReward", dimmed at DEFAULT; `onClosed` once it has
     // opened and closed, or at once when it cannot open.
     std::function<void(BadgeGainHelper::GainPopupArgs args, OnClosed onClosed)> openBadgePopup;
@@ -65,6 +66,8 @@ struct PuxsGameHiddenRewardDoors {
 
 // Everything is required.
 struct PuxsGameHiddenRewardServices {
+    // The badge sound of the hand-out; the music stopped as the room is left.
+    Sounds& sounds;
     GlobalPlayInfo* playInfo = nullptr;
     // The pending badges and the badge collection.
     GlobalMyInfo* myInfo = nullptr;
@@ -73,7 +76,7 @@ struct PuxsGameHiddenRewardServices {
     PuxRewardHelper* rewards = nullptr;
     PuxsStageLink* link = nullptr;
     LoadingIndicator* indicator = nullptr;
-    PuxsGameHiddenRewardDoors doors;
+    PuxsGameHiddenRewardDoors doors{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -89,9 +92,10 @@ public:
     // single-play score badges.
     static bool IsHiddenStageBadge(std::int32_t badgeType);
 
-    void SetServices(PuxsGameHiddenRewardServices services) { _services = std::move(services); }
+    void SetServices(PuxsGameHiddenRewardServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
     std::string HookOwnerName() const override { return "PuxsGameHiddenRewardController"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void OnInit(PuxGameField& gameField) override;
 
@@ -105,7 +109,10 @@ private:
     engine::Task CoHandOut();
     void LeaveRoom();
 
-    PuxsGameHiddenRewardServices _services;
+    // The installed services; until then silent ones with nothing set.
+    const PuxsGameHiddenRewardServices& S() const;
+
+    std::optional<PuxsGameHiddenRewardServices> _services;
     engine::Ref<PuxGameField> _puxsGameField;
     engine::Subscription _disposeReward;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -6,7 +6,7 @@ namespace tavor {
 
 void PuxsGameScore::SetServices(PuxsGameScoreServices services) {
     if (PuxsGameScoreGauge* gauge = scoreGague.Get()) {
-        gauge->SetServices({services.playInfo, services.playStageSound});
+        gauge->SetServices({.sounds = services.sounds, .playInfo = services.playInfo});
     }
     PuxsGameScoreBase::SetServices(std::move(services));
 }
@@ -39,14 +39,14 @@ void PuxsGameScore::SetFixedScore() {
 }
 
 bool PuxsGameScore_EventStage::IsFirstRound() const {
-    if (!_services.currentEventRound) return false;
-    const std::optional<std::int32_t> round = _services.currentEventRound();
+    if (!S().currentEventRound) return false;
+    const std::optional<std::int32_t> round = S().currentEventRound();
     return round && *round == 1;
 }
 
 void PuxsGameScore_EventStage::DeclareRequired(RequiredHooks& hooks) const {
     PuxsGameScore::DeclareRequired(hooks);
-    hooks.Need("currentEventRound", _services.currentEventRound);
+    hooks.Need("currentEventRound", S().currentEventRound);
 }
 
 engine::Vector2 PuxsGameScore_EventStage::LastBonusGainEffectPos() const {
@@ -60,13 +60,13 @@ void PuxsGameScore_EventStage::OnInit(float gaugeLength) {
 
 void PuxsGameScore_EventWorld::DeclareRequired(RequiredHooks& hooks) const {
     PuxsGameScoreBase::DeclareRequired(hooks);
-    hooks.Need("setStarPieces", _services.setStarPieces);
+    hooks.Need("setStarPieces", S().setStarPieces);
 }
 
 void PuxsGameScore_EventWorld::OnInit(float gaugeLength) {
     PuxsGameScoreBase::OnInit(gaugeLength);
     const MapInfo* map = Map();
-    if (map && _services.setStarPieces) _services.setStarPieces(*map, StarPieceLocationIngame);
+    if (map && S().setStarPieces) S().setStarPieces(*map, StarPieceLocationIngame);
 }
 
 }  // namespace tavor

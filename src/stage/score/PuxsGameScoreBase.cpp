@@ -2,6 +2,11 @@
 
 namespace tavor {
 
+const PuxsGameScoreServices& PuxsGameScoreBase::S() const {
+    static const PuxsGameScoreServices unset{.sounds = NoSounds()};
+    return _services ? *_services : unset;
+}
+
 void PuxsGameScoreBase::OnInit(float gaugeLength) {
     (void)gaugeLength;
     _prevScore = 0;
@@ -17,7 +22,7 @@ void PuxsGameScoreBase::AddScore(std::int32_t score) {
 }
 
 void PuxsGameScoreBase::SetFixedScore() {
-    _prevScore = _services.playInfo ? static_cast<std::int32_t>(_services.playInfo->User[0].score.Value()) : 0;
+    _prevScore = S().playInfo ? static_cast<std::int32_t>(S().playInfo->User[0].score.Value()) : 0;
     if (PlayScore* shown = playScore.Get()) shown->SetScore(_prevScore);
 }
 

@@ -19,23 +19,24 @@
 #include "engine/Object.h"
 #include "engine/animation/Math.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Sounds.h"
 #include "rules/map/MapInfo.h"
 #include "stage/widgets/PlayScore.h"
 
 namespace tavor {
 
 struct PuxsGameScoreServices {
+    // The gauge's stars' sound.
+    Sounds& sounds;
     // The stage map and the play score. Required.
     GlobalPlayInfo* playInfo = nullptr;
-    // Unset: the gauge's stars light silently.
-    std::function<void(SOUND_GAME_PUXS)> playStageSound;
     // Event stages: the current round of the last played event-stage
     // context; none without a context or without a round in progress.
     // Required by PuxsGameScore_EventStage.
-    std::function<std::optional<std::int32_t>()> currentEventRound;
+    std::function<std::optional<std::int32_t>()> currentEventRound{};
     // Event-world stages: the star-piece setter's Set(map, location).
     // Required by PuxsGameScore_EventWorld.
-    std::function<void(const MapInfo&, std::int32_t location)> setStarPieces;
+    std::function<void(const MapInfo&, std::int32_t location)> setStarPieces{};
 
     void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("playInfo", playInfo); }
 };
@@ -49,9 +50,9 @@ public:
     PuxsGameScoreBase(const PuxsGameScoreBase& other)
         : engine::Component(other), HookOwner(other), playScore(other.playScore) {}
 
-    virtual void SetServices(PuxsGameScoreServices services) { _services = std::move(services); }
+    virtual void SetServices(PuxsGameScoreServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PuxsGameScoreBase"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { S().DeclareRequired(hooks); }
 
     virtual engine::Vector2 LastBonusGainEffectPos() const { return lastBonusGainEffectPos; }
     virtual void SetFixedScore();
@@ -64,9 +65,11 @@ public:
 
 protected:
     void OnCopied(const engine::CopyMap& map) override { playScore = Remap(map, playScore); }
-    const MapInfo* Map() const { return _services.playInfo ? _services.playInfo->PuxMapData.get() : nullptr; }
+    const MapInfo* Map() const { return S().playInfo ? S().playInfo->PuxMapData.get() : nullptr; }
+    // The installed services; until then silent ones with nothing set.
+    const PuxsGameScoreServices& S() const;
 
-    PuxsGameScoreServices _services;
+    std::optional<PuxsGameScoreServices> _services;
     std::int32_t _prevScore = 0;
 };
 

@@ -27,12 +27,17 @@ std::int32_t PuxsGameScoreGauge::MaxScoreOf(const std::vector<std::int32_t>& goa
     return static_cast<std::int32_t>(product);
 }
 
+const PuxsGameScoreGaugeServices& PuxsGameScoreGauge::S() const {
+    static const PuxsGameScoreGaugeServices unset{.sounds = NoSounds()};
+    return _services ? *_services : unset;
+}
+
 const MapInfo* PuxsGameScoreGauge::Map() const {
-    return _services.playInfo ? _services.playInfo->PuxMapData.get() : nullptr;
+    return S().playInfo ? S().playInfo->PuxMapData.get() : nullptr;
 }
 
 float PuxsGameScoreGauge::PlayScoreValue() const {
-    return _services.playInfo ? _services.playInfo->User[0].score.Value() : 0.0f;
+    return S().playInfo ? S().playInfo->User[0].score.Value() : 0.0f;
 }
 
 bool PuxsGameScoreGauge::CanShow() const {
@@ -92,9 +97,7 @@ void PuxsGameScoreGauge::OnInit(float gaugeLength) {
         // A point may outlive its gauge: it reaches the sound through a handle.
         point->onAchieve = [self = engine::Ref<PuxsGameScoreGauge>(this)] {
             const PuxsGameScoreGauge* gauge = self.Get();
-            if (gauge && gauge->_services.playStageSound) {
-                gauge->_services.playStageSound(SOUND_GAME_PUXS::Play_StarGauge);
-            }
+            if (gauge) gauge->S().sounds.Effect(SOUND_GAME_PUXS::Play_StarGauge);
         };
         point->OnInit(goals[static_cast<std::size_t>(i)], maxScore);
     }

@@ -15,6 +15,7 @@
 // raises `OnFinished` inside the engine's task pass.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/play/GlobalPlayInfo.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Sounds.h"
 #include "stage/score/PuxsGameScoreGaugePoint.h"
 
 namespace tavor {
@@ -48,11 +50,11 @@ private:
 };
 
 struct PuxsGameScoreGaugeServices {
+    // The stars' sound.
+    Sounds& sounds;
     // The stage map (`PuxMapData`) and the play score (`User[0].score`).
     // Required.
     GlobalPlayInfo* playInfo = nullptr;
-    // Unset: the stars light silently.
-    std::function<void(SOUND_GAME_PUXS)> playStageSound;
 
     void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("playInfo", playInfo); }
 };
@@ -70,9 +72,9 @@ public:
     // services.
     PuxsGameScoreGauge(const PuxsGameScoreGauge& other);
 
-    void SetServices(PuxsGameScoreGaugeServices services) { _services = std::move(services); }
+    void SetServices(PuxsGameScoreGaugeServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PuxsGameScoreGauge"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { S().DeclareRequired(hooks); }
 
     // 1000/2000/3000 → 3149: the product is taken in single precision.
     static std::int32_t MaxScoreOf(const std::vector<std::int32_t>& goalScore);
@@ -108,7 +110,10 @@ private:
     bool StarDue(float value) const;
     engine::Task ScoreAni(float goal);
 
-    PuxsGameScoreGaugeServices _services;
+    // The installed services; until then silent ones with nothing set.
+    const PuxsGameScoreGaugeServices& S() const;
+
+    std::optional<PuxsGameScoreGaugeServices> _services;
     float _fill = 0.0f;
     // Points set up by the last OnInit: both fewer points and fewer
     // thresholds bound it.

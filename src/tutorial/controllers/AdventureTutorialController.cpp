@@ -14,6 +14,7 @@ namespace tavor {
 
 namespace {
 
+constexpr std::int32_t kItemReasonGamePlay = 2;  // the analytics' G_GAME_PLAY
 constexpr std::int32_t kAutoBasicPlay = 10010;
 constexpr std::int32_t kAutoBasicPlay2 = 10011;
 constexpr std::int32_t kAutoBasicPlay3 = 10012;
@@ -45,9 +46,6 @@ std::vector<PuxsGameActiveItemSlot*> ItemSlots() {
 
 void StageTutorialDoors::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("sendGamePause", sendGamePause)
-        .Need("playSound", playSound)
-        .Need("showFullIndicator", showFullIndicator)
-        .Need("hideIndicator", hideIndicator)
         .Need("isJoinedRoom", isJoinedRoom)
         .Need("stageReadyStartButton", stageReadyStartButton)
         .Need("openActiveItemPopup", openActiveItemPopup);
@@ -124,25 +122,24 @@ void AdventureTutorialController::Init(engine::GameObject* handler) {
 }
 
 engine::Task AdventureTutorialController::BeginTutorial(TutorialInfo& info) {
-    if (Pauses(info) && _doors.sendGamePause) _doors.sendGamePause(true);
+    if (Pauses(info) && _doors && _doors->sendGamePause) _doors->sendGamePause(true);
     if (info.baseData.tutorialtype() == proto::TUTORIAL_TYPE_AUTO_PLAY && info.baseData.eventid() != kAutoBasicPlay5 &&
-        _doors.playSound) {
-        _doors.playSound(SoundKeyText(SOUND_COMMON::Tutorial_AutoPlay_BGM), SOUND_DATA_TYPE::BGM,
-                         SOUND_PLAY_TYPE::Loop);
+        _doors) {
+        _doors->sounds.Play(SOUND_COMMON::Tutorial_AutoPlay_BGM, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
     }
     auto base = GameLogicTutorialController::BeginTutorial(info);
     co_await base;
 }
 
 engine::Task AdventureTutorialController::EndTutorial(TutorialInfo& info) {
-    if (Pauses(info) && _doors.sendGamePause) _doors.sendGamePause(false);
+    if (Pauses(info) && _doors && _doors->sendGamePause) _doors->sendGamePause(false);
     const PuxGameBoard* board = Board();
     const MapInfo* map = board ? board->gameLogic.MapData().get() : nullptr;
     for (PuxsGameActiveItemSlot* slot : justUnlockedActItemSlotList) {
-        if (!slot || !_doors.trackItemEvent) continue;
-        _doors.trackItemEvent(slot->ItemCode(), 1, map ? map->worldIndex : 0, map ? map->chapterIndex : 0,
-                              map ? map->mapType : proto::GAME_MAP_TYPE_NONE);
-        if (_doors.flushEvents) _doors.flushEvents();
+        if (!slot || !_doors) continue;
+        _doors->analytics.TrackStageItem(kItemReasonGamePlay, slot->ItemCode(), 1, map ? map->worldIndex : 0,
+                                         map ? map->chapterIndex : 0, map ? map->mapType : proto::GAME_MAP_TYPE_NONE);
+        _doors->analytics.Flush();
     }
     justUnlockedActItemSlotList.clear();
     const bool autoPlay = info.baseData.tutorialtype() == proto::TUTORIAL_TYPE_AUTO_PLAY;
@@ -157,7 +154,7 @@ engine::Task AdventureTutorialController::EndTutorial(TutorialInfo& info) {
 
 void AdventureTutorialController::LoadTutorialScenarios(TutorialInfo& info) {
     const std::int32_t id = info.baseData.eventid();
-    if (id == kAutoBasicPlay2 && _doors.trackSequentialEvent) _doors.trackSequentialEvent(kAutoPlayFunnelStep);
+    if (id == kAutoBasicPlay2 && _doors) _doors->analytics.TrackFunnelStep(kAutoPlayFunnelStep);
     switch (info.baseData.tutorialtype()) {
         case proto::TUTORIAL_TYPE_AUTO_PLAY:
             if (id == kAutoBasicPlay2) TutorialBasicRule_1(info);
@@ -283,10 +280,10 @@ void AdventureTutorialController::TutorialBasicRule_2(TutorialInfo& info) {
     left.unskippable = true;
     left.waitForEvent = [this](bool& success) {
         success = true;
-        return !_doors.isJoinedRoom || !_doors.isJoinedRoom();
+        return !_doors || !_doors->isJoinedRoom || !_doors->isJoinedRoom();
     };
     left.afterEvent = [this] {
-        if (_doors.showFullIndicator) _doors.showFullIndicator();
+        if (_doors) _doors->indicator.Show(INDICATOR_TYPE::FULL);
     };
     AddScenarioData(left);
     EndScenario(false);
@@ -295,10 +292,10 @@ void AdventureTutorialController::TutorialBasicRule_2(TutorialInfo& info) {
 void AdventureTutorialController::TutorialAfterBasicRuleTutorial(TutorialInfo& info) {
     int next = 0;
     TutorialBase::WaitFor(3.0f, nullptr, [this] {
-        if (_doors.hideIndicator) _doors.hideIndicator();
+        if (_doors) _doors->indicator.Hide();
     });
     Speech(info, next);
-    engine::Button* start = _doors.stageReadyStartButton ? _doors.stageReadyStartButton() : nullptr;
+    engine::Button* start = _doors && _doors->stageReadyStartButton ? _doors->stageReadyStartButton() : nullptr;
     engine::Ref<engine::Button> button(start);
     WaitButtonToClick(
         start, 0, 2.0f,
@@ -399,10 +396,7 @@ void AdventureTutorialController::TutorialOpenIngameItemSlot(TutorialInfo& info,
             for (std::size_t i = 0; i < lockSlots.size() && i < justUnlockedActItemSlotList.size(); ++i) {
                 const engine::Vector3 at = framePos(justUnlockedActItemSlotList[i]);
                 lockSlots[i]->PlayUnlockEvent(at.x, at.y, at.z);
-                if (_doors.playSound) {
-                    _doors.playSound(SoundKeyText(SOUND_COMMON::SFX_Item_Button_Unlock), SOUND_DATA_TYPE::Effect,
-                                     SOUND_PLAY_TYPE::Once);
-                }
+                if (_doors) _doors->sounds.Effect(SOUND_COMMON::SFX_Item_Button_Unlock);
             }
         },
         [this] {
@@ -425,11 +419,12 @@ void AdventureTutorialController::TutorialOpenIngameItemSlot(TutorialInfo& info,
         [this, slotRef, closed] {
             PuxsGameActiveItemSlot* slot = slotRef.Get();
             const bool opens = slot && slot->ItemCode() != proto::ITEM_CODE_CAPSULE_DEL &&
-                               slot->ItemCode() != proto::ITEM_CODE_SKILL_FULL && _doors.openActiveItemPopup;
+                               slot->ItemCode() != proto::ITEM_CODE_SKILL_FULL && _doors &&
+                               _doors->openActiveItemPopup;
             *closed = !opens;
             if (!opens) return;
             SetGameLogicEnableFlags(true);
-            _doors.openActiveItemPopup(*slot, [closed] { *closed = true; });
+            _doors->openActiveItemPopup(*slot, [closed] { *closed = true; });
         },
         nullptr,
         [closed](bool& success) {

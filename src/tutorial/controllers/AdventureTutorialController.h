@@ -11,10 +11,15 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "assets/sound/SoundKeys.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Analytics.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "tutorial/controllers/GameLogicTutorialController.h"
 
 namespace tavor {
@@ -25,25 +30,22 @@ class UITutorial_ItemSlot;
 
 // What the stage controller needs of the client around it.
 struct StageTutorialDoors {
+    // Roles first; the hooks start empty. The auto-play music and the slot
+    // unlock effect; the full-screen loading indicator.
+    Sounds& sounds;
+    BusyIndicator& indicator;
+    // The auto-play funnel step, and an item event for each slot a tutorial
+    // unlocked, each flushed.
+    Analytics& analytics;
     // GamePause, one way.
-    std::function<void(bool isPause)> sendGamePause;
-    std::function<void(const std::string& keyText, SOUND_DATA_TYPE, SOUND_PLAY_TYPE)> playSound;
-    // The analytics funnel step and item events, and their flush.
-    std::function<void(std::int32_t sequenceValue)> trackSequentialEvent;
-    std::function<void(proto::ItemCode item, std::int32_t quantity, std::int32_t world, std::int32_t chapter,
-                       proto::GameMapType mapType)>
-        trackItemEvent;
-    std::function<void()> flushEvents;
-    // The full-screen loading indicator.
-    std::function<void()> showFullIndicator;
-    std::function<void()> hideIndicator;
+    std::function<void(bool isPause)> sendGamePause{};
     // Whether the player is still in a game room.
-    std::function<bool()> isJoinedRoom;
+    std::function<bool()> isJoinedRoom{};
     // The start button of the open stage-ready popup; none when it is not open.
-    std::function<engine::Button*()> stageReadyStartButton;
+    std::function<engine::Button*()> stageReadyStartButton{};
     // Opens the in-game item popup for a slot (not dimmed, default depth);
     // onClosed runs once it has opened and closed again.
-    std::function<void(PuxsGameActiveItemSlot& slot, std::function<void()> onClosed)> openActiveItemPopup;
+    std::function<void(PuxsGameActiveItemSlot& slot, std::function<void()> onClosed)> openActiveItemPopup{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -60,9 +62,9 @@ public:
     // The backdrop of the auto-play lessons.
     engine::Ref<engine::GameObject> autoPlayingBG;
 
-    void SetDoors(StageTutorialDoors doors) { _doors = std::move(doors); }
+    void SetDoors(StageTutorialDoors doors) { _doors.emplace(std::move(doors)); }
     std::string HookOwnerName() const override { return "AdventureTutorialController"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _doors.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _doors, "doors"); }
 
     engine::GameObject* RemainingGridEffect();
     engine::GameObject* MissionGridEffect();
@@ -98,7 +100,7 @@ private:
     void AllSpeech(TutorialInfo& info, int& next);
     engine::GameObject* CopyOf(engine::Ref<engine::GameObject>& copy, const engine::Ref<engine::GameObject>& from);
 
-    StageTutorialDoors _doors;
+    std::optional<StageTutorialDoors> _doors;
     engine::Ref<engine::GameObject> remainingGridEffect;
     engine::Ref<engine::GameObject> missionGridEffect;
     engine::Ref<engine::GameObject> comboEffect;

@@ -172,17 +172,21 @@ void LobbyTutorialController::LoadTutorialScenarios(TutorialInfo& tutorialInfo) 
 }
 
 void LobbyTutorialController::Track(std::optional<SequenceValueType> value) {
-    if (value && _doors.trackSequentialEvent) _doors.trackSequentialEvent(*value);
+    if (value && _doors) _doors->analytics.TrackFunnelStep(static_cast<std::int32_t>(*value));
 }
 
 void LobbyTutorialController::TrackReadyItems(std::size_t from, std::size_t to) {
     const PopupStageReady* popup = ActiveStageReady();
     const auto items = ReadyItems(popup);
-    if (!_doors.trackReadyItem || popup == nullptr || !popup->GetMapInfo()) return;
+    if (!_doors || popup == nullptr || !popup->GetMapInfo()) return;
+    constexpr std::int32_t kItemReasonGamePlay = 2;  // the analytics' G_GAME_PLAY
+    const MapInfo& map = *popup->GetMapInfo();
     for (std::size_t i = from; i < to && i < items.size(); ++i) {
-        if (items[i] != nullptr) _doors.trackReadyItem(items[i]->itemid(), *popup->GetMapInfo());
+        if (items[i] == nullptr) continue;
+        _doors->analytics.TrackStageItem(kItemReasonGamePlay, items[i]->itemid(), 1, map.worldIndex, map.chapterIndex,
+                                         map.mapType);
     }
-    if (_doors.flushAnalytics) _doors.flushAnalytics();
+    _doors->analytics.Flush();
 }
 
 void LobbyTutorialController::ShowSlotUnlock(engine::Button* at) {
@@ -196,7 +200,7 @@ void LobbyTutorialController::ShowSlotUnlock(engine::Button* at) {
 }
 
 void LobbyTutorialController::Play(const std::string& key) const {
-    if (_doors.playEffect) _doors.playEffect(key);
+    if (_doors) _doors->sounds.Effect(key);
 }
 
 void LobbyTutorialController::Drop(engine::Ref<engine::GameObject>& effect) {
@@ -227,7 +231,7 @@ void LobbyTutorialController::TutorialGeneric(TutorialInfo& tutorialInfo) {
 void LobbyTutorialController::TutorialNone(TutorialInfo& tutorialInfo) { (void)tutorialInfo; }
 
 void LobbyTutorialController::TutorialSnsLinkPopup(TutorialInfo& tutorialInfo) {
-    if (_doors.isLegalRequestUser && _doors.isLegalRequestUser()) return;
+    if (_doors && _doors->isLegalRequestUser && _doors->isLegalRequestUser()) return;
     TutorialGeneric(tutorialInfo);
 }
 
@@ -413,8 +417,8 @@ void LobbyTutorialController::TutorialDownloadAsetBundles(TutorialInfo& tutorial
     AddScenarioData(
         0,
         [this, done] {
-            if (_doors.downloadAssetBundles) {
-                _doors.downloadAssetBundles(true, [done] { *done = true; });
+            if (_doors && _doors->downloadAssetBundles) {
+                _doors->downloadAssetBundles(true, [done] { *done = true; });
             } else {
                 *done = true;
             }
@@ -439,8 +443,8 @@ void LobbyTutorialController::TutorialEquipSubCharacter(TutorialInfo& tutorialIn
         AddScenarioData(
             0,
             [this, downloaded] {
-                if (_doors.downloadAssetBundles) {
-                    _doors.downloadAssetBundles(false, [downloaded] { *downloaded = true; });
+                if (_doors && _doors->downloadAssetBundles) {
+                    _doors->downloadAssetBundles(false, [downloaded] { *downloaded = true; });
                 } else {
                     *downloaded = true;
                 }
@@ -559,9 +563,9 @@ void LobbyTutorialController::TutorialFirstEnterEventStage(TutorialInfo& tutoria
             auto* stage = dynamic_cast<PuxEventEventStage*>(event);
             if (stage == nullptr) return;
             Play(SoundKeyText(SOUND_COMMON::SFX_Button_in01));
-            if (_doors.openEventStageStory) {
-                _doors.openEventStageStory(stage->EventName, stage->SkinId(),
-                                           [result](POPUP_RESULT_ID closed) { *result = closed; });
+            if (_doors && _doors->openEventStageStory) {
+                _doors->openEventStageStory(stage->EventName, stage->SkinId(),
+                                            [result](POPUP_RESULT_ID closed) { *result = closed; });
             }
         },
         {},
@@ -573,8 +577,8 @@ void LobbyTutorialController::TutorialFirstEnterEventStage(TutorialInfo& tutoria
 
 void LobbyTutorialController::OpenNickname(std::shared_ptr<bool> done) {
     Track(SequenceValueType::NICKNAME);
-    if (!_doors.openNickname) return;
-    _doors.openNickname([this, done](POPUP_RESULT_ID result) {
+    if (!_doors || !_doors->openNickname) return;
+    _doors->openNickname([this, done](POPUP_RESULT_ID result) {
         if (result != POPUP_RESULT_ID::OK) return;
         *done = true;
         CompleteNickname();
@@ -642,7 +646,7 @@ void LobbyTutorialController::ShowDataSavedBox(std::shared_ptr<bool> done) {
 }
 
 void LobbyTutorialController::TutorialLinkHalvern(TutorialInfo&) {
-    const bool linked = _doors.isLinkedHalvern && _doors.isLinkedHalvern();
+    const bool linked = _doors && _doors->isLinkedHalvern && _doors->isLinkedHalvern();
     auto done = std::make_shared<bool>(false);
     const auto waitDone = [done](bool& success) {
         success = true;

@@ -27,6 +27,9 @@
 
 #include "engine/Object.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Analytics.h"
+#include "roles/Sounds.h"
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "tutorial/runner/TutorialBase.h"
 #include "ui/popup/PopupTypes.h"
@@ -38,29 +41,27 @@ class LobbyScene;
 class MapInfo;
 
 struct LobbyTutorialDoors {
-    // The funnel's step event (analytics).
-    std::function<void(SequenceValueType value)> trackSequentialEvent;
+    // Roles first; the hooks start empty. The unlock and button effects.
+    Sounds& sounds;
+    // The funnel's step events, and the item event of each item readied for
+    // a stage (reason G_GAME_PLAY, quantity 1, the map's world, chapter and
+    // type) with a flush after them.
+    Analytics& analytics;
     // The platform account is a guardian-request user (no social link tip).
-    std::function<bool()> isLegalRequestUser;
+    std::function<bool()> isLegalRequestUser{};
     // The platform account is linked to this game data.
-    std::function<bool()> isLinkedHalvern;
+    std::function<bool()> isLinkedHalvern{};
     // Downloads the remaining bundles; `done` runs when they are in (after
     // the content reward when asked for, and the sprite preload).
-    std::function<void(bool withContentReward, std::function<void()> done)> downloadAssetBundles;
-    // A sound by key text, played once on the effect channel.
-    std::function<void(const std::string& key)> playEffect;
-    // The item event of one item readied for a stage (reason G_GAME_PLAY,
-    // quantity 1, the map's world, chapter and type), and the flush after.
-    std::function<void(std::int32_t itemId, const MapInfo& map)> trackReadyItem;
-    std::function<void()> flushAnalytics;
+    std::function<void(bool withContentReward, std::function<void()> done)> downloadAssetBundles{};
     // Opens the nickname popup (one button), dimmed at the default depth;
     // `onClosed` gets its close result.
-    std::function<void(std::function<void(POPUP_RESULT_ID)> onClosed)> openNickname;
+    std::function<void(std::function<void(POPUP_RESULT_ID)> onClosed)> openNickname{};
     // Opens the event stage's story popup of that name with the skin id,
     // dimmed at the default depth; `onClosed` gets its close result.
     std::function<void(const std::string& popupName, const std::string& skinId,
                        std::function<void(POPUP_RESULT_ID)> onClosed)>
-        openEventStageStory;
+        openEventStageStory{};
 
     // Without the story's door the event stage's step would wait for ever.
     void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("openEventStageStory", openEventStageStory); }
@@ -82,9 +83,9 @@ public:
     engine::Ref<LobbyScene> lobbyScene;
     bool prevEnableDragOfWorldMap = false;
 
-    void SetDoors(LobbyTutorialDoors doors) { _doors = std::move(doors); }
+    void SetDoors(LobbyTutorialDoors doors) { _doors.emplace(std::move(doors)); }
     std::string HookOwnerName() const override { return "LobbyTutorialController"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _doors.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _doors, "doors"); }
     // The picker made by the 10060 script, while it lives.
     tavor::TutorialCharacterSelect* Picker() const { return _picker.Get(); }
 
@@ -133,7 +134,7 @@ private:
     static void Drop(engine::Ref<engine::GameObject>& effect);
     engine::GameObject* MakeHidden(const engine::Ref<engine::GameObject>& effectTemplate);
 
-    LobbyTutorialDoors _doors;
+    std::optional<LobbyTutorialDoors> _doors;
     engine::Ref<tavor::TutorialCharacterSelect> _picker;
     engine::Ref<engine::GameObject> _unlockEffect;
     engine::Ref<engine::GameObject> _highlight;

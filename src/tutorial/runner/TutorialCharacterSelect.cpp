@@ -12,9 +12,9 @@ namespace tavor {
 
 namespace {
 
-TutorialCharacterSelectServices& Hooks() {
-    static TutorialCharacterSelectServices services;
-    return services;
+ServicesSlot<TutorialCharacterSelectServices>& PickerServicesSlot() {
+    static ServicesSlot<TutorialCharacterSelectServices> slot;
+    return slot;
 }
 
 }  // namespace
@@ -47,9 +47,9 @@ void TutorialCharacterCard::SetData(proto::CharacterCode characterCode, Tutorial
     _onSelect = [select](proto::CharacterCode code) {
         if (select) select->SelectCharacter(code);
     };
-    const auto& hooks = TutorialCharacterSelect::Services();
-    if (!hooks.thumbnail) return;
-    hooks.thumbnail(characterCode, [this, alive = std::weak_ptr<bool>(_alive), characterCode](engine::Sprite sprite) {
+    const TutorialCharacterSelectServices* hooks = TutorialCharacterSelect::Services();
+    if (!hooks || !hooks->thumbnail) return;
+    hooks->thumbnail(characterCode, [this, alive = std::weak_ptr<bool>(_alive), characterCode](engine::Sprite sprite) {
         if (alive.expired() || characterCode != _character || !imgCharacter) return;
         imgCharacter->sprite = std::move(sprite);
     });
@@ -57,8 +57,11 @@ void TutorialCharacterCard::SetData(proto::CharacterCode characterCode, Tutorial
 
 // ---- Picker ----
 
-void TutorialCharacterSelect::SetServices(TutorialCharacterSelectServices services) { Hooks() = std::move(services); }
-const TutorialCharacterSelectServices& TutorialCharacterSelect::Services() { return Hooks(); }
+void TutorialCharacterSelect::SetServices(TutorialCharacterSelectServices services) {
+    PickerServicesSlot().Install(std::move(services));
+}
+void TutorialCharacterSelect::ClearServices() { PickerServicesSlot().Clear(); }
+const TutorialCharacterSelectServices* TutorialCharacterSelect::Services() { return PickerServicesSlot().Get(); }
 
 TutorialCharacterSelect::TutorialCharacterSelect(const TutorialCharacterSelect& other)
     : Component(other),
@@ -83,7 +86,7 @@ void TutorialCharacterSelect::OnCopied(const engine::CopyMap& map) {
 }
 
 void TutorialCharacterSelect::Play(const std::string& key) const {
-    if (Hooks().playEffect) Hooks().playEffect(key);
+    if (const TutorialCharacterSelectServices* s = Services()) s->sounds.Effect(key);
 }
 
 void TutorialCharacterSelect::Awake() {
@@ -106,10 +109,11 @@ void TutorialCharacterSelect::Awake() {
 
 void TutorialCharacterSelect::OnYes() {
     Play(SoundKeyText(SOUND_COMMON::Click_1));
-    if (!Hooks().chooseDoctor) return;
+    const TutorialCharacterSelectServices* s = Services();
+    if (!s || !s->chooseDoctor) return;
     if (btnYes) btnYes->interactable = false;
     const std::weak_ptr<bool> alive = _alive;
-    Hooks().chooseDoctor(
+    s->chooseDoctor(
         _selectCharacter,
         [this, alive](proto::CharacterCode) {
             if (alive.expired()) return;
@@ -149,11 +153,12 @@ void TutorialCharacterSelect::SelectCharacter(proto::CharacterCode characterCode
         display->SetResultCharacter(record, true, false);
     }
     if (skillInfo) skillInfo->SetSkillInfo(characterCode);
-    if (Hooks().placeMainModel) Hooks().placeMainModel(characterCode);
-    if (selectedCharacter && Hooks().text) {
+    const TutorialCharacterSelectServices* s = Services();
+    if (s && s->placeMainModel) s->placeMainModel(characterCode);
+    if (selectedCharacter && s) {
         const std::string name =
-            Hooks().text(MS_FILE_TYPE::Glossary_Characters, reward_looks::CharacterNameLabel(characterCode));
-        std::string line = Hooks().text(MS_FILE_TYPE::Tutorial_Explain, "Character_Pick_Complete");
+            s->texts.Text(MS_FILE_TYPE::Glossary_Characters, reward_looks::CharacterNameLabel(characterCode));
+        std::string line = s->texts.Text(MS_FILE_TYPE::Tutorial_Explain, "Character_Pick_Complete");
         if (const auto at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, name);
         selectedCharacter->text = line;
     }

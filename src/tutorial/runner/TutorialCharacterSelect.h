@@ -31,6 +31,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Sounds.h"
+#include "roles/Texts.h"
 
 namespace tavor {
 
@@ -40,19 +43,21 @@ class CharacterSkillInfo;
 class TutorialCharacterSelect;
 
 struct TutorialCharacterSelectServices {
+    // Roles first; the hooks start empty. The picker's open, pick and
+    // button effects.
+    Sounds& sounds;
+    // The chosen doctor's name and the line that names it.
+    Texts& texts;
     // Sends the choice with the input blocker; exactly one of the callbacks
     // runs with the answer (the granted code, or a failure already shown).
     // Required.
     std::function<void(proto::CharacterCode code, std::function<void(proto::CharacterCode granted)> onChosen,
                        std::function<void()> onFailed)>
-        chooseDoctor;
-    // A sound by key text, played once on the effect channel.
-    std::function<void(const std::string& key)> playEffect;
-    std::function<std::string(MS_FILE_TYPE file, std::string_view key)> text;
+        chooseDoctor{};
     // The shared main 3D character shown at the stage-ready place.
-    std::function<void(proto::CharacterCode code)> placeMainModel;
+    std::function<void(proto::CharacterCode code)> placeMainModel{};
     // A character's card thumbnail, delivered when loaded.
-    std::function<void(proto::CharacterCode code, std::function<void(engine::Sprite)> done)> thumbnail;
+    std::function<void(proto::CharacterCode code, std::function<void(engine::Sprite)> done)> thumbnail{};
 
     void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("chooseDoctor", chooseDoctor); }
 };
@@ -84,7 +89,9 @@ private:
 class TutorialCharacterSelect final : public engine::Component {
 public:
     static void SetServices(TutorialCharacterSelectServices services);
-    static const TutorialCharacterSelectServices& Services();
+    static void ClearServices();
+    // The installed services, or null.
+    static const TutorialCharacterSelectServices* Services();
 
     TutorialCharacterSelect() = default;
     TutorialCharacterSelect(const TutorialCharacterSelect& other);

@@ -16,7 +16,8 @@ namespace tavor {
 // Fills the controller's layout fields that are still empty. The guide
 // character's model controller gets `modelServices` (the client's model pool
 // and effects; its hooks are declared to the seam check); without a pool the
-// bubble has no character model.
-void BuildTutorialLayout(TutorialBase& controller, Pux3DModelController::Services modelServices = {});
+// bubble has no character model (nor spinner).
+void BuildTutorialLayout(TutorialBase& controller,
+                         Pux3DModelController::Services modelServices = {.indicator = NoBusyIndicator()});
 
 }  // namespace tavor

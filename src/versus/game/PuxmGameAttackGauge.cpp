@@ -59,7 +59,8 @@ bool PuxmGameAttackGauge::IsFullEffectShown() const {
 
 void PuxmGameAttackGauge::AttackGaugeReset(MULTI_PLAYER_TYPE playerType) {
     const int side = static_cast<int>(playerType);
-    if (GlobalPlayInfo* info = _services.playInfo; info && side >= 0 && side < GlobalPlayInfo::UserCount)
+    GlobalPlayInfo* const info = _services ? _services->playInfo : nullptr;
+    if (info && side >= 0 && side < GlobalPlayInfo::UserCount)
         info->User[static_cast<std::size_t>(side)].attackPoint.SetValue(0);
     SetObjectActive(attackGaugeReset, false);
     SetObjectActive(attackGaugeReset, true);
@@ -96,7 +97,7 @@ bool PuxmGameAttackGauge::IsSubSkillRunning() const {
 engine::Task PuxmGameAttackGauge::CoFullGauge() {
     auto delay = engine::WaitForSeconds(kSubSkillDelay);
     co_await delay;
-    _services.Play(SOUND_GAME_PUXM::Skill_Gain_NormalAttack);
+    if (_services) _services->sounds.Effect(SOUND_GAME_PUXM::Skill_Gain_NormalAttack);
     engine::Animation* animation = aniSubSkillAttackGaugeFull.Get();
     if (!animation) co_return;
     animation->gameObject().SetActive(true);
@@ -108,7 +109,7 @@ engine::Task PuxmGameAttackGauge::CoFullGauge() {
     });
     co_await stopped;
     UIHelper::ShowComponent(aniSubSkillAttackGaugeFull, false);
-    if (GlobalPlayInfo* info = _services.playInfo) {
+    if (GlobalPlayInfo* info = _services ? _services->playInfo : nullptr) {
         UserData& me = info->User[0];
         const std::int32_t max = me.maxAttackPoint.Value();
         me.attackPoint.SetValue(max < std::numeric_limits<std::int32_t>::max() ? max + 1 : max);

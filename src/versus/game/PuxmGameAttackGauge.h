@@ -14,6 +14,7 @@
 // this component on scaled game time; starting it again stops the running
 // one.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "engine/tasks/TaskRunner.h"
 #include "engine/ui/Image.h"
 #include "foundation/MonoBehaviourUI.h"
+#include "foundation/ServicesSlot.h"
 #include "versus/game/PuxmHudServices.h"
 
 namespace tavor {
@@ -40,9 +42,9 @@ public:
     PuxmGameAttackGauge() = default;
     PuxmGameAttackGauge(const PuxmGameAttackGauge&) = delete;
 
-    void SetServices(PuxmHudServices services) { _services = std::move(services); }
+    void SetServices(PuxmHudServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PuxmGameAttackGauge"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // ---- Scene objects (the optional ones may be absent) ----
     std::vector<engine::Sprite> sprAttackLine;  // index = attack line - 1
@@ -74,7 +76,7 @@ protected:
 private:
     engine::Task CoFullGauge();
 
-    PuxmHudServices _services;
+    std::optional<PuxmHudServices> _services;
     engine::TaskHandle _coAnimCheck;
     std::int32_t _attackLine = 0;
     int _animHash_GaugeLock_Start = 0;

@@ -31,7 +31,7 @@ void PuxmGameBoard::OnStart() {
     PuxGameBoard::OnStart();
     Stage().HideWarning();
     ListenDeviceStatus();
-    if (_doors.setUserLocation) _doors.setUserLocation(proto::MULTI_GAME_PLAY);
+    if (_doors && _doors->setUserLocation) _doors->setUserLocation(proto::MULTI_GAME_PLAY);
 }
 
 void PuxmGameBoard::InitRule() {
@@ -43,7 +43,7 @@ void PuxmGameBoard::InitRule() {
 }
 
 MultiBoardLastLines PuxmGameBoard::LastLines() const {
-    if (_doors.lastLines) return _doors.lastLines();
+    if (_doors && _doors->lastLines) return _doors->lastLines();
     // Without the skill manager: the lowest row with any block, the pill cells.
     MultiBoardLastLines lines;
     const CellGrid& grid = gameLogic.MainCellData;

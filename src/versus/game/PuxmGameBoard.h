@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "assets/resources/ColorResource.h"
 #include "board/game/PuxGameBoard.h"
 #include "engine/tasks/Lifetime.h"
+#include "roles/Sounds.h"
 #include "rules/records/MultiBoardReports.h"
 
 namespace tavor {
@@ -26,32 +28,33 @@ enum class VersusDeviceStatus;
 class PuxmGameBoard : public PuxGameBoard {
 public:
     struct Doors {
+        // The versus game's sounds (a new line's), once.
+        Sounds& sounds;
         // The skill manager's lowest breakable line (false, false) and its
         // count of pill cells, for `LastLinesSigC`; unset: the board's own
         // reading of its grid.
-        std::function<MultiBoardLastLines()> lastLines;
+        std::function<MultiBoardLastLines()> lastLines{};
         // The player's location (MultiGamePlay at the start).
-        std::function<void(proto::UserLocationCode)> setUserLocation;
+        std::function<void(proto::UserLocationCode)> setUserLocation{};
 
         // ---- New lines and skills ----
         // The block-down effect of a new line, the guide of the coming lines
         // and the line-colour change (the effect manager's); unset: none.
-        std::function<void(engine::Vector3 position, float scale, engine::Color lineColor)> showBlockDownEffect;
-        std::function<void(engine::Vector3 position, float scale, bool isWin)> showBlockDownGuideEffect;
-        std::function<void(engine::Vector3 position, float scale)> showLineColorChange;
-        std::function<engine::Color(MultiAttackLine lines)> multiAttackLineColor;
+        std::function<void(engine::Vector3 position, float scale, engine::Color lineColor)> showBlockDownEffect{};
+        std::function<void(engine::Vector3 position, float scale, bool isWin)> showBlockDownGuideEffect{};
+        std::function<void(engine::Vector3 position, float scale)> showLineColorChange{};
+        std::function<engine::Color(MultiAttackLine lines)> multiAttackLineColor{};
         // The skill manager's line-colour flag (set by an assistant skill).
         bool* isLineColorChange = nullptr;
         // My character's skill-shot delay in a slot (0 without a row).
-        std::function<float(std::int32_t slot)> skillShotDelay;
-        std::function<void(SOUND_GAME_PUXM)> playVersusSound;
+        std::function<float(std::int32_t slot)> skillShotDelay{};
     };
 
     PuxmGameBoard();
 
     // The creation step: the doors, then the end-state listener.
     void SetDoors(Doors doors) {
-        _doors = std::move(doors);
+        _doors.emplace(std::move(doors));
         ListenGameState();
     }
     std::string HookOwnerName() const override { return "PuxmGameBoard"; }
@@ -151,7 +154,7 @@ private:
 
     void SendReport(const google::protobuf::Message& message);
 
-    Doors _doors;
+    std::optional<Doors> _doors;
     MultiBoardReporter _reporter;
 };
 

@@ -17,7 +17,7 @@ bool IsWallRow(const CellGrid& grid, std::int32_t y) {
 }  // namespace
 
 void PuxmGameBoard::ActiveSkill(std::int32_t slotType) {
-    const float delay = _doors.skillShotDelay ? _doors.skillShotDelay(slotType) : 0.0f;
+    const float delay = _doors && _doors->skillShotDelay ? _doors->skillShotDelay(slotType) : 0.0f;
     if (GameServerRequests* server = Services().server) server->Send(SkillActiveRequest(slotType, delay));
 }
 
@@ -45,21 +45,21 @@ void PuxmGameBoard::OnGameNewLineSig(const proto::GameNewLineSig& msg, bool isAu
     const std::int32_t lines = NewLineCount(msg.newlines_size(), gameLogic.Width());
     const float cell = BLOCK_SIZE.y;
     const float y = FindNewLineTop().y;
-    if (_doors.showBlockDownEffect) {
+    if (_doors && _doors->showBlockDownEffect) {
         const auto shade = static_cast<MultiAttackLine>(std::clamp(lines, 1, 4));
         const engine::Color color =
-            _doors.multiAttackLineColor ? _doors.multiAttackLineColor(shade) : engine::Color::white();
+            _doors->multiAttackLineColor ? _doors->multiAttackLineColor(shade) : engine::Color::white();
         for (std::int32_t j = 0; j < lines; ++j)
-            _doors.showBlockDownEffect({kLineEffectX, y - 0.5f * cell - static_cast<float>(j) * cell, 0.0f}, 1.0f,
+            _doors->showBlockDownEffect({kLineEffectX, y - 0.5f * cell - static_cast<float>(j) * cell, 0.0f}, 1.0f,
                                        color);
     }
-    if (_doors.isLineColorChange && *_doors.isLineColorChange) {
-        if (_doors.showLineColorChange)
-            _doors.showLineColorChange(
+    if (_doors && _doors->isLineColorChange && *_doors->isLineColorChange) {
+        if (_doors->showLineColorChange)
+            _doors->showLineColorChange(
                 {kLineEffectX, y - 0.5f * cell - static_cast<float>(lines - 1) * cell, 0.0f}, 1.0f);
-        *_doors.isLineColorChange = false;
+        *_doors->isLineColorChange = false;
     }
-    if (_doors.playVersusSound) _doors.playVersusSound(SOUND_GAME_PUXM::Add_BlockLine);
+    if (_doors) _doors->sounds.Effect(SOUND_GAME_PUXM::Add_BlockLine);
 }
 
 void PuxmGameBoard::OnGameNewLineGuideSig(bool isWin) {
@@ -69,8 +69,8 @@ void PuxmGameBoard::OnGameNewLineGuideSig(bool isWin) {
         for (std::int32_t y = grid.Height() - 1; y >= 0 && count < grid.Height() - 1 && IsWallRow(grid, y); --y)
             ++count;
     }
-    if (_doors.showBlockDownGuideEffect)
-        _doors.showBlockDownGuideEffect({kLineEffectX, kGuideTopY - BLOCK_SIZE.y * static_cast<float>(count), 0.0f},
+    if (_doors && _doors->showBlockDownGuideEffect)
+        _doors->showBlockDownGuideEffect({kLineEffectX, kGuideTopY - BLOCK_SIZE.y * static_cast<float>(count), 0.0f},
                                         1.0f, isWin);
 }
 

@@ -18,7 +18,7 @@ void PuxmGameCharacterSkill::Init() {
     if (engine::TweenPosition* tween = twSkill.Get()) tween->SetEnabled(false);
     if (engine::Button* button = btnSkill.Get()) button->interactable = false;
     _sp = {};
-    GlobalPlayInfo* info = _services.playInfo;
+    GlobalPlayInfo* info = PlayInfo();
     if (!info) return;
     engine::Ref<PuxmGameCharacterSkill> self(this);
     bool first = true;
@@ -33,7 +33,8 @@ void PuxmGameCharacterSkill::Init() {
 }
 
 void PuxmGameCharacterSkill::OnSp(float x) {
-    const float max = _services.playInfo->User[0].characterInfo[0].maxSp.Value();
+    const GlobalPlayInfo* info = PlayInfo();
+    const float max = info ? info->User[0].characterInfo[0].maxSp.Value() : 0.0f;
     engine::RectTransform* edge = rtGaugeEdge.Get();
     if (edge) edge->gameObject().SetActive(0.0f < x && x < max);
     UpdateSkillGuage(x, max);
@@ -49,8 +50,8 @@ void PuxmGameCharacterSkill::SetSkill(proto::CharacterCode characterCode, std::f
     UIHelper::ShowComponent(maxSpParticle, false);
     UIHelper::ShowComponent(spGainParticle, false);
     engine::Ref<PuxmGameCharacterSkill> self(this);
-    if (_services.getSkillIcon)
-        _services.getSkillIcon(characterCode, [self](engine::Sprite sprite) {
+    if (_services && _services->getSkillIcon)
+        _services->getSkillIcon(characterCode, [self](engine::Sprite sprite) {
             if (PuxmGameCharacterSkill* s = self.Get()) s->SetSkillIcon(&sprite);
         });
     if (getSkillGauge) {
@@ -61,13 +62,14 @@ void PuxmGameCharacterSkill::SetSkill(proto::CharacterCode characterCode, std::f
     }
     if (engine::Image* gauge = imgSkillGauge.Get()) gauge->SetFillAmount(0.0f);
     if (engine::Image* slot = imgSlot.Get())
-        slot->color = _services.getSlotColor ? _services.getSlotColor(characterCode) : OriginSkillSlotColor();
+        slot->color =
+            _services && _services->getSlotColor ? _services->getSlotColor(characterCode) : OriginSkillSlotColor();
     if (engine::Button* button = btnSkill.Get()) button->interactable = false;
     _action = std::move(action);
 }
 
 void PuxmGameCharacterSkill::OnClick_Skill() {
-    GlobalPlayInfo* info = _services.playInfo;
+    GlobalPlayInfo* info = PlayInfo();
     if (!info || info->gameState.Value() != GameState::Play) return;
     if (_action) {
         const std::function<void()> action = _action;
@@ -101,7 +103,7 @@ engine::Task PuxmGameCharacterSkill::CoSubSkill() {
     });
     co_await stopped;
     UIHelper::ShowComponent(aniSubSkill, false);
-    if (GlobalPlayInfo* info = _services.playInfo) {
+    if (GlobalPlayInfo* info = PlayInfo()) {
         CharacterInfo& main = info->User[0].characterInfo[0];
         main.sp.SetValue(main.maxSp.Value());
     }

@@ -20,14 +20,14 @@ void PuxmGameEnemyCondition::Start() {
 
 void PuxmGameEnemyCondition::Init(PuxmGameField& gameField) {
     _gameField = engine::Ref<PuxmGameField>(&gameField);
-    if (GlobalPlayInfo* info = _services.hud.playInfo; info && _services.thumbnail) {
+    if (GlobalPlayInfo* info = _services ? _services->hud.playInfo : nullptr; info && _services->thumbnail) {
         const proto::CharacterCode enemy = info->User[1].characterInfo[0].characterCode.Value();
         engine::Ref<engine::Image> normal = characterThumbnail;
         engine::Ref<engine::Image> sad = characterSadThumbnail;
-        _services.thumbnail(enemy, false, [normal](engine::Sprite sprite) {
+        _services->thumbnail(enemy, false, [normal](engine::Sprite sprite) {
             if (engine::Image* image = normal.Get()) image->sprite = sprite;
         });
-        _services.thumbnail(enemy, true, [sad](engine::Sprite sprite) {
+        _services->thumbnail(enemy, true, [sad](engine::Sprite sprite) {
             if (engine::Image* image = sad.Get()) image->sprite = sprite;
         });
     }
@@ -60,7 +60,7 @@ bool PuxmGameEnemyCondition::IsWarning() const {
 }
 
 void PuxmGameEnemyCondition::SetPinch(bool shown) {
-    PuxmGameBoardMiniMap* miniMap = _services.miniMap.Get();
+    PuxmGameBoardMiniMap* miniMap = _services ? _services->miniMap.Get() : nullptr;
     if (engine::Animator* pinch = miniMap ? miniMap->animPinch.Get() : nullptr)
         pinch->gameObject().SetActive(shown);
 }
@@ -72,7 +72,7 @@ void PuxmGameEnemyCondition::WarningOff() {
 }
 
 engine::Vector3 PuxmGameEnemyCondition::LinePosition(std::int32_t line) const {
-    const engine::RectTransform* board = _services.boardRect.Get();
+    const engine::RectTransform* board = _services ? _services->boardRect.Get() : nullptr;
     const auto* own = GetComponent<engine::RectTransform>();
     const float x = own ? own->anchoredPosition.x : transform().localPosition.x;
     if (!board) return {x, 0.0f, 0.0f};
@@ -101,7 +101,7 @@ void PuxmGameEnemyCondition::SetCondition(std::int32_t lineY) {
             SetPinch(true);
             SetObjectActive(goThumbnail, false);
             SetObjectActive(goSadThumbnail, true);
-            _services.hud.Play(SOUND_GAME_PUXM::Win_Soon);
+            if (_services) _services->hud.sounds.Effect(SOUND_GAME_PUXM::Win_Soon);
         }
     }
     if (TweenAnchoredPosition* tween = tweenPos.Get()) {

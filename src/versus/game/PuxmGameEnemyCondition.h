@@ -13,6 +13,7 @@
 // thumbnails may arrive later and are written through a handle.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "Common.pb.h"
@@ -23,6 +24,7 @@
 #include "engine/tasks/Lifetime.h"
 #include "engine/ui/Image.h"
 #include "foundation/MonoBehaviourUI.h"
+#include "foundation/ServicesSlot.h"
 #include "versus/game/PuxmHudServices.h"
 
 namespace tavor {
@@ -43,12 +45,12 @@ public:
     struct Services {
         PuxmHudServices hud;
         // The own board's rectangle (the marker's lines are its rows).
-        engine::Ref<engine::RectTransform> boardRect;
+        engine::Ref<engine::RectTransform> boardRect{};
         // The opponent's mini-map (its pinch animator).
-        engine::Ref<PuxmGameBoardMiniMap> miniMap;
+        engine::Ref<PuxmGameBoardMiniMap> miniMap{};
         // A character's profile thumbnail, sad or not, delivered later or
         // at once; unset: the pictures stay.
-        std::function<void(proto::CharacterCode, bool sad, std::function<void(engine::Sprite)>)> thumbnail;
+        std::function<void(proto::CharacterCode, bool sad, std::function<void(engine::Sprite)>)> thumbnail{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hud.DeclareRequired(hooks);
@@ -59,10 +61,10 @@ public:
     PuxmGameEnemyCondition() = default;
     PuxmGameEnemyCondition(const PuxmGameEnemyCondition&) = delete;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PuxmGameEnemyCondition"; }
     void DeclareRequired(RequiredHooks& hooks) const override {
-        _services.DeclareRequired(hooks);
+        DeclareInstalled(hooks, _services);
         hooks.Need("tweenPos", tweenPos.Get());
     }
 
@@ -99,7 +101,7 @@ private:
     void WarningOff();
     void SetPinch(bool shown);
 
-    Services _services;
+    std::optional<Services> _services;
     engine::Ref<PuxmGameField> _gameField;
     std::int32_t _lineY = ENABLE_LINE;
     engine::Subscription _tweenEnd;

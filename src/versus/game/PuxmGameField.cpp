@@ -31,30 +31,34 @@ bool IsWin(proto::ResultType type) {
 
 void PuxmGameField::DeclareRequired(RequiredHooks& hooks) const {
     PuxGameField::DeclareRequired(hooks);
-    hooks.Need("server", _doors.server)
-        .Need("link", _doors.link)
-        .Need("indicator", _doors.indicator)
-        .Need("socketConnected", _doors.socketConnected)
-        .Need("showRetryPopup", _doors.showRetryPopup)
-        .Need("myUserNo", _doors.myUserNo)
-        .Need("onTutorial", _doors.onTutorial)
-        .Need("reportIngameEnter", _doors.reportIngameEnter)
-        .Need("pressSpeechBubble", _doors.pressSpeechBubble)
-        .Need("topPopup", _doors.topPopup)
-        .Need("closeTopPopup", _doors.closeTopPopup)
-        .Need("playGameMusic", _doors.playGameMusic)
-        .Need("removeStoredEndListener", _doors.removeStoredEndListener)
-        .Need("onMyResult", _doors.onMyResult)
-        .Need("showStart", _doors.showStart)
-        .Need("initGameWidgets", _doors.initGameWidgets)
-        .Need("sizeBoard", _doors.sizeBoard)
-        .Need("skills", _doors.skills)
-        .Need("goToLobbyScene", _doors.goToLobbyScene)
-        .Need("continueMultiGame", _doors.continueMultiGame)
-        .Need("goToLobby", _doors.goToLobby)
-        .Need("watchDeviceStatus", _doors.watchDeviceStatus)
+    hooks.Need("server", Doors().server)
+        .Need("link", Doors().link)
+        .Need("indicator", Doors().indicator)
+        .Need("socketConnected", Doors().socketConnected)
+        .Need("showRetryPopup", Doors().showRetryPopup)
+        .Need("myUserNo", Doors().myUserNo)
+        .Need("onTutorial", Doors().onTutorial)
+        .Need("reportIngameEnter", Doors().reportIngameEnter)
+        .Need("pressSpeechBubble", Doors().pressSpeechBubble)
+        .Need("topPopup", Doors().topPopup)
+        .Need("closeTopPopup", Doors().closeTopPopup)
+        .Need("removeStoredEndListener", Doors().removeStoredEndListener)
+        .Need("onMyResult", Doors().onMyResult)
+        .Need("showStart", Doors().showStart)
+        .Need("initGameWidgets", Doors().initGameWidgets)
+        .Need("sizeBoard", Doors().sizeBoard)
+        .Need("skills", Doors().skills)
+        .Need("goToLobbyScene", Doors().goToLobbyScene)
+        .Need("continueMultiGame", Doors().continueMultiGame)
+        .Need("goToLobby", Doors().goToLobby)
+        .Need("watchDeviceStatus", Doors().watchDeviceStatus)
         .Need("enemyGameBoard", enemyGameBoard.Get())
         .Need("panelPlay", panelPlay.Get());
+}
+
+const PuxmGameFieldDoors& PuxmGameField::Doors() const {
+    static const PuxmGameFieldDoors unset{.sounds = NoSounds()};
+    return _doors ? *_doors : unset;
 }
 
 PuxmGameBoard* PuxmGameField::puxmGameBoard() const { return dynamic_cast<PuxmGameBoard*>(GameBoard()); }
@@ -78,7 +82,7 @@ bool PuxmGameField::IsWatchingStart() const {
 }
 
 void PuxmGameField::Send(const google::protobuf::Message& message) {
-    if (_doors.server) _doors.server->Send(message);
+    if (Doors().server) Doors().server->Send(message);
 }
 
 // ---- Start ----------------------------------------------------------------------------------
@@ -115,7 +119,7 @@ void PuxmGameField::Start() {
         if (info->multiGameEnd.endresult_size() > 0) OnGameStart(nullptr);
     }
     AddListener();
-    if (_doors.reportIngameEnter) _doors.reportIngameEnter();
+    if (Doors().reportIngameEnter) Doors().reportIngameEnter();
     _checkGamePlayDispose = info->gameState.Subscribe([this](const GameState& state) { OnHeldEndState(state); });
 }
 
@@ -142,11 +146,11 @@ void PuxmGameField::InitBoard() {
     if (mini) mini->OnStart();
     std::shared_ptr<MapInfo> map;
     if (info && info->PuxMapData) map = std::make_shared<MapInfo>(*info->PuxMapData);
-    if (map && _doors.sizeBoard) _doors.sizeBoard(*map);
+    if (map && Doors().sizeBoard) Doors().sizeBoard(*map);
     if (PuxmGameBoard* board = puxmGameBoard()) {
         board->OnGameReady(map);
         board->HideAllPieces();
-        if (_doors.hud) _doors.hud->EnemyConditionInit();
+        if (Doors().hud) Doors().hud->EnemyConditionInit();
     }
     if (mini && map) {
         mini->OnGameReady(map);
@@ -174,8 +178,8 @@ engine::Task PuxmGameField::WatchStart() {
         _checkReadyTime += static_cast<float>(engine::Engine::Instance().time().deltaTime());
         if (_checkReadyTime < CHECK_READY_TIME) continue;
         CLog::WRN("versus field: no start signal within ", CHECK_READY_TIME, " s");
-        if (_doors.indicator && _doors.indicator->IsShow()) _doors.indicator->Hide();
-        if (_doors.socketConnected && !_doors.socketConnected() && _doors.showRetryPopup) _doors.showRetryPopup();
+        if (Doors().indicator && Doors().indicator->IsShow()) Doors().indicator->Hide();
+        if (Doors().socketConnected && !Doors().socketConnected() && Doors().showRetryPopup) Doors().showRetryPopup();
         _checkReadyTime = 0.0f;
         co_return;
     }
@@ -187,8 +191,8 @@ void PuxmGameField::OnGameStart(const proto::GameStartSig* msg) {
     const GameState state = info->gameState.Value();
     if (state == GameState::CountDown || state == GameState::Play) return;
     info->SetGameState(GameState::CountDown);
-    if (_doors.skills && _doors.skills->Counters().samePillColorCount > 0 && _doors.playGameSound)
-        _doors.playGameSound(SOUND_GAME_PUX::Skill_Supporter_Active);
+    if (Doors().skills && Doors().skills->Counters().samePillColorCount > 0)
+        Doors().sounds.Effect(SOUND_GAME_PUX::Skill_Supporter_Active);
     if (msg) {
         PingCheck();
         StopTask(_checkNotReceiveReady);
@@ -199,8 +203,8 @@ void PuxmGameField::OnGameStart(const proto::GameStartSig* msg) {
 
 void PuxmGameField::OnGameStart() {
     InitGameStart();
-    if (_doors.playGameMusic) _doors.playGameMusic();
-    if (_doors.indicator && _doors.indicator->IsShow()) _doors.indicator->Hide();
+    Doors().sounds.Play(SOUND_GAME_PUXM::Game_BGM, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+    if (Doors().indicator && Doors().indicator->IsShow()) Doors().indicator->Hide();
     auto onDone = [alive = engine::Ref<PuxmGameField>(this)] {
         PuxmGameField* self = alive.Get();
         if (!self || !self->PlayInfo()) return;
@@ -209,8 +213,8 @@ void PuxmGameField::OnGameStart() {
             panel->gameObject().SetActive(true);
             panel->OnGameReady(*self);
         }
-        if (PuxmGameHud* hud = self->_doors.hud) {
-            if (PuxSkillManager* skills = self->_doors.skills) hud->SetEnemyCondition(skills->FindLowerMostLine(false, false));
+        if (PuxmGameHud* hud = self->Doors().hud) {
+            if (PuxSkillManager* skills = self->Doors().skills) hud->SetEnemyCondition(skills->FindLowerMostLine(false, false));
             hud->RegenInfoInit();
         }
         info.SetGameState(GameState::Play);
@@ -223,8 +227,8 @@ void PuxmGameField::OnGameStart() {
             self->SetEnemyBoard(push.cells);
         }
     };
-    if (_doors.showStart) {
-        _doors.showStart(std::move(onDone));
+    if (Doors().showStart) {
+        Doors().showStart(std::move(onDone));
     } else {
         StartTask(BareCountDown(std::move(onDone)));
     }
@@ -245,7 +249,7 @@ engine::Task PuxmGameField::BareCountDown(std::function<void()> onDone) {
 
 void PuxmGameField::InitGameStart() {
     BindSkillManager();
-    if (_doors.initGameWidgets) _doors.initGameWidgets();
+    if (Doors().initGameWidgets) Doors().initGameWidgets();
     if (PuxmMatchingArea* area = gameMatchingArea.Get()) area->gameObject().SetActive(false);
     if (PlayInfo() && PlayInfo()->isFriendBattle) MonoBehaviourUI::SetObjectActive(characterCamera, true);
     MonoBehaviourUI::SetObjectActive(objGameEndDimmed, false);
@@ -254,7 +258,7 @@ void PuxmGameField::InitGameStart() {
 }
 
 void PuxmGameField::BindSkillManager() {
-    PuxSkillManager* skills = _doors.skills;
+    PuxSkillManager* skills = Doors().skills;
     PuxmGameBoard* board = puxmGameBoard();
     if (!skills || !board) {
         CLog::ERR("versus field: ", skills ? "no board" : "no skill manager", "; no skill acts in this match");
@@ -285,7 +289,7 @@ engine::Task PuxmGameField::PingTicks() {
 // ---- Listeners ------------------------------------------------------------------------------
 
 void PuxmGameField::AddListener() {
-    if (!_doors.server) {
+    if (!Doors().server) {
         CLog::WRN("versus field: no game server; the versus signals are not heard");
         return;
     }
@@ -296,7 +300,7 @@ void PuxmGameField::AddListener() {
         [](PuxmGameField& f, const proto::MultiGameBreakBlockSigS& m) { f.OnBreakBlockSig_FromServer(m); });
     Listen<proto::MultiGameBroadCastSigS>(
         [](PuxmGameField& f, const proto::MultiGameBroadCastSigS& m) { f.OnMultiGameBroadCastSig_FromServer(m); });
-    if (_doors.removeStoredEndListener) _doors.removeStoredEndListener();
+    if (Doors().removeStoredEndListener) Doors().removeStoredEndListener();
     Listen<proto::MultiGameEndSigS>(
         [](PuxmGameField& f, const proto::MultiGameEndSigS& m) { f.OnGameEndSig_FromServer(m); });
     Listen<proto::MultiGameBlockDropMsgS1_2>([](PuxmGameField& f, const proto::MultiGameBlockDropMsgS1_2& m) {
@@ -309,8 +313,8 @@ void PuxmGameField::AddListener() {
 }
 
 void PuxmGameField::RemoveListener() {
-    if (_doors.server) {
-        for (GameServerRequests::SubscriptionId id : _listeners) _doors.server->Unsubscribe(id);
+    if (Doors().server) {
+        for (GameServerRequests::SubscriptionId id : _listeners) Doors().server->Unsubscribe(id);
     }
     _listeners.clear();
 }
@@ -347,7 +351,7 @@ void PuxmGameField::OnGameEndSig_FromServer(const proto::MultiGameEndSigS& msg) 
         info->User[static_cast<std::size_t>(index)].multiResultData = entry;
         (index == 0 ? mine : theirs) = &info->User[static_cast<std::size_t>(index)].multiResultData;
     }
-    if (mine && _doors.onMyResult) _doors.onMyResult(*mine, theirs, IsWin(mine->resulttype()));
+    if (mine && Doors().onMyResult) Doors().onMyResult(*mine, theirs, IsWin(mine->resulttype()));
     if (info->gameState.Value() == GameState::WaitMultiContinuePlay) {
         if (PuxmGameBoard* board = puxmGameBoard()) board->UpdatedResultList(0.0f);
     }
@@ -386,11 +390,11 @@ void PuxmGameField::OnHeldEndState(GameState state) {
 // ---- Back key -------------------------------------------------------------------------------
 
 void PuxmGameField::EventPrevKey() {
-    const VersusTopPopup top = _doors.topPopup ? _doors.topPopup() : VersusTopPopup::None;
+    const VersusTopPopup top = Doors().topPopup ? Doors().topPopup() : VersusTopPopup::None;
     auto close = [this] {
-        if (_doors.closeTopPopup) _doors.closeTopPopup();
+        if (Doors().closeTopPopup) Doors().closeTopPopup();
     };
-    if (!_doors.onTutorial || !_doors.onTutorial()) {
+    if (!Doors().onTutorial || !Doors().onTutorial()) {
         if (top != VersusTopPopup::None) close();
         return;
     }
@@ -398,8 +402,8 @@ void PuxmGameField::EventPrevKey() {
         close();
         return;
     }
-    if (!_doors.link || !_doors.link->IsConnected() || !_doors.link->IsLoggedIn()) return;
-    if (_doors.pressSpeechBubble && _doors.pressSpeechBubble()) return;
+    if (!Doors().link || !Doors().link->IsConnected() || !Doors().link->IsLoggedIn()) return;
+    if (Doors().pressSpeechBubble && Doors().pressSpeechBubble()) return;
     if (top == VersusTopPopup::Tutorial) close();
 }
 
@@ -467,19 +471,19 @@ void PuxmGameField::OnBreakBlockSig_FromServer(const proto::MultiGameBreakBlockS
                 mini->BreakBlock(0, Point(cell.posx(), cell.posy()), cell.blocktype(), statuses, cell.colortype1(),
                                  cell.hp());
                 engine::RectTransform* at = mini->GetRectTransformOfBlock(cell.posx(), cell.posy());
-                if (_doors.effects && at) {
-                    _doors.effects->BreakBlock(&at->transform(), cell.blocktype(), cell.colortype1(), &matchBreak);
+                if (Doors().effects && at) {
+                    Doors().effects->BreakBlock(&at->transform(), cell.blocktype(), cell.colortype1(), &matchBreak);
                 }
             }
             mini->ApplyTexture();
         }
         info->User[1].displayVirusCount.SetValue(gauges.remainingcurrentviruscount());
-    } else if (_doors.hud) {
-        _doors.hud->DebugGains(gauges.attackgauge(), gauges.gainskillgauge());
+    } else if (Doors().hud) {
+        Doors().hud->DebugGains(gauges.attackgauge(), gauges.gainskillgauge());
     }
     UserData& user = info->User[static_cast<std::size_t>(index)];
     CharacterInfo& main = user.characterInfo[0];
-    if (_doors.onTutorial && _doors.onTutorial()) {
+    if (Doors().onTutorial && Doors().onTutorial()) {
         main.sp.SetValue(static_cast<float>(gauges.skillgauge()));
     } else {
         main.sp.SetValue(main.sp.Value() + gauges.gainskillgauge());

@@ -17,6 +17,7 @@
 // inside the state change that triggers them.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,8 +52,9 @@ public:
     PuxmGameField() = default;
     PuxmGameField(const PuxmGameField& other) : PuxGameField(other) {}
 
-    void SetDoors(PuxmGameFieldDoors doors) { _doors = std::move(doors); }
-    const PuxmGameFieldDoors& Doors() const { return _doors; }
+    void SetDoors(PuxmGameFieldDoors doors) { _doors.emplace(std::move(doors)); }
+    // The doors set; before SetDoors, doors with every door unset and no sounds.
+    const PuxmGameFieldDoors& Doors() const;
     std::string HookOwnerName() const override { return "PuxmGameField"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
 
@@ -172,7 +174,7 @@ private:
     void PlayLineSound(std::int32_t lines) const;
     void LinesLanded(int receiver, std::vector<proto::BlockInfo> cells, std::int32_t lines);
 
-    PuxmGameFieldDoors _doors;
+    std::optional<PuxmGameFieldDoors> _doors;
     bool _matchingOutEnemy = false;
     proto::GameEndType _gameEndType = proto::GAME_END_TYPE_NONE;
     engine::Subscription _checkGamePlayDispose;
@@ -198,7 +200,7 @@ private:
 
 template <class T, class Handler>
 void PuxmGameField::Listen(Handler handler) {
-    GameServerRequests* server = _doors.server;
+    GameServerRequests* server = Doors().server;
     _listeners.push_back(server->Subscribe<T>([alive = engine::Ref<PuxmGameField>(this), handler](const T& msg) {
         if (PuxmGameField* self = alive.Get()) handler(*self, msg);
     }));

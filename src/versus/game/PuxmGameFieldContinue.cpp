@@ -21,7 +21,7 @@ void PuxmGameField::AddContinueListeners() {
         _reconnectToLobbyDispose =
             info->gameState.Subscribe([this](const GameState& state) { OnReconnectToLobbyState(state); });
     }
-    GameServerRequests* server = _doors.server;
+    GameServerRequests* server = Doors().server;
     if (!server) return;
     // The reply is read off the wire: its cards in the order they came.
     _listeners.push_back(server->Subscribe(proto::MultiGameContinueRes1_2::descriptor()->full_name(),
@@ -37,7 +37,7 @@ void PuxmGameField::AddContinueListeners() {
 }
 
 void PuxmGameField::OnReconnectToLobbyState(GameState state) {
-    const bool toLobby = _doors.goToLobbyScene && *_doors.goToLobbyScene;
+    const bool toLobby = Doors().goToLobbyScene && *Doors().goToLobbyScene;
     if (!toLobby) return;
     // Lost before the start sequence: the match starts without the server's
     // signal, so that it reaches play and ends there.
@@ -52,7 +52,7 @@ void PuxmGameField::MultiGameContinue(std::span<const proto::MatchingInfo> cards
                                       std::shared_ptr<const MapInfo> opponentMap) {
     GlobalPlayInfo* info = PlayInfo();
     if (!info) return;
-    const MatchingSides sides = AssignMatchingCards(cards, _doors.myUserNo ? _doors.myUserNo() : 0);
+    const MatchingSides sides = AssignMatchingCards(cards, Doors().myUserNo ? Doors().myUserNo() : 0);
     if (sides.mine) {
         info->User[0].ClearCharacterSlotsFrom(static_cast<std::size_t>(sides.mine->characterdata_size()));
         info->SetUserMatchingInfoData(0, *sides.mine);
@@ -61,7 +61,7 @@ void PuxmGameField::MultiGameContinue(std::span<const proto::MatchingInfo> cards
         info->User[1].ClearCharacterSlotsFrom(static_cast<std::size_t>(sides.opponent->characterdata_size()));
         info->SetUserMatchingInfoData(1, *sides.opponent);
     }
-    if (PuxmGameHud* hud = _doors.hud) {
+    if (PuxmGameHud* hud = Doors().hud) {
         hud->InitCharacterModel();
         const std::vector<proto::CharacterCode> mains = info->GetMainCharacter_FromMulti(0);
         if (!mains.empty()) hud->SetSkillButton(mains.front());

@@ -14,6 +14,7 @@
 #include "Multi.pb.h"
 #include "assets/sound/SoundKeys.h"
 #include "engine/tasks/Lifetime.h"
+#include "roles/Sounds.h"
 #include "rules/map/MapInfo.h"
 
 namespace tavor {
@@ -35,51 +36,49 @@ enum class VersusTopPopup { None, MessageBox, ErrorBox, Tutorial, Other };
 enum class VersusDeviceStatus { None = 0, Available = 1, Unavailable = 2 };
 
 struct PuxmGameFieldDoors {
+    // The versus music (looping) and the versus and game effects (once).
+    Sounds& sounds;
     // One-way sends and pushes; required.
     GameServerRequests* server = nullptr;
     // The connection and the login (the end signal waits for both); required.
     PuxBoardLink* link = nullptr;
     LoadingIndicator* indicator = nullptr;
     // The realtime socket is up (the start watchdog's retry offer).
-    std::function<bool()> socketConnected;
+    std::function<bool()> socketConnected{};
     // The network recovery's retry popup.
-    std::function<void()> showRetryPopup;
+    std::function<void()> showRetryPopup{};
     // The player's own user number.
-    std::function<std::int64_t()> myUserNo;
+    std::function<std::int64_t()> myUserNo{};
 
     // ---- Tutorial engine ----
-    std::function<bool()> onTutorial;
+    std::function<bool()> onTutorial{};
     // The field reports entering the versus game (condition MultiIngameEnter).
-    std::function<void()> reportIngameEnter;
+    std::function<void()> reportIngameEnter{};
     // Presses the running tutorial's speech bubble; false when none shows.
-    std::function<bool()> pressSpeechBubble;
+    std::function<bool()> pressSpeechBubble{};
 
     // ---- Popup stack ----
-    std::function<VersusTopPopup()> topPopup;
+    std::function<VersusTopPopup()> topPopup{};
     // Closes the top popup with result FORCE.
-    std::function<void()> closeTopPopup;
-
-    // ---- Sound ----
-    // The versus music, looping.
-    std::function<void()> playGameMusic;
+    std::function<void()> closeTopPopup{};
 
     // ---- The session ----
     // Takes the session's store-only end listener off (the field listens).
-    std::function<void()> removeStoredEndListener;
+    std::function<void()> removeStoredEndListener{};
     // My result of the end signal (win count, achievements, review prompt,
     // analytics), with the opponent's when it came.
     std::function<void(const proto::MatchingEndInfo& mine, const proto::MatchingEndInfo* theirs, bool isWin)>
-        onMyResult;
+        onMyResult{};
 
     // Lays my board out for the match's map, before the board takes it.
-    std::function<void(const MapInfo&)> sizeBoard;
+    std::function<void(const MapInfo&)> sizeBoard{};
 
     // ---- Sequences ----
     // The ready and count-down sequence; `onDone` runs when it ends. Unset:
     // a bare count-down of `kBareCountDownSeconds`.
-    std::function<void(std::function<void()> onDone)> showStart;
+    std::function<void(std::function<void()> onDone)> showStart{};
     // In-game widgets at the start (top and bottom areas, finish, result).
-    std::function<void()> initGameWidgets;
+    std::function<void()> initGameWidgets{};
 
     // ---- Versus play ----
     // The heads-up display and banners; unset: nothing shown.
@@ -90,9 +89,6 @@ struct PuxmGameFieldDoors {
     PuxSkillManager* skills = nullptr;
     // The client table's character settings (the shot delays); unset: none.
     const GlobalTable* table = nullptr;
-    // Sounds of the versus and the game tables, played once.
-    std::function<void(SOUND_GAME_PUXM)> playVersusSound;
-    std::function<void(SOUND_GAME_PUX)> playGameSound;
 
     // ---- Reconnect ----
     // The realtime facade's reconnect flags (they live for the run); unset:
@@ -101,9 +97,9 @@ struct PuxmGameFieldDoors {
     bool* continueMultiGame = nullptr;
     // Switches to the lobby scene and clears `goToLobbyScene`; runs after the
     // versus scene may be gone, so it holds nothing of the scene.
-    std::function<void()> goToLobby;
+    std::function<void()> goToLobby{};
     // Watches the network device: the status now, then each change.
-    std::function<engine::Subscription(std::function<void(VersusDeviceStatus)>)> watchDeviceStatus;
+    std::function<engine::Subscription(std::function<void(VersusDeviceStatus)>)> watchDeviceStatus{};
 };
 
 }  // namespace tavor

@@ -80,26 +80,26 @@ void PuxmGameField::AddSkillListeners() {
 
 float PuxmGameField::ShotDelay(int userIndex, int slot, bool skillShot) const {
     const GlobalPlayInfo* info = PlayInfo();
-    if (!_doors.table || !info || userIndex < 0 || userIndex > 1 || !ValidSlot(slot)) return 0.0f;
+    if (!Doors().table || !info || userIndex < 0 || userIndex > 1 || !ValidSlot(slot)) return 0.0f;
     const proto::CharacterCode code =
         info->User[static_cast<std::size_t>(userIndex)].characterInfo[static_cast<std::size_t>(slot)]
             .characterCode.Value();
-    const CharacterSettingData row = _doors.table->GetCharacterSetting(code);
+    const CharacterSettingData row = Doors().table->GetCharacterSetting(code);
     return skillShot ? row.Skill_Shot_Effect_Delay : row.Attack_Shot_Effect_Delay;
 }
 
 engine::Vector3 PuxmGameField::EffectPos(int userIndex, PuxmGameHud::EffectPosType type) const {
-    if (!_doors.hud) return {};
-    return _doors.hud->CharacterEffectPos(Side(userIndex), type).value_or(engine::Vector3{});
+    if (!Doors().hud) return {};
+    return Doors().hud->CharacterEffectPos(Side(userIndex), type).value_or(engine::Vector3{});
 }
 
 engine::Vector3 PuxmGameField::BoardPos(int userIndex) const {
-    if (!_doors.hud) return {};
-    return _doors.hud->BoardPosition(Side(userIndex)).value_or(engine::Vector3{});
+    if (!Doors().hud) return {};
+    return Doors().hud->BoardPosition(Side(userIndex)).value_or(engine::Vector3{});
 }
 
 void PuxmGameField::SkillShotHit(MULTI_PLAYER_TYPE side) {
-    if (PuxmGameHud* hud = _doors.hud) {
+    if (PuxmGameHud* hud = Doors().hud) {
         hud->ShakeBoard(side);
         if (hud->IsCharacterIdle(side)) hud->SetCharacterState(side, State::HIT, true);
     }
@@ -118,7 +118,7 @@ engine::Task PuxmGameField::LandShotAfter(float seconds, std::function<void()> o
 }
 
 void PuxmGameField::PlayVersus(SOUND_GAME_PUXM key) const {
-    if (_doors.playVersusSound) _doors.playVersusSound(key);
+    Doors().sounds.Effect(key);
 }
 
 void PuxmGameField::PlayLineSound(std::int32_t lines) const {
@@ -164,10 +164,10 @@ void PuxmGameField::OnNewLineSig_FromServer(const proto::MultiGameNewLineSigS& m
             *sig.mutable_newlines() = msg.newlines();
             board->OnGameNewLineSig(sig, isAutoRegen);
         }
-        if (_doors.hud && width > 0) {
+        if (Doors().hud && width > 0) {
             for (std::size_t k = 0; k < cells.size(); ++k) {
                 if (cells[k].blocktype() == proto::BLOCK_TYPE_GIMMICK_WALL)
-                    _doors.hud->RegenArrowMove(static_cast<std::int32_t>(k % static_cast<std::size_t>(width)));
+                    Doors().hud->RegenArrowMove(static_cast<std::int32_t>(k % static_cast<std::size_t>(width)));
             }
         }
         return;
@@ -175,7 +175,7 @@ void PuxmGameField::OnNewLineSig_FromServer(const proto::MultiGameNewLineSigS& m
 
     // An attack, released by the other player's full gauge.
     const int attacker = 1 - receiver;
-    if (_doors.hud) _doors.hud->SetCharacterState(Side(attacker), State::ATTACK_1, true);
+    if (Doors().hud) Doors().hud->SetCharacterState(Side(attacker), State::ATTACK_1, true);
     info->User[static_cast<std::size_t>(attacker)].attackPoint.SetValue(0);
     bool isDefense = false;
     if (cells.empty()) {
@@ -183,9 +183,9 @@ void PuxmGameField::OnNewLineSig_FromServer(const proto::MultiGameNewLineSigS& m
         isDefense = true;
     }
     const float wait = ShotDelay(receiver, 0, false);
-    if (_doors.effects) {
-        const engine::Sprite sprite = _doors.hud ? _doors.hud->AttackLineSprite(Side(attacker)) : engine::Sprite{};
-        _doors.effects->ShowAttackShotTrail(lines, isDefense, EffectPos(attacker, EffectPos::ATTACK_START),
+    if (Doors().effects) {
+        const engine::Sprite sprite = Doors().hud ? Doors().hud->AttackLineSprite(Side(attacker)) : engine::Sprite{};
+        Doors().effects->ShowAttackShotTrail(lines, isDefense, EffectPos(attacker, EffectPos::ATTACK_START),
                                             EffectPos(receiver, EffectPos::SKILL_ACTIVE), wait, SKILL_TRAIL_DELAY,
                                             {}, 0.0f, sprite);
     }
@@ -198,7 +198,7 @@ void PuxmGameField::OnNewLineSig_FromServer(const proto::MultiGameNewLineSigS& m
                      return;
                  }
                  engine::Debug::Log("versus: attack fended off by " + WhoseBoard(receiver));
-                 if (self->_doors.hud) self->_doors.hud->ShowDefenseEffect(Side(receiver));
+                 if (self->Doors().hud) self->Doors().hud->ShowDefenseEffect(Side(receiver));
                  if (receiver != 0) return;
                  if (auto* panel = dynamic_cast<PuxmPanelPlay*>(self->panelPlay.Get())) {
                      if (engine::GameObject* defense = panel->animDefense.Get()) {
@@ -225,10 +225,10 @@ void PuxmGameField::LinesLanded(int receiver, std::vector<proto::BlockInfo> cell
     }
     engine::Debug::Log("versus: attack of " + std::to_string(lines) + " lines landed on " + WhoseBoard(receiver));
     const MULTI_PLAYER_TYPE side = Side(receiver);
-    if (_doors.hud) _doors.hud->ShakeBoard(side);
+    if (Doors().hud) Doors().hud->ShakeBoard(side);
     PlayVersus(lines < 4 ? SOUND_GAME_PUXM::Attack_Hit1 : SOUND_GAME_PUXM::Attack_Hit2);
     PlayLineSound(lines);
-    if (_doors.hud && _doors.hud->IsCharacterIdle(side)) _doors.hud->SetCharacterState(side, State::HIT, receiver != 0);
+    if (Doors().hud && Doors().hud->IsCharacterIdle(side)) Doors().hud->SetCharacterState(side, State::HIT, receiver != 0);
 }
 
 void PuxmGameField::OnNewLineGuideSig_FromServer(const proto::newLinesGuideSigS& msg) {
@@ -241,17 +241,17 @@ void PuxmGameField::OnNewLineGuideSig_FromServer(const proto::newLinesGuideSigS&
     const MULTI_PLAYER_TYPE ahead = iAmAhead ? MULTI_PLAYER_TYPE::PLAYER : MULTI_PLAYER_TYPE::ENEMY;
     // The points empty with or without a gauge on the screen.
     info->User[static_cast<std::size_t>(behind)].attackPoint.SetValue(0);
-    if (_doors.hud) {
-        _doors.hud->AttackGaugeReset(behind);
-        _doors.hud->SetCharacterState(ahead, State::JUMP, true);
-        _doors.hud->SetCharacterState(behind, State::HIT, true);
+    if (Doors().hud) {
+        Doors().hud->AttackGaugeReset(behind);
+        Doors().hud->SetCharacterState(ahead, State::JUMP, true);
+        Doors().hud->SetCharacterState(behind, State::HIT, true);
     }
 }
 
 void PuxmGameField::OnGameRegenMapAlert() {
     engine::Debug::Log("versus: hurry-up");
     PlayVersus(SOUND_GAME_PUXM::Play_HurryUp);
-    if (_doors.hud) _doors.hud->ShowHurryUp();
+    if (Doors().hud) Doors().hud->ShowHurryUp();
 }
 
 // ---- Skills ---------------------------------------------------------------------------------
@@ -272,7 +272,7 @@ void PuxmGameField::OnSkillActiveSig_FromServer(const proto::SkillActiveSigS& ms
     engine::Debug::Log(std::string(user == 0 ? "versus: my skill " : "versus: the opponent's skill ") +
                        std::to_string(msg.skillbasedata(0).rewardtype()));
     std::vector<proto::SkillBaseData> rows(msg.skillbasedata().begin(), msg.skillbasedata().end());
-    PuxSkillManager* skills = _doors.skills;
+    PuxSkillManager* skills = Doors().skills;
     if (skills)
         for (const proto::SkillBaseData& row : rows) skills->ShowActiveSkillEffect_Immediately(user, true, character, row);
     auto lineData = std::make_shared<proto::GameNewLineSig>();
@@ -280,22 +280,20 @@ void PuxmGameField::OnSkillActiveSig_FromServer(const proto::SkillActiveSigS& ms
     const bool aimsAtOwnBoard = rows.front().skilltarget() == kTargetMe;
     const MULTI_PLAYER_TYPE side = Side(user);
     const MULTI_PLAYER_TYPE other = Side(1 - user);
-    if (_doors.hud) _doors.hud->SetCharacterState(side, State::SKILL_MULTI_1, true);
+    if (Doors().hud) Doors().hud->SetCharacterState(side, State::SKILL_MULTI_1, true);
 
     if (user == 1) {
         if (!aimsAtOwnBoard && !msg.onlyskillmotion()) {
-            if (_doors.effects)
-                _doors.effects->ShowSkillShotTrail(EffectPos(1, EffectPos::SKILL_START), BoardPos(0), wait,
+            if (Doors().effects)
+                Doors().effects->ShowSkillShotTrail(EffectPos(1, EffectPos::SKILL_START), BoardPos(0), wait,
                                                    SKILL_TRAIL_DELAY, {}, true);
-            if (_doors.playGameSound) {
-                for (const proto::SkillBaseData& row : rows)
-                    if (auto sound = IncomingSkillSound(row.rewardtype())) _doors.playGameSound(*sound);
-            }
+            for (const proto::SkillBaseData& row : rows)
+                if (auto sound = IncomingSkillSound(row.rewardtype())) Doors().sounds.Effect(*sound);
             LandShot(wait + SKILL_TRAIL_DELAY, [alive = engine::Ref<PuxmGameField>(this), user, character, rows,
                                                 lineData, other] {
                 PuxmGameField* self = alive.Get();
                 if (!self) return;
-                if (PuxSkillManager* m = self->_doors.skills)
+                if (PuxSkillManager* m = self->Doors().skills)
                     for (const proto::SkillBaseData& row : rows) m->AttackedSkill(user, character, row, lineData.get());
                 engine::Debug::Log("versus: the opponent's skill " + std::to_string(rows.front().rewardtype()) +
                                    " landed on my board");
@@ -309,15 +307,15 @@ void PuxmGameField::OnSkillActiveSig_FromServer(const proto::SkillActiveSigS& ms
             if (skills)
                 for (const proto::SkillBaseData& row : rows) skills->UseCharacterSkill(user, character, row);
         } else if (!msg.onlyskillmotion()) {
-            if (_doors.effects)
-                _doors.effects->ShowSkillShotTrail(EffectPos(0, EffectPos::SKILL_START), BoardPos(1), wait,
+            if (Doors().effects)
+                Doors().effects->ShowSkillShotTrail(EffectPos(0, EffectPos::SKILL_START), BoardPos(1), wait,
                                                    SKILL_TRAIL_DELAY, {}, true);
             LandShot(wait + SKILL_TRAIL_DELAY, [alive = engine::Ref<PuxmGameField>(this), user, character, rows,
                                                 lineData, other] {
                 PuxmGameField* self = alive.Get();
                 if (!self) return;
                 self->SkillShotHit(other);
-                if (PuxSkillManager* m = self->_doors.skills)
+                if (PuxSkillManager* m = self->Doors().skills)
                     for (const proto::SkillBaseData& row : rows) m->AttackSkill(user, character, row, lineData.get());
             });
         }
@@ -335,19 +333,19 @@ void PuxmGameField::OnSkillSubSig_FromServer(const proto::SkillSubSigS& msg) {
     const proto::CharacterCode character =
         info->User[0].characterInfo[static_cast<std::size_t>(msg.characterslot())].characterCode.Value();
     if (character != proto::CHARACTER_CODE_NONE) {
-        if (_doors.skills) {
+        if (Doors().skills) {
             const std::vector<proto::SkillBaseData> rows(msg.skillbasedata().begin(), msg.skillbasedata().end());
             const std::vector<proto::Position> positions(msg.pos().begin(), msg.pos().end());
-            _doors.skills->SetSubCharacterSkill(character, rows, &positions);
+            Doors().skills->SetSubCharacterSkill(character, rows, &positions);
         }
-        if (_doors.hud) _doors.hud->ShowSubStillCut(character);
+        if (Doors().hud) Doors().hud->ShowSubStillCut(character);
     }
     if (auto ack = SkillUsedAck(msg.skillbasedata())) Send(*ack);
 }
 
 void PuxmGameField::OnSkillEndSig_FromServer(const proto::SkillEndSigS& msg) {
     GlobalPlayInfo* info = PlayInfo();
-    if (!info || !_doors.skills) return;
+    if (!info || !Doors().skills) return;
     const int user = info->GetUserIndex(msg.userno());
     if (user < 0 || !ValidSlot(msg.characterslot())) {
         CLog::WRN("versus field: skill end of user ", msg.userno(), " slot ", msg.characterslot(), " ignored");
@@ -356,7 +354,7 @@ void PuxmGameField::OnSkillEndSig_FromServer(const proto::SkillEndSigS& msg) {
     const proto::CharacterCode character =
         info->User[static_cast<std::size_t>(user)].characterInfo[static_cast<std::size_t>(msg.characterslot())]
             .characterCode.Value();
-    for (const proto::SkillBaseData& row : msg.skillbasedata()) _doors.skills->EndSkillAttack(character, Side(user), row);
+    for (const proto::SkillBaseData& row : msg.skillbasedata()) Doors().skills->EndSkillAttack(character, Side(user), row);
 }
 
 void PuxmGameField::OnApplyEnemySkill_FromServer(const proto::MultiGameSkillSigS& msg) {

@@ -29,10 +29,12 @@ bool IsMyWin(proto::ResultType type) {
 }  // namespace
 
 void PuxmGameFinish::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("playSound", _doors.playSound)
-        .Need("playLobbySound", _doors.playLobbySound)
-        .Need("showResult", _doors.showResult)
-        .Need("gameOutcome", gameOutcome.Get());
+    if (_doors) {
+        hooks.Need("showResult", _doors->showResult);
+    } else {
+        hooks.NeedIf("doors", false);
+    }
+    hooks.Need("gameOutcome", gameOutcome.Get());
 }
 
 bool PuxmGameFinish::IsRunningSequence() const {
@@ -66,7 +68,7 @@ void PuxmGameFinish::ShowFinish() {
         if (PuxmGameBoardMiniMap* mini = field->enemyGameBoard.Get()) ShowFinishPart(mini->animPinch, false);
         StartEndSequence();
     }
-    if (_doors.playSound) _doors.playSound(SOUND_GAME_PUXM::Play_Finish);
+    if (_doors) _doors->sounds.Effect(SOUND_GAME_PUXM::Play_Finish);
 }
 
 void PuxmGameFinish::ShowTimesUp() {
@@ -79,7 +81,7 @@ void PuxmGameFinish::ShowTimesUp() {
 
 void PuxmGameFinish::ShowOutGame(const std::string& message) {
     ShowWidget();
-    if (_doors.playLobbySound) _doors.playLobbySound(SOUND_MAIN_PUXM::Matching_TimeOut);
+    if (_doors) _doors->sounds.Effect(SOUND_MAIN_PUXM::Matching_TimeOut);
     ShowFinishPart(goOutGame, true);
     if (engine::Text* text = textOutGame.Get()) text->text = Localization::ConvertToRichText(message, text->fontSize);
     ShowFinishPart(finishAnimator, false);
@@ -125,11 +127,11 @@ engine::Task PuxmGameFinish::OutCome() {
     if (PuxmGameOutcome* outcome = gameOutcome.Get(); outcome && field) outcome->SetOutCome(*field);
     const bool win = info && IsMyWin(info->User[0].multiResultData.resulttype());
     engine::Debug::Log(std::string("versus end: outcome ") + (win ? "win" : "lose"));
-    if (_doors.playSound) _doors.playSound(win ? SOUND_GAME_PUXM::GameResult_Win : SOUND_GAME_PUXM::GameResult_Lose);
+    if (_doors) _doors->sounds.Effect(win ? SOUND_GAME_PUXM::GameResult_Win : SOUND_GAME_PUXM::GameResult_Lose);
     co_await engine::WaitForSeconds(kOutcomeSeconds);
     ShowFinishPart(gameOutcome, false);
     engine::Debug::Log("versus end: the result screen");
-    if (_doors.showResult) _doors.showResult();
+    if (_doors && _doors->showResult) _doors->showResult();
 }
 
 }  // namespace tavor

@@ -14,10 +14,10 @@
 // Threading: main thread only. The sequence is this widget's task and
 // ends with it (or when the widget is hidden).
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "assets/sound/SoundKeys.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -26,6 +26,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Sounds.h"
 
 namespace tavor {
 
@@ -42,10 +43,9 @@ public:
 
     struct Doors {
         // Sounds of the versus game's table and of the versus lobby's, once.
-        std::function<void(SOUND_GAME_PUXM)> playSound;
-        std::function<void(SOUND_MAIN_PUXM)> playLobbySound;
+        Sounds& sounds;
         // The result screen.
-        std::function<void()> showResult;
+        std::function<void()> showResult{};
     };
 
     engine::Ref<engine::Animator> finishAnimator;
@@ -56,7 +56,7 @@ public:
     // Scene content; not driven.
     std::vector<engine::Ref<engine::TweenScale>> virusCountTweenScale;
 
-    void SetDoors(Doors doors) { _doors = std::move(doors); }
+    void SetDoors(Doors doors) { _doors.emplace(std::move(doors)); }
     std::string HookOwnerName() const override { return "PuxmGameFinish"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
 
@@ -77,7 +77,7 @@ private:
     engine::Task EndSequence();
     engine::Task OutCome();
 
-    Doors _doors;
+    std::optional<Doors> _doors;
     engine::Ref<PuxmGameField> _gameField;
     engine::TaskHandle _coSequence;
     engine::TaskHandle _coOutCome;

@@ -4,6 +4,7 @@
 
 #include "app/play/GlobalPlayInfo.h"
 #include "engine/Engine.h"
+#include "foundation/ServicesSlot.h"
 #include "foundation/logging/CLog.h"
 
 namespace tavor {
@@ -25,10 +26,8 @@ void SetComponentShown(const engine::Ref<C>& ref, bool active) {
 }  // namespace
 
 void PuxmGamePause::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("playInfo", _doors.playInfo)
-        .Need("leaveRoom", _doors.leaveRoom)
-        .Need("goToLobby", _doors.goToLobby)
-        .Need("homBtn", homBtn.Get())
+    DeclareInstalled(hooks, _doors, "doors");
+    hooks.Need("homBtn", homBtn.Get())
         .Need("replayBtn", replayBtn.Get());
 }
 
@@ -48,18 +47,20 @@ void PuxmGamePause::Pause() {
     Restart(homeTween);
     Restart(replayTween);
     SetComponentShown(TextCount, false);
-    _pausedState = _doors.playInfo ? _doors.playInfo->gameState.Value() : GameState::None;
+    const GlobalPlayInfo* info = _doors ? _doors->playInfo : nullptr;
+    _pausedState = info ? info->gameState.Value() : GameState::None;
     _count.SetValue(kStartCount);
 }
 
 void PuxmGamePause::OnHome() {
-    GlobalPlayInfo* info = _doors.playInfo;
+    if (!_doors) return;
+    GlobalPlayInfo* info = _doors->playInfo;
     if (!info || info->gameMode.Value() != proto::GAME_MODE_MULTI) {
-        if (_doors.goToLobby) _doors.goToLobby();
+        _doors->scenes.GoToLobby();
         return;
     }
-    if (!_doors.leaveRoom) return;
-    _doors.leaveRoom([alive = engine::Ref<PuxmGamePause>(this)](int result) {
+    if (!_doors->leaveRoom) return;
+    _doors->leaveRoom([alive = engine::Ref<PuxmGamePause>(this)](int result) {
         PuxmGamePause* self = alive.Get();
         if (!self) return;
         if (result != kLeaveSuccess) {
@@ -67,7 +68,7 @@ void PuxmGamePause::OnHome() {
             return;
         }
         engine::Engine::Instance().time().SetTimeScale(1.0);
-        if (self->_doors.goToLobby) self->_doors.goToLobby();
+        if (self->_doors) self->_doors->scenes.GoToLobby();
     });
 }
 
@@ -79,7 +80,7 @@ engine::Task PuxmGamePause::CloseNextFrame() {
     SetComponentShown(replayBtn, false);
     // Play comes back only to a match the panel interrupted in play and
     // that has not ended since; a count-down or an end keeps its state.
-    if (GlobalPlayInfo* info = _doors.playInfo;
+    if (GlobalPlayInfo* info = _doors ? _doors->playInfo : nullptr;
         info && _pausedState == GameState::Play && !info->IsGameEndState()) {
         info->SetGameState(GameState::Play);
     }

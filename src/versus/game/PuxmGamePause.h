@@ -11,6 +11,7 @@
 // Threading: main thread only. The leave's answer may come in a later
 // frame; the close is this widget's task.
 #include <functional>
+#include <optional>
 
 #include "app/play/GameState.h"
 #include "engine/Component.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Scenes.h"
 
 namespace tavor {
 
@@ -33,10 +35,15 @@ public:
     static constexpr int kStartCount = 3;
 
     struct Doors {
+        // Roles first; the hooks start empty. Home's way to the lobby.
+        Scenes& scenes;
         GlobalPlayInfo* playInfo = nullptr;
         // Leaves the versus room; the answer gets the leave's result code.
-        std::function<void(std::function<void(int result)>)> leaveRoom;
-        std::function<void()> goToLobby;
+        std::function<void(std::function<void(int result)>)> leaveRoom{};
+
+        void DeclareRequired(RequiredHooks& hooks) const {
+            hooks.Need("playInfo", playInfo).Need("leaveRoom", leaveRoom);
+        }
     };
 
     engine::Ref<engine::Button> homBtn;
@@ -46,7 +53,7 @@ public:
     engine::Ref<engine::TweenScale> replayTween;
     engine::Ref<engine::TweenScale> TweenCount;
 
-    void SetDoors(Doors doors) { _doors = std::move(doors); }
+    void SetDoors(Doors doors) { _doors.emplace(std::move(doors)); }
     std::string HookOwnerName() const override { return "PuxmGamePause"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
 
@@ -62,7 +69,7 @@ protected:
 private:
     engine::Task CloseNextFrame();
 
-    Doors _doors;
+    std::optional<Doors> _doors;
     engine::ReactiveProperty<int> _count{0};
     engine::Subscription _countShown;
     engine::Subscription _homeTap;

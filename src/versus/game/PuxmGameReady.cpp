@@ -24,9 +24,12 @@ void SetObjectShown(const engine::Ref<engine::GameObject>& ref, bool active) {
 }  // namespace
 
 void PuxmGameReady::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("playSound", _doors.playSound)
-        .Need("reportIngamePlaying", _doors.reportIngamePlaying)
-        .Need("goObj", goObj.Get())
+    if (_doors) {
+        hooks.Need("reportIngamePlaying", _doors->reportIngamePlaying);
+    } else {
+        hooks.NeedIf("doors", false);
+    }
+    hooks.Need("goObj", goObj.Get())
         .Need("stillCutController", stillCutController.Get());
 }
 
@@ -59,7 +62,7 @@ void PuxmGameReady::ShowStart(std::function<void()> callBack) {
         if (PuxmGameField* field = _gameField.Get(); field && field->Doors().indicator)
             field->Doors().indicator->Hide();
         SetObjectShown(goObj, true);
-        if (_doors.playSound) _doors.playSound(SOUND_GAME_PUXM::Count_Go);
+        if (_doors) _doors->sounds.Effect(SOUND_GAME_PUXM::Count_Go);
         engine::Debug::Log("versus ready: go");
     }
     StopTask(_coWaitStart);
@@ -136,7 +139,7 @@ engine::Task PuxmGameReady::WaitStart(std::function<void()> callBack) {
     engine::Debug::Log("versus ready: pills may spawn after " + std::to_string(shownCutIns) + " cut-ins");
     auto tutorialOver = engine::WaitWhile([this] { return OnTutorial(); });
     co_await tutorialOver;
-    if (_doors.reportIngamePlaying) _doors.reportIngamePlaying();
+    if (_doors && _doors->reportIngamePlaying) _doors->reportIngamePlaying();
 }
 
 void PuxmGameReady::ShowLoading(bool isShow) {

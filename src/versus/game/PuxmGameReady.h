@@ -15,17 +15,18 @@
 // widget's tasks; a second ShowStart replaces the running start task.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Multi.pb.h"
-#include "assets/sound/SoundKeys.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Sounds.h"
 
 namespace tavor {
 
@@ -46,9 +47,9 @@ public:
     static constexpr std::int32_t kTargetBoth = 3;
 
     struct Doors {
-        std::function<void(SOUND_GAME_PUXM)> playSound;
+        Sounds& sounds;
         // Tells the tutorial manager that versus play has begun.
-        std::function<void()> reportIngamePlaying;
+        std::function<void()> reportIngamePlaying{};
     };
 
     engine::Ref<engine::Text> loadingText;
@@ -57,7 +58,7 @@ public:
     // The top area's assistant cut-in.
     engine::Ref<PuxmStillCutController> stillCutController;
 
-    void SetDoors(Doors doors) { _doors = std::move(doors); }
+    void SetDoors(Doors doors) { _doors.emplace(std::move(doors)); }
     std::string HookOwnerName() const override { return "PuxmGameReady"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
 
@@ -77,7 +78,7 @@ private:
     engine::Task WaitStart(std::function<void()> callBack);
     engine::Task LoadingDots();
 
-    Doors _doors;
+    std::optional<Doors> _doors;
     engine::Ref<PuxmGameField> _gameField;
     engine::TaskHandle _coWaitStart;
     engine::TaskHandle _coLoading;

@@ -12,7 +12,7 @@
 namespace tavor {
 
 void PuxmGameTopArea::DeclareRequired(RequiredHooks& hooks) const {
-    _services.DeclareRequired(hooks);
+    DeclareInstalled(hooks, _services);
     hooks.Need("attackGauge[0]", attackGauge[0].Get())
         .Need("attackGauge[1]", attackGauge[1].Get())
         .Need("characterModel", characterModel.Get());
@@ -31,10 +31,10 @@ void PuxmGameTopArea::Start() {
     if (engine::Button* button = pauseButton.Get()) {
         engine::Ref<PuxmGameTopArea> self(this);
         _pauseClicks = button->onClick.Subscribe([self] {
-            if (PuxmGameTopArea* s = self.Get(); s && s->_services.pause) s->_services.pause();
+            if (PuxmGameTopArea* s = self.Get(); s && s->_services && s->_services->pause) s->_services->pause();
         });
     }
-    GlobalPlayInfo* info = _services.hud.playInfo;
+    GlobalPlayInfo* info = PlayInfo();
     if (!info) return;
     for (int i = 0; i < 2; ++i) {
         engine::Ref<PuxmGameTopArea> self(this);
@@ -57,7 +57,8 @@ void PuxmGameTopArea::OnAttackPoint(int player, std::int32_t value) {
     if (_seen[index] && _last[index] == value) return;
     _seen[index] = true;
     _last[index] = value;
-    GlobalPlayInfo* info = _services.hud.playInfo;
+    GlobalPlayInfo* info = PlayInfo();
+    if (!info) return;
     const std::int32_t max = info->User[index].maxAttackPoint.Value();
     // No maximum yet: an empty gauge, never a division by zero.
     const float ratio = max > 0 ? static_cast<float>(value) / static_cast<float>(max) : 0.0f;
@@ -78,13 +79,13 @@ void PuxmGameTopArea::OnStart(PuxmGameField& gameField) {
 }
 
 void PuxmGameTopArea::Init() {
-    GlobalPlayInfo* info = _services.hud.playInfo;
+    GlobalPlayInfo* info = PlayInfo();
     if (!info) return;
     for (std::size_t i = 0; i < 2; ++i) {
         PuxmGameAttackGauge* gauge = attackGauge[i].Get();
-        if (!gauge || !_services.master) continue;
+        if (!gauge || !_services->master) continue;
         const proto::CharacterCode code = info->User[i].characterInfo[0].characterCode.Value();
-        if (const auto* stat = _services.master->GetMultiStatData(code)) gauge->Init(stat->multiattackline());
+        if (const auto* stat = _services->master->GetMultiStatData(code)) gauge->Init(stat->multiattackline());
     }
     for (const engine::Ref<engine::Animation>& effect : defenseEffect)
         if (engine::Animation* a = effect.Get()) a->gameObject().SetActive(false);
@@ -102,7 +103,7 @@ void PuxmGameTopArea::ShowDefenseEffect(MULTI_PLAYER_TYPE player) {
         effect->Rewind();
         effect->Play();
     }
-    _services.hud.Play(SOUND_GAME_PUXM::Active_Defence);
+    if (_services) _services->hud.sounds.Effect(SOUND_GAME_PUXM::Active_Defence);
 }
 
 void PuxmGameTopArea::SetAllCharacterState(Pux3DModelController::CharacterState state, bool isPlayer) {

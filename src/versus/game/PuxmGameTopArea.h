@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/play/UserData.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
+#include "foundation/ServicesSlot.h"
 #include "skills/characters/Pux3DModelController.h"
 #include "versus/game/PuxmGameAttackGauge.h"
 #include "versus/game/PuxmGameCharacterModel.h"
@@ -43,7 +45,7 @@ public:
         // gauges stay uninitialised.
         const GlobalMaster* master = nullptr;
         // The pause screen; unset: the pause button does nothing.
-        std::function<void()> pause;
+        std::function<void()> pause{};
 
         void DeclareRequired(RequiredHooks& hooks) const { hud.DeclareRequired(hooks); }
     };
@@ -51,7 +53,7 @@ public:
     PuxmGameTopArea() = default;
     PuxmGameTopArea(const PuxmGameTopArea&) = delete;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PuxmGameTopArea"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
 
@@ -84,8 +86,10 @@ protected:
 
 private:
     void OnAttackPoint(int player, std::int32_t value);
+    // The session of the installed services, or null.
+    GlobalPlayInfo* PlayInfo() const { return _services ? _services->hud.playInfo : nullptr; }
 
-    Services _services;
+    std::optional<Services> _services;
     engine::Ref<PuxmGameField> _gameField;
     std::array<engine::Subscription, 2> _points;
     std::array<bool, 2> _seen{};

@@ -1,30 +1,25 @@
 #pragma once
 // What the versus heads-up widgets share: the play session of the match and
-// the versus game's sound door, plus the small tween that moves a
-// rectangle's anchored position.
+// the versus game's sounds, plus the small tween that moves a rectangle's
+// anchored position.
 //
 // Threading: main thread only.
-#include <functional>
-
-#include "assets/sound/SoundKeys.h"
 #include "engine/animation/TweenComponents.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Sounds.h"
 
 namespace tavor {
 
 class GlobalPlayInfo;
 
 struct PuxmHudServices {
+    // The versus game's sounds, played once.
+    Sounds& sounds;
     // Required: every widget shows the session's players.
     GlobalPlayInfo* playInfo = nullptr;
-    // Versus game sounds, played once; unset: silent.
-    std::function<void(SOUND_GAME_PUXM)> playSound;
 
     void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("playInfo", playInfo); }
-    void Play(SOUND_GAME_PUXM key) const {
-        if (playSound) playSound(key);
-    }
 };
 
 // Moves the object's rectangle (its anchored position, kept in step with

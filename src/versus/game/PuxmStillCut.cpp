@@ -100,14 +100,14 @@ void PuxmStillCutSub::ShowNow(proto::CharacterCode subCharacter) {
 // ---- Controller -----------------------------------------------------------------------------
 
 void PuxmStillCutController::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("playSound", _doors.playSound);
+    hooks.NeedIf("doors", _doors.has_value());
 }
 
 void PuxmStillCutController::ShowSubStillCut(proto::CharacterCode characterCode) {
     PuxmStillCutSub* sub = subStillCut.Get();
     if (!sub) return;
     sub->ShowSubStillCut(characterCode);
-    if (_doors.playSound) _doors.playSound(SOUND_GAME_PUXM::Skill_Sub_CutIn);
+    if (_doors) _doors->sounds.Effect(SOUND_GAME_PUXM::Skill_Sub_CutIn);
 }
 
 }  // namespace tavor

@@ -13,6 +13,7 @@
 // this widget's tasks and end with it.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "Common.pb.h"
@@ -25,6 +26,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/ui/Image.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Sounds.h"
 
 namespace tavor {
 
@@ -91,12 +93,12 @@ private:
 class PuxmStillCutController final : public engine::Component, public HookOwner {
 public:
     struct Doors {
-        std::function<void(SOUND_GAME_PUXM)> playSound;
+        Sounds& sounds;
     };
 
     engine::Ref<PuxmStillCutSub> subStillCut;
 
-    void SetDoors(Doors doors) { _doors = std::move(doors); }
+    void SetDoors(Doors doors) { _doors.emplace(std::move(doors)); }
     std::string HookOwnerName() const override { return "PuxmStillCutController"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
 
@@ -104,7 +106,7 @@ public:
     void ShowSubStillCut(proto::CharacterCode characterCode);
 
 private:
-    Doors _doors;
+    std::optional<Doors> _doors;
 };
 
 }  // namespace tavor

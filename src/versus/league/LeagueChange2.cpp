@@ -23,19 +23,19 @@ void LeagueChange2::OnShow(const PopupParam& param) {
     coinUpDuration = 1.0f;
     coinParticleDuration = coinUpDuration;
     if (engine::Button* ok = okButton.Get()) SetObjectActive(&ok->gameObject(), false);
-    if (_services.showCharacter) _services.showCharacter();
+    if (_services && _services->showCharacter) _services->showCharacter();
     if (mainScene != nullptr) mainScene->objLeagueChange = engine::Ref<LeagueChange2>(this);
-    const std::int64_t coins = _services.coins ? _services.coins() : 0;
-    if (_services.trackPropertyEvent) {
-        _services.trackPropertyEvent(PropertyCoin, PropertyReasonMmrReset, static_cast<std::int32_t>(rewardGold),
+    const std::int64_t coins = _services ? _services->player.Coins() : 0;
+    if (_services && _services->trackPropertyEvent) {
+        _services->trackPropertyEvent(PropertyCoin, PropertyReasonMmrReset, static_cast<std::int32_t>(rewardGold),
                                      static_cast<std::int32_t>(coins + rewardGold), "");
     }
     _countEnded = false;
     SetTexts(oldMmrPoints, 0);
-    if (engine::Text* notice = noticeTxt.Get(); notice && _services.noticeText) {
-        notice->text = _services.noticeText(coinPerMmrPoint);
+    if (engine::Text* notice = noticeTxt.Get(); notice && _services && _services->noticeText) {
+        notice->text = _services->noticeText(coinPerMmrPoint);
     }
-    if (_services.hideIndicator) _services.hideIndicator();
+    if (_services) _services->indicator.Hide();
     if (engine::Animation* anim = leagueChangeAnim.Get()) anim->Play();
     StopTask(_inClip);
     _inClip = StartTask(CoInClip());
@@ -67,7 +67,7 @@ engine::Task LeagueChange2::CoCoinCounting(float duration, std::int32_t fromMmr,
     const auto mmrRate = static_cast<std::int64_t>(static_cast<double>(fromMmr - toMmr) / span);
     const auto coinRate = static_cast<std::int64_t>(static_cast<double>(toCoins - fromCoins) / span);
     PlaySound(SoundKeyText(SOUND_MAIN_PUXM::MultiLeagueReset_Coin_Loop01));
-    if (_services.setCharacterJump) _services.setCharacterJump();
+    if (_services && _services->setCharacterJump) _services->setCharacterJump();
     double mmrAcc = 0.0;
     double coinAcc = 0.0;
     std::int64_t mmr = fromMmr;
@@ -93,7 +93,7 @@ engine::Task LeagueChange2::CoCoinCounting(float duration, std::int32_t fromMmr,
         }
         SetTexts(static_cast<std::int32_t>(mmr < toMmr && mmrRate > 0 ? toMmr : mmr), coins < toCoins ? coins : toCoins);
     }
-    if (_services.stopLoopingSounds) _services.stopLoopingSounds();
+    if (_services) _services->sounds.Stop(SOUND_DATA_TYPE::EffectLoop);
     SetTexts(toMmr, toCoins);
     _countEnded = true;
     if (engine::Button* ok = okButton.Get()) SetObjectActive(&ok->gameObject(), true);
@@ -120,20 +120,21 @@ void LeagueChange2::OnPlayTrophyAnimation(const std::string& clipName) {
 }
 
 void LeagueChange2::PlaySound(const std::string& key) {
-    if (!_services.playSound) return;
+    if (!_services) return;
     const bool loop = key == SoundKeyText(SOUND_MAIN_PUXM::MultiLeagueReset_PointDown01) ||
                       key == SoundKeyText(SOUND_MAIN_PUXM::MultiLeagueReset_Coin_Loop01);
-    _services.playSound(key, loop);
+    _services->sounds.Play(key, loop ? SOUND_DATA_TYPE::EffectLoop : SOUND_DATA_TYPE::Effect,
+                           loop ? SOUND_PLAY_TYPE::Loop : SOUND_PLAY_TYPE::Once);
 }
 
 void LeagueChange2::OnOkButtonClicked() {
     if (mainScene != nullptr) mainScene->objLeagueChange = engine::Ref<LeagueChange2>();
-    if (_services.restoreCharacter) _services.restoreCharacter();
+    if (_services && _services->restoreCharacter) _services->restoreCharacter();
     PopupBase::OnOkButtonClicked();
 }
 
 void LeagueChange2::OnDestroy() {
-    if (_counting.valid() && _services.stopLoopingSounds && !_countEnded) _services.stopLoopingSounds();
+    if (_counting.valid() && _services && !_countEnded) _services->sounds.Stop(SOUND_DATA_TYPE::EffectLoop);
     PopupBase::OnDestroy();
 }
 

@@ -17,6 +17,7 @@
 // Threading: main thread only; the count is a task of the popup.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "Common.pb.h"
@@ -24,6 +25,10 @@
 #include "engine/animation/Animation.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/PlayerData.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
@@ -48,35 +53,33 @@ public:
     };
 
     struct Services {
-        // A SOUND_MAIN_PUXM key, once or looping; the looping effects stopped.
-        std::function<void(const std::string& key, bool loop)> playSound;
-        std::function<void()> stopLoopingSounds;
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
+        // The question's blocker, hidden once the popup shows.
+        BusyIndicator& indicator;
+        // The player's stored coins (read only).
+        PlayerData& player;
         // The main model at the league-change place showing the versus
         // doctor (no costume, state NONE), and active; its state; its
         // return to the previous place.
-        std::function<void()> showCharacter;
-        std::function<void()> setCharacterJump;
-        std::function<void()> restoreCharacter;
-        // The player's stored coins (read only).
-        std::function<std::int64_t()> coins;
+        std::function<void()> showCharacter{};
+        std::function<void()> setCharacterJump{};
+        std::function<void()> restoreCharacter{};
         std::function<void(std::int32_t type, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
                            const std::string& detail)>
-            trackPropertyEvent;
+            trackPropertyEvent{};
         // "Multi_History_CoinBonus_Info" of Popup_Multi with the rate.
-        std::function<std::string(std::int32_t coinPerMmrPoint)> noticeText;
-        std::function<void()> hideIndicator;
+        std::function<std::string(std::int32_t coinPerMmrPoint)> noticeText{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
-            hooks.Need("coins", coins)
-                .Need("trackPropertyEvent", trackPropertyEvent)
-                .Need("noticeText", noticeText)
-                .Need("hideIndicator", hideIndicator);
+            hooks.Need("trackPropertyEvent", trackPropertyEvent)
+                .Need("noticeText", noticeText);
         }
     };
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "LeagueChange2"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void OnShow(const PopupParam& param) override;
     void OnOkButtonClicked() override;
@@ -84,6 +87,8 @@ public:
     // Clip events.
     void OnEventStartMmrToCoin();
     void OnPlayTrophyAnimation(const std::string& clipName);
+    // A SOUND_MAIN_PUXM key: the count's two loops on the looping effect
+    // channel, every other key once.
     void PlaySound(const std::string& key);
 
     // The figures shown now, and whether the count has ended.
@@ -115,7 +120,7 @@ private:
                                 std::int64_t toCoins);
     void SetTexts(std::int32_t mmr, std::int64_t coins);
 
-    Services _services;
+    std::optional<Services> _services;
     engine::TaskHandle _counting;
     engine::TaskHandle _inClip;
     std::int32_t _shownMmr = 0;

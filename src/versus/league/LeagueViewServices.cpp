@@ -2,8 +2,8 @@
 
 namespace tavor {
 
-std::string LeagueText(const LeagueViewServices& services, MS_FILE_TYPE file, const char* key) {
-    return services.text ? services.text(file, key) : std::string(key);
+std::string LeagueText(const LeagueViewServices* services, MS_FILE_TYPE file, const char* key) {
+    return services ? services->texts.Text(file, key) : std::string(key);
 }
 
 }  // namespace tavor

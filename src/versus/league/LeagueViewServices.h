@@ -13,6 +13,8 @@
 #include "assets/text/MsFileType.h"
 #include "engine/render/Sprite.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Sounds.h"
+#include "roles/Texts.h"
 
 namespace tavor {
 
@@ -23,25 +25,26 @@ class GlobalPlayInfo;
 namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
 
 struct LeagueViewServices {
+    // Roles first; the hooks start empty.
+    Sounds& sounds;
+    // The league and reward labels.
+    Texts& texts;
     const GlobalMaster* master = nullptr;
     GlobalMyInfo* me = nullptr;
     // The badge copies the session's game mode into its default setting.
     GlobalPlayInfo* play = nullptr;
-    std::function<std::string(MS_FILE_TYPE file, const std::string& key)> text;
     // An item's picture by reward id and item type; unset: icons stay.
-    std::function<engine::Sprite(std::int32_t id, proto::ItemType type)> itemIcon;
-    // A sound effect by its key text ("SOUND_COMMON.Click_1").
-    std::function<void(const std::string& key)> playEffect;
+    std::function<engine::Sprite(std::int32_t id, proto::ItemType type)> itemIcon{};
     // Opens the league list (the badge's button).
-    std::function<void()> openLeagueList;
+    std::function<void()> openLeagueList{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
-        hooks.Need("master", master).Need("me", me).Need("text", text).Need("playEffect", playEffect);
+        hooks.Need("master", master).Need("me", me);
     }
 };
 
 // The text of `key` in a message file through the services (the key itself
-// without a text service).
-std::string LeagueText(const LeagueViewServices& services, MS_FILE_TYPE file, const char* key);
+// without services or without a text service).
+std::string LeagueText(const LeagueViewServices* services, MS_FILE_TYPE file, const char* key);
 
 }  // namespace tavor

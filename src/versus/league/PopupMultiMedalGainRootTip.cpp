@@ -5,7 +5,7 @@
 namespace tavor {
 
 void PopupMultiMedalGainRootTip::Services::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("itemIcon", itemIcon).Need("playEffect", playEffect);
+    hooks.Need("itemIcon", itemIcon);
 }
 
 void PopupMultiMedalGainRootTip::OnCopied(const engine::CopyMap& map) {
@@ -19,12 +19,12 @@ void PopupMultiMedalGainRootTip::OnAwake() {
 
 void PopupMultiMedalGainRootTip::OnShow(const PopupParam& param) {
     PopupBase::OnShow(param);
-    if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_MAIN_PUXM::Gain_Doctor_Medal));
+    if (_services) _services->sounds.Effect(SOUND_MAIN_PUXM::Gain_Doctor_Medal);
     if (!imgMedal) return;
     // The medal is a goods icon: no item code of its own.
-    if (_services.itemIcon) {
+    if (_services && _services->itemIcon) {
         const auto none = static_cast<std::int32_t>(proto::ITEM_CODE_NONE);
-        imgMedal->sprite = _services.itemIcon(none, proto::ITEM_TYPE_DOCTOR_MEDAL);
+        imgMedal->sprite = _services->itemIcon(none, proto::ITEM_TYPE_DOCTOR_MEDAL);
     }
     imgMedal->gameObject().SetActive(true);
 }

@@ -8,12 +8,15 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "Common.pb.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
@@ -23,10 +26,10 @@ namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
 class PopupMultiMedalGainRootTip : public PopupBase, public HookOwner {
 public:
     struct Services {
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
         // An item's picture by item code and item type.
-        std::function<engine::Sprite(std::int32_t code, proto::ItemType type)> itemIcon;
-        // A sound effect by its key text ("SOUND_MAIN_PUXM.Gain_Doctor_Medal").
-        std::function<void(const std::string& key)> playEffect;
+        std::function<engine::Sprite(std::int32_t code, proto::ItemType type)> itemIcon{};
 
         void DeclareRequired(RequiredHooks& hooks) const;
     };
@@ -36,20 +39,21 @@ public:
 
     engine::Ref<engine::Image> imgMedal;
 
-    void SetServices(Services services) { _services = std::move(services); }
-    const Services& GetServices() const { return _services; }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
 
     void OnShow(const PopupParam& param) override;
 
     std::string HookOwnerName() const override { return "PopupMultiMedalGainRootTip"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
 protected:
     void OnAwake() override;
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    Services _services;
+    std::optional<Services> _services;
 };
 
 }  // namespace tavor

@@ -34,7 +34,7 @@ void PuxmLeagueInfoItem::SetBestReward(const gameproto::LeagueBaseData& league) 
     InitBestRewardInfo();
     for (int i = 0; i < league.leagueboxbestrewardid_size(); ++i) {
         const gameproto::RewardBaseData* reward =
-            _services.master ? _services.master->Tables().Find<MasterTable::rewardBaseData>(league.leagueboxbestrewardid(i))
+            _services && _services->master ? _services->master->Tables().Find<MasterTable::rewardBaseData>(league.leagueboxbestrewardid(i))
                              : nullptr;
         if (reward == nullptr) continue;
         const auto index = static_cast<std::size_t>(i);
@@ -52,7 +52,7 @@ void PuxmLeagueInfoItem::OnInfoTap() {
         SetTooltipShown(false);
         return;
     }
-    if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
+    if (_services) _services->sounds.Effect(SOUND_COMMON::Click_1);
     SetTooltipShown(true);
     if (engine::TweenScale* tooltip = tsTooltip.Get()) {
         tooltip->ResetToBeginning();
@@ -63,28 +63,29 @@ void PuxmLeagueInfoItem::OnInfoTap() {
 void PuxmLeagueInfoItem::SetRewardIcon(const engine::Ref<engine::Image>& image,
                                        const gameproto::RewardBaseData* reward) const {
     engine::Image* target = image.Get();
-    if (target == nullptr || reward == nullptr || !_services.itemIcon) return;
-    target->sprite = _services.itemIcon(reward->rewardid(), static_cast<proto::ItemType>(reward->itemtype()));
+    if (target == nullptr || reward == nullptr || !_services || !_services->itemIcon) return;
+    target->sprite = _services->itemIcon(reward->rewardid(), static_cast<proto::ItemType>(reward->itemtype()));
 }
 
 void PuxmLeagueInfoItem::SetLeagueInfoItem(std::int32_t grade) { (void)Fill(grade); }
 
 bool PuxmLeagueInfoItem::Fill(std::int32_t grade) {
-    const gameproto::LeagueBaseData* row = _services.master ? _services.master->GetLeagueInfoFromGrade(grade) : nullptr;
+    const gameproto::LeagueBaseData* row =
+        _services && _services->master ? _services->master->GetLeagueInfoFromGrade(grade) : nullptr;
     if (row == nullptr) return false;
     _leagueData = *row;
     _hasData = true;
     SetBestReward(_leagueData);
-    const gameproto::RewardBaseData* upReward = _services.master->GetRewardData(_leagueData.leagueuprewardid());
-    const gameproto::RewardBaseData* winReward = _services.master->GetRewardData(_leagueData.leaguewinrewardid());
+    const gameproto::RewardBaseData* upReward = _services->master->GetRewardData(_leagueData.leagueuprewardid());
+    const gameproto::RewardBaseData* winReward = _services->master->GetRewardData(_leagueData.leaguewinrewardid());
 
-    GlobalMyInfo* me = _services.me;
+    GlobalMyInfo* me = _services->me;
     const std::int32_t myGrade = me ? me->leagueGrade.Value() : 0;
     SetObjectActive(objNormal, grade != myGrade);
     SetObjectActive(objSelect, grade == myGrade);
 
     if (engine::Text* t = textLeagueGrade.Get()) t->text = std::to_string(_leagueData.leaguegrade());
-    if (engine::Text* t = textPromotionLeague.Get()) t->text = FormatText(LeagueText(_services, MS_FILE_TYPE::Popup_Multi, "Multi_League"), grade);
+    if (engine::Text* t = textPromotionLeague.Get()) t->text = FormatText(LeagueText(Installed(), MS_FILE_TYPE::Popup_Multi, "Multi_League"), grade);
     if (engine::Text* t = textLeaguePoint.Get()) {
         t->text = FormatText("{0}+", NumberExtensions::ToLocalizedString(_leagueData.mmrmin()));
     }
@@ -97,13 +98,13 @@ bool PuxmLeagueInfoItem::Fill(std::int32_t grade) {
     }
 
     _isNotPromotionReward = upReward == nullptr || upReward->amountmax() == 0;
-    if (engine::Text* t = textLeagueUpReward.Get()) t->text = LeagueText(_services, MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Reward_Big");
+    if (engine::Text* t = textLeagueUpReward.Get()) t->text = LeagueText(Installed(), MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Reward_Big");
     SetObjectActive(objReward, !_isNotPromotionReward);
     SetObjectActive(objNotReward, _isNotPromotionReward);
     if (engine::Text* t = textPromotionRewardDesc.Get()) {
         t->text = itemType == LeagueInfoItemType::LeagueInfo
-                      ? LeagueText(_services, MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Not_Reward_Slot")
-                      : LeagueText(_services, MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Not_Reward");
+                      ? LeagueText(Installed(), MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Not_Reward_Slot")
+                      : LeagueText(Installed(), MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Not_Reward");
     }
     SetRewardIcon(imgPromotionReward, upReward);
     if (engine::Text* t = textPromotionRewardValue.Get()) {
@@ -129,12 +130,12 @@ void PuxmLeagueInfoItem::PromotionReceivedReward() {
     if (t == nullptr) return;
     switch (itemType) {
         case LeagueInfoItemType::Promotion_Cur:
-            t->text = LeagueText(_services, MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Received_Reward_Big");
+            t->text = LeagueText(Installed(), MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Received_Reward_Big");
             break;
         case LeagueInfoItemType::Promotion_Before:
-            t->text = LeagueText(_services, MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Received_Reward");
+            t->text = LeagueText(Installed(), MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Received_Reward");
             break;
-        default: t->text = LeagueText(_services, MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Received_Reward_Slot");
+        default: t->text = LeagueText(Installed(), MS_FILE_TYPE::Scene_Game_Multi, "Promotion_Received_Reward_Slot");
     }
 }
 

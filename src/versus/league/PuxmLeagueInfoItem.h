@@ -9,6 +9,7 @@
 //
 // Threading: main thread only.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "GameBase.pb.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
+#include "foundation/ServicesSlot.h"
 #include "versus/league/LeagueBox.h"
 #include "versus/league/LeagueEmblem.h"
 #include "versus/league/LeagueViewServices.h"
@@ -37,9 +39,9 @@ public:
     PuxmLeagueInfoItem() = default;
     PuxmLeagueInfoItem(const PuxmLeagueInfoItem&) = delete;
 
-    void SetServices(LeagueViewServices services) { _services = std::move(services); }
+    void SetServices(LeagueViewServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PuxmLeagueInfoItem"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void SetLeagueInfoItem(std::int32_t grade);
     void SetLeagueInfoItem_Promotion(std::int32_t grade, std::int32_t promotionReward);
@@ -83,7 +85,10 @@ private:
     void OnInfoTap();
     void SetRewardIcon(const engine::Ref<engine::Image>& image, const gameproto::RewardBaseData* reward) const;
 
-    LeagueViewServices _services;
+    // The installed services, or null.
+    const LeagueViewServices* Installed() const { return _services ? &*_services : nullptr; }
+
+    std::optional<LeagueViewServices> _services;
     gameproto::LeagueBaseData _leagueData;
     bool _hasData = false;
     bool _isNotPromotionReward = false;

@@ -11,12 +11,14 @@ namespace tavor {
 void PuxmMainLeagueInfo::Start() {
     if (engine::Button* button = btnLeagueSelect.Get()) {
         _selectTap = button->onClick.Subscribe([this] {
-            if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
-            if (_services.openLeagueList) _services.openLeagueList();
+            if (_services) _services->sounds.Effect(SOUND_COMMON::Click_1);
+            if (_services && _services->openLeagueList) _services->openLeagueList();
         });
     }
     // The property notifies only on a change, after the current value.
-    if (GlobalMyInfo* me = _services.me) _grade = me->leagueGrade.Subscribe([this](const std::int32_t& g) { OnGrade(g); });
+    if (GlobalMyInfo* me = _services ? _services->me : nullptr) {
+        _grade = me->leagueGrade.Subscribe([this](const std::int32_t& g) { OnGrade(g); });
+    }
 }
 
 void PuxmMainLeagueInfo::OnDestroy() {
@@ -27,13 +29,15 @@ void PuxmMainLeagueInfo::OnDestroy() {
 void PuxmMainLeagueInfo::OnGrade(std::int32_t grade) {
     if (LeagueEmblem* emblem = imgLeagueLandMark.Get()) emblem->SetEmblem(grade);
     if (engine::Text* t = textLeagueCount.Get()) {
-        t->text = FormatText(LeagueText(_services, MS_FILE_TYPE::Scene_Game_Multi, "Multi_League_Main"), grade);
+        t->text = FormatText(LeagueText(Installed(), MS_FILE_TYPE::Scene_Game_Multi, "Multi_League_Main"), grade);
     }
-    if (GlobalPlayInfo* play = _services.play) play->MultiDefaultSetting.SetValue(play->gameMode.Value());
+    if (GlobalPlayInfo* play = _services ? _services->play : nullptr) {
+        play->MultiDefaultSetting.SetValue(play->gameMode.Value());
+    }
 }
 
 void PuxmMainLeagueInfo::SetLeague() {
-    const GlobalMyInfo* me = _services.me;
+    const GlobalMyInfo* me = _services ? _services->me : nullptr;
     if (engine::Text* t = textMmrPoints.Get()) t->text = NumberExtensions::ToLocalizedString(me ? me->mmrPoints.Value() : 0);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
+#include "foundation/ServicesSlot.h"
 #include "versus/league/LeagueEmblem.h"
 #include "versus/league/LeagueViewServices.h"
 
@@ -20,11 +21,11 @@ public:
     PuxmMainLeagueInfo() = default;
     PuxmMainLeagueInfo(const PuxmMainLeagueInfo&) = delete;
 
-    void SetServices(LeagueViewServices services) { _services = std::move(services); }
+    void SetServices(LeagueViewServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PuxmMainLeagueInfo"; }
     void DeclareRequired(RequiredHooks& hooks) const override {
-        _services.DeclareRequired(hooks);
-        hooks.Need("play", _services.play).Need("openLeagueList", _services.openLeagueList);
+        DeclareInstalled(hooks, _services);
+        if (_services) hooks.Need("play", _services->play).Need("openLeagueList", _services->openLeagueList);
     }
 
     void SetLeague();
@@ -41,7 +42,10 @@ protected:
 private:
     void OnGrade(std::int32_t grade);
 
-    LeagueViewServices _services;
+    // The installed services, or null.
+    const LeagueViewServices* Installed() const { return _services ? &*_services : nullptr; }
+
+    std::optional<LeagueViewServices> _services;
     engine::Subscription _selectTap;
     engine::Subscription _grade;
 };

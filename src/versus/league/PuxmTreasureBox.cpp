@@ -33,7 +33,7 @@ void SetFill(const engine::Ref<engine::Image>& image, float fill) {
 PuxmTreasureBox::~PuxmTreasureBox() { *_alive = false; }
 
 void PuxmTreasureBox::DeclareRequired(RequiredHooks& hooks) const {
-    _services.DeclareRequired(hooks);
+    DeclareInstalled(hooks, _services);
     hooks.Need("requests", _requests.get());
 }
 
@@ -69,7 +69,7 @@ void PuxmTreasureBox::Start() {
     }
     if (btnBoxRewradInfo) btnBoxRewradInfo->gameObject().SetActive(false);
     if (btnOpenBox) btnOpenBox->onClick.Subscribe([this] { OnOpenBox(); }).AddTo(lifetime());
-    if (GlobalMyInfo* me = _services.myInfo) {
+    if (GlobalMyInfo* me = _services ? _services->myInfo : nullptr) {
         me->leagueGrade
             .Subscribe([this](const std::int32_t& grade) {
                 if (LeagueBox* box = imgBox.Get()) box->SetBox(static_cast<ELeagueBox>(grade));
@@ -78,11 +78,11 @@ void PuxmTreasureBox::Start() {
             .AddTo(lifetime());
         me->diamonds.Subscribe([this](const std::int32_t&) { UpdateLeagueBoxCooltime(); }).AddTo(lifetime());
     }
-    if (_services.watchReloggedIn) {
+    if (_services) {
         // The current value is delivered first; only a change to true syncs.
         auto last = std::make_shared<std::optional<bool>>();
-        _services
-            .watchReloggedIn([this, last](bool on) {
+        _services->relogin
+            .Subscribe([this, last](bool on) {
                 const bool changed = !last->has_value() || **last != on;
                 *last = on;
                 if (!changed || !on) return;
@@ -119,7 +119,7 @@ void PuxmTreasureBox::StopAllBoxTasks() {
 
 void PuxmTreasureBox::SetTreasureBox(PuxmMainScene* mainScene) {
     _mainScene = engine::Ref<PuxmMainScene>(mainScene);
-    const GlobalPlayInfo* play = _services.play;
+    const GlobalPlayInfo* play = PlayInfo();
     if (play != nullptr && play->getBoxKey == 0 && play->multiGetCoin == 0) SetObjectActive(objNoTouchPanel, false);
     if (play == nullptr || play->gameState.Value() != GameState::Rematch) {
         if (PuxmTreasureBoxReward* reward = boxReward.Get()) reward->gameObject().SetActive(false);
@@ -127,7 +127,7 @@ void PuxmTreasureBox::SetTreasureBox(PuxmMainScene* mainScene) {
 }
 
 void PuxmTreasureBox::SetTreasureBoxProperty() {
-    const GlobalPlayInfo* play = _services.play;
+    const GlobalPlayInfo* play = PlayInfo();
     if (play != nullptr && play->gameState.Value() == GameState::Rematch) return;
     if (!_requests || !_requests->HasBoxState()) {
         ShowAbnormal();
@@ -158,7 +158,7 @@ void PuxmTreasureBox::ShowAbnormal() {
 }
 
 void PuxmTreasureBox::ShowPossibleOpen() {
-    const LeagueBoxData& data = _services.myInfo->leagueBoxData;
+    const LeagueBoxData& data = _services->myInfo->leagueBoxData;
     const std::int32_t keys = data.currentLeagueKey;
     const std::int32_t max = data.leageKeyMax;
     UIHelper::SetText(textKeyCount, FormatText(kKeyTextFormat, keys, max));
@@ -168,7 +168,7 @@ void PuxmTreasureBox::ShowPossibleOpen() {
     const bool openable = data.IsOpenLeagueBox();
     if (openable) {
         if (animBox) animBox->Play("AN_Box_M_Active");
-        if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_MAIN_PUXM::Box_Shining));
+        if (_services) _services->sounds.Effect(SOUND_MAIN_PUXM::Box_Shining);
     } else if (animBox) {
         animBox->Play("AN_Box_M_Idle");
     }
@@ -213,8 +213,8 @@ engine::Task PuxmTreasureBox::CoTimer() {
 
 void PuxmTreasureBox::UpdateCooltime(std::int64_t hours, std::int64_t minutes, std::int64_t seconds) {
     const std::string text = FormatText(kCooltimeFormat, hours, minutes, seconds);
-    const bool timeOnly = !_services.master->MasterData().systembasedata().leagueboxcooltimeresetenable() ||
-                          !_services.myInfo->leagueBoxData.cooltimeData().has_value();
+    const bool timeOnly = !_services->master->MasterData().systembasedata().leagueboxcooltimeresetenable() ||
+                          !_services->myInfo->leagueBoxData.cooltimeData().has_value();
     UIHelper::SetText(timeOnly ? txtNormalCooltime : txtEventCooltime, text);
 }
 
@@ -252,7 +252,7 @@ void PuxmTreasureBox::UpdateLeagueBoxCooltime() {
             SetObjectActive(objNormalCost, group == Group::NormalBuy);
             break;
     }
-    const auto& offer = _services.myInfo->leagueBoxData.cooltimeData();
+    const auto& offer = _services->myInfo->leagueBoxData.cooltimeData();
     const std::string original = NumberExtensions::ToLocalizedString(offer ? offer->originalcost() : 0);
     const std::string sale = NumberExtensions::ToLocalizedString(offer ? offer->salecost() : 0);
     UIHelper::SetText(txtNormalCost, original);
@@ -268,7 +268,7 @@ void PuxmTreasureBox::UpdateLeagueBoxCooltime() {
 // ---- State sync ----
 
 void PuxmTreasureBox::RequestSyncLeagueBoxRewardTime() {
-    const GlobalPlayInfo* play = _services.play;
+    const GlobalPlayInfo* play = PlayInfo();
     if (play != nullptr && play->gameState.Value() == GameState::MatchingWait) return;
     if (bPendingLeagueBoxRewardTime || !_requests) return;
     StopTask(_syncTask);
@@ -278,15 +278,15 @@ void PuxmTreasureBox::RequestSyncLeagueBoxRewardTime() {
 }
 
 engine::Task PuxmTreasureBox::CoSyncRewardTime() {
-    while (!_services.isOnline || !_services.isOnline()) co_await engine::WaitForSeconds(kOnlineCheckSeconds);
+    while (!_services || !_services->isOnline || !_services->isOnline()) co_await engine::WaitForSeconds(kOnlineCheckSeconds);
     co_await engine::NextFrame();
-    if (_services.showIndicator) _services.showIndicator();
+    _services->indicator.Show(INDICATOR_TYPE::MINI);
     _requests->AskBoxState();
 }
 
 void PuxmTreasureBox::OnStateArrived() {
     bPendingLeagueBoxRewardTime = false;
-    if (_services.hideIndicator) _services.hideIndicator();
+    if (_services) _services->indicator.Hide();
 }
 
 // ---- Opening ----
@@ -294,7 +294,7 @@ void PuxmTreasureBox::OnStateArrived() {
 void PuxmTreasureBox::OnOpenBox() {
     if (!_requests || !_requests->CanOpen()) return;
     SetObjectActive(objNoTouchPanel, true);
-    if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
+    if (_services) _services->sounds.Effect(SOUND_COMMON::Click_1);
     _requests->Open();
 }
 
@@ -303,32 +303,32 @@ void PuxmTreasureBox::OnOpened(const LeagueBoxOpening& opening) {
 }
 
 void PuxmTreasureBox::OnShowRewardDetail() {
-    const GlobalMaster* master = _services.master;
-    const auto* league = master->GetLeagueInfoFromGrade(_services.myInfo->leagueGrade.Value());
+    const GlobalMaster* master = _services->master;
+    const auto* league = master->GetLeagueInfoFromGrade(_services->myInfo->leagueGrade.Value());
     const auto* row = league != nullptr ? master->GetLeagueBoxData(league->leagueboxtypeid()) : nullptr;
     if (row == nullptr) {
-        if (_services.showError) _services.showError(proto::INVALID_RESPONSE);
+        if (_services && _services->showError) _services->showError(proto::INVALID_RESPONSE);
         return;
     }
-    if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
-    if (_services.openRewardList) _services.openRewardList(row->rewardgroupid());
+    if (_services) _services->sounds.Effect(SOUND_COMMON::Click_1);
+    if (_services && _services->openRewardList) _services->openRewardList(row->rewardgroupid());
 }
 
 // ---- Diamond reset ----
 
 void PuxmTreasureBox::OnResetCost() {
     if (!_requests) return;
-    if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
-    const auto& offer = _services.myInfo->leagueBoxData.cooltimeData();
+    if (_services) _services->sounds.Effect(SOUND_COMMON::Click_1);
+    const auto& offer = _services->myInfo->leagueBoxData.cooltimeData();
     ResetConfirmArgs args;
     args.productData.payType = ResetConfirmArgs::kPayTypeDiamond;
     args.productData.payItemCode = proto::ITEM_CODE_NONE;
     args.productData.fixedPrice = offer ? offer->originalcost() : 0;
     args.productData.discountPrice = offer ? offer->salecost() : 0;
     args.productData.onSale = IsSaleLeagueBoxCooltime();
-    _services.openResetConfirm(args, [this, alive = std::weak_ptr<bool>(_alive)](bool ok) {
+    _services->openResetConfirm(args, [this, alive = std::weak_ptr<bool>(_alive)](bool ok) {
         if (alive.expired() || !ok || !_requests) return;
-        if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::SFX_Button_Pay_Success01));
+        _services->sounds.Effect(SOUND_COMMON::SFX_Button_Pay_Success01);
         _requests->ResetCooldown({});
     });
 }
@@ -336,7 +336,7 @@ void PuxmTreasureBox::OnResetCost() {
 // ---- Key trails ----
 
 void PuxmTreasureBox::GetBoxKey() {
-    GlobalPlayInfo* play = _services.play;
+    GlobalPlayInfo* play = PlayInfo();
     if (play == nullptr || play->getBoxKey <= 0) return;
     const std::int32_t n = play->getBoxKey;
     SetObjectActive(objNoTouchPanel, true);
@@ -344,13 +344,11 @@ void PuxmTreasureBox::GetBoxKey() {
     const engine::Vector3 to = imgKey ? imgKey->transform().position() : engine::Vector3{};
     auto landed = std::make_shared<std::int32_t>(0);
     for (std::int32_t i = 0; i < n; ++i) {
-        _services.showTrail(Effect_Particle_Type::MULTI_GET_KEY_TRAIL, from, to, static_cast<float>(i) * kTrailGap,
+        _services->showTrail(Effect_Particle_Type::MULTI_GET_KEY_TRAIL, from, to, static_cast<float>(i) * kTrailGap,
                             kTrailFlight, 1.0f, [this, alive = std::weak_ptr<bool>(_alive), landed, n, to] {
                                 if (alive.expired()) return;
-                                _services.showParticle(Effect_Particle_Type::MULTI_GET_KEY_EFFECT, to);
-                                if (_services.playEffect) {
-                                    _services.playEffect(SoundKeyText(SOUND_MAIN_PUXM::Key_Shining));
-                                }
+                                _services->showParticle(Effect_Particle_Type::MULTI_GET_KEY_EFFECT, to);
+                                _services->sounds.Effect(SOUND_MAIN_PUXM::Key_Shining);
                                 if (++*landed == n) SetTreasureBoxProperty();
                             });
     }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/EffectTypes.h"
@@ -33,6 +34,10 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Connection.h"
+#include "roles/Sounds.h"
 #include "popups/stage/results/PopupGameResultContinue.h"
 #include "session/user/LeagueBoxRequests.h"
 #include "ui/widgets/Reddot.h"
@@ -59,37 +64,34 @@ public:
     using ResetConfirmArgs = PopupConfirmPurchaseArgs;
 
     struct Services {
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
+        // The small spinner while the box's state is asked again.
+        BusyIndicator& indicator;
+        // The re-login flag; a change to true syncs the box.
+        FlagSink& relogin;
         GlobalPlayInfo* play = nullptr;
         GlobalMyInfo* myInfo = nullptr;
         const GlobalMaster* master = nullptr;
         // The game server is connected and the user agent logged in.
-        std::function<bool()> isOnline;
-        // Delivers the re-login flag (current value first, then changes).
-        std::function<engine::Subscription(std::function<void(bool)>)> watchReloggedIn;
-        std::function<void()> showIndicator;
-        std::function<void()> hideIndicator;
-        std::function<void(const std::string& key)> playEffect;
+        std::function<bool()> isOnline{};
         // The reset confirmation; `onClosed(true)` when closed with OK.
-        std::function<void(const ResetConfirmArgs& args, std::function<void(bool ok)> onClosed)> openResetConfirm;
+        std::function<void(const ResetConfirmArgs& args, std::function<void(bool ok)> onClosed)> openResetConfirm{};
         // A pooled particle trail; `arrived` when it lands.
         std::function<void(Effect_Particle_Type type, engine::Vector3 from, engine::Vector3 to, float wait,
                            float flight, float slop, std::function<void()> arrived)>
-            showTrail;
-        std::function<void(Effect_Particle_Type type, engine::Vector3 at)> showParticle;
+            showTrail{};
+        std::function<void(Effect_Particle_Type type, engine::Vector3 at)> showParticle{};
         // Optional: the reward list of a reward group (the info button).
-        std::function<void(std::int32_t rewardGroupId)> openRewardList;
+        std::function<void(std::int32_t rewardGroupId)> openRewardList{};
         // Optional with `openRewardList`: an error box of a code.
-        std::function<void(ErrorCode code)> showError;
+        std::function<void(ErrorCode code)> showError{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("play", play)
                 .Need("myInfo", myInfo)
                 .Need("master", master)
                 .Need("isOnline", isOnline)
-                .Need("watchReloggedIn", watchReloggedIn)
-                .Need("showIndicator", showIndicator)
-                .Need("hideIndicator", hideIndicator)
-                .Need("playEffect", playEffect)
                 .Need("openResetConfirm", openResetConfirm)
                 .Need("showTrail", showTrail)
                 .Need("showParticle", showParticle);
@@ -100,7 +102,7 @@ public:
     PuxmTreasureBox(const PuxmTreasureBox&) = delete;
     ~PuxmTreasureBox() override;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     // Fills the requests' hooks that show on this view and its pick: the
     // refresh, the opening, the pick's closing, every state push, the retry
     // of a failed state and a failed opening.
@@ -185,7 +187,10 @@ private:
     engine::Task CoSyncRewardTime();
     engine::Task CoHidePanelAfter(double seconds);
 
-    Services _services;
+    // The session of the installed services, or null.
+    GlobalPlayInfo* PlayInfo() const { return _services ? _services->play : nullptr; }
+
+    std::optional<Services> _services;
     std::unique_ptr<LeagueBoxRequests> _requests;
     BOX_STATE _boxState = BOX_STATE::POSSIBLE_OPEN;
     engine::TaskHandle _timerTask;

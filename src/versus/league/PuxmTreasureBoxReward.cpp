@@ -34,7 +34,7 @@ bool IsMedal(const proto::RewardData& reward) { return reward.itemtype() == prot
 void PuxmTreasureBoxReward::Start() {
     _started = true;
     if (btnOk) btnOk->onClick.Subscribe([this] { OnClick_Ok(); }).AddTo(lifetime());
-    if (GlobalPlayInfo* play = _services.play) {
+    if (GlobalPlayInfo* play = PlayInfo()) {
         play->TreasureBoxRewardCount.Subscribe([this](const std::int32_t& count) { UpdateSelectText(count); })
             .AddTo(lifetime());
     }
@@ -58,7 +58,7 @@ const proto::RewardData* PuxmTreasureBoxReward::RewardAt(std::int32_t slot) cons
 }
 
 std::int32_t PuxmTreasureBoxReward::PicksLeft() const {
-    const auto& picks = _services.requests ? _services.requests->Picks() : std::nullopt;
+    const auto& picks = Requests() ? Requests()->Picks() : std::nullopt;
     return picks ? picks->PicksLeft() : 0;
 }
 
@@ -77,26 +77,26 @@ void PuxmTreasureBoxReward::ShowBoxReward(const LeagueBoxOpening& opening, PuxmM
     if (_previewItems.empty()) return;
     SetNineBox();
     MakeSlots();
-    if (_services.play) _services.play->TreasureBoxRewardCount.SetValue(opening.PicksLeft());
+    if (PlayInfo()) PlayInfo()->TreasureBoxRewardCount.SetValue(opening.PicksLeft());
     if (animReward) animReward->Play("AN_Box_M_Reward_Appear");
     _dramaTask = StartTask(CoStartDrama());
     UpdateSelectText(opening.PicksLeft());
-    if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_MAIN_PUXM::Box_Mix_And_Open));
+    if (_services) _services->sounds.Effect(SOUND_MAIN_PUXM::Box_Mix_And_Open);
 }
 
 void PuxmTreasureBoxReward::InitReward() {
     SetObjectActive(objBtn, false);
-    _boxGrade = (_services.myInfo ? _services.myInfo->leagueGrade.Value() : 1) - 1;
+    _boxGrade = (_services && _services->myInfo ? _services->myInfo->leagueGrade.Value() : 1) - 1;
     SetSprite(imgBox, sprBox, _boxGrade);
     SetSprite(imgShakeBox, sprShakeBox, _boxGrade);
     SetSprite(imgOpenBox, sprOpenBox, _boxGrade);
 }
 
 void PuxmTreasureBoxReward::SetNineBox() {
-    if (_services.shuffleRewards) _services.shuffleRewards(&_previewItems);
+    if (_services && _services->shuffleRewards) _services->shuffleRewards(&_previewItems);
     std::vector<std::int32_t> slots(_previewItems.size());
     std::iota(slots.begin(), slots.end(), 0);
-    if (_services.shuffleSlots) _services.shuffleSlots(&slots);
+    if (_services && _services->shuffleSlots) _services->shuffleSlots(&slots);
     _rewardItemIndexTable.clear();
     for (std::size_t k = 0; k < _rewardedItems.size() && k < slots.size(); ++k) {
         const auto it = std::find_if(_previewItems.begin(), _previewItems.end(), [&](const proto::RewardData& r) {
@@ -181,13 +181,13 @@ engine::Task PuxmTreasureBoxReward::CoStartDrama() {
 void PuxmTreasureBoxReward::OnSelectedRewardItem(std::int32_t index) {
     if (!bEndDramaOpenLeagueBox || _pickInFlight) return;
     if (const proto::RewardData* shown = RewardAt(index)) {
-        if (IsMedal(*shown) && !_services.medalTipOpen()) {
-            _services.showBlocker();
+        if (IsMedal(*shown) && !_services->medalTipOpen()) {
+            _services->indicator.Show(INDICATOR_TYPE::Blocker);
             ShowMedalGainRootTip();
         }
         return;
     }
-    LeagueBoxRequests* requests = _services.requests;
+    LeagueBoxRequests* requests = Requests();
     if (requests == nullptr || !requests->Picks()) return;
     if (static_cast<std::int32_t>(requests->Picks()->Granted().size()) >= _rewardMaxCount) return;
     _cachedSelectedIndex = index;
@@ -207,11 +207,11 @@ void PuxmTreasureBoxReward::OnPicked(const std::optional<proto::RewardData>& won
         _rewardItemIndexTable[_cachedSelectedIndex] = *won;
         if (IsMedal(*won) && firstMedal) {
             AdvancedPlayerPrefs::SetBool(PrefKeys::GAIN_FIRST_DOCTOR_MEDAL, false);
-            _services.showBlocker();
+            _services->indicator.Show(INDICATOR_TYPE::Blocker);
             StartTask(CoMedalTipAfter(kMedalTipDelay));
         }
     }
-    if (_services.play) _services.play->TreasureBoxRewardCount.SetValue(PicksLeft());
+    if (PlayInfo()) PlayInfo()->TreasureBoxRewardCount.SetValue(PicksLeft());
 }
 
 engine::Task PuxmTreasureBoxReward::CoMedalTipAfter(double seconds) {
@@ -220,17 +220,17 @@ engine::Task PuxmTreasureBoxReward::CoMedalTipAfter(double seconds) {
 }
 
 void PuxmTreasureBoxReward::ShowMedalGainRootTip() {
-    _services.hideBlocker();
-    _services.openMedalTip();
+    _services->indicator.Hide();
+    _services->openMedalTip();
 }
 
 void PuxmTreasureBoxReward::UpdateSelectText(std::int32_t count) {
-    if (count < 1 || !_services.selectText) {
+    if (count < 1 || !_services || !_services->selectText) {
         SetTextActive(textSelect, false);
         return;
     }
     if (engine::Text* text = textSelect.Get()) {
-        text->text = _services.selectText(count > 1 ? "SelectBoxes" : "SelectBox", count);
+        text->text = _services->selectText(count > 1 ? "SelectBoxes" : "SelectBox", count);
         SetTextActive(textSelect, true);
     }
 }
@@ -238,7 +238,7 @@ void PuxmTreasureBoxReward::UpdateSelectText(std::int32_t count) {
 // ---- Closing ----
 
 void PuxmTreasureBoxReward::OnClick_Ok() {
-    LeagueBoxRequests* requests = _services.requests;
+    LeagueBoxRequests* requests = Requests();
     if (requests != nullptr && requests->Picks()) {
         // Reports the rewards, closes (OnPicksClosed) and asks for the state.
         requests->ClosePicks();
@@ -249,12 +249,12 @@ void PuxmTreasureBoxReward::OnClick_Ok() {
 
 void PuxmTreasureBoxReward::OnPicksClosed() {
     _pickInFlight = false;
-    if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
-    if (PuxmMainScene* scene = _mainScene.Get(); scene != nullptr && _services.refreshLobby) {
-        _services.refreshLobby(*scene);
+    if (_services) _services->sounds.Effect(SOUND_COMMON::Click_1);
+    if (PuxmMainScene* scene = _mainScene.Get(); scene != nullptr && _services && _services->refreshLobby) {
+        _services->refreshLobby(*scene);
     }
-    if (_services.showIndicator) _services.showIndicator();
-    if (_services.restorePrevLocation) _services.restorePrevLocation();
+    if (_services) _services->indicator.Show(INDICATOR_TYPE::MINI);
+    if (_services) _services->player.RestorePrevLocation();
     gameObject().SetActive(false);
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/PlayerData.h"
+#include "roles/Sounds.h"
 #include "session/user/LeagueBoxRequests.h"
 #include "versus/league/PuxmTreasureBoxRewardItem.h"
 
@@ -50,54 +55,50 @@ public:
     static constexpr const char* kMessageFile = "Scene_Game_Multi";
 
     struct Services {
+        // Roles first; the hooks start empty. The indicator is also the
+        // input blocker above the popups.
+        Sounds& sounds;
+        BusyIndicator& indicator;
+        // The location, worked out again once the pick closes.
+        PlayerData& player;
         GlobalPlayInfo* play = nullptr;
         GlobalMyInfo* myInfo = nullptr;
         const GlobalMaster* master = nullptr;
         // The box view's requests (owned there).
         LeagueBoxRequests* requests = nullptr;
-        std::function<void(const std::string& key)> playEffect;
         // Shuffle in place with the root's random source.
-        std::function<void(std::vector<proto::RewardData>*)> shuffleRewards;
-        std::function<void(std::vector<std::int32_t>*)> shuffleSlots;
+        std::function<void(std::vector<proto::RewardData>*)> shuffleRewards{};
+        std::function<void(std::vector<std::int32_t>*)> shuffleSlots{};
         // The text of a label of the versus message file, filled with `count`.
-        std::function<std::string(const std::string& label, std::int32_t count)> selectText;
-        // The input blocker above the popups.
-        std::function<void()> showBlocker;
-        std::function<void()> hideBlocker;
-        std::function<void()> showIndicator;
+        std::function<std::string(const std::string& label, std::int32_t count)> selectText{};
         // The medal tip: open now? and (force-closed first) open again.
-        std::function<bool()> medalTipOpen;
-        std::function<void()> openMedalTip;
-        std::function<void()> restorePrevLocation;
+        std::function<bool()> medalTipOpen{};
+        std::function<void()> openMedalTip{};
         // Optional door the lobby fills: its character info and currency
         // drama after the pick closes.
-        std::function<void(PuxmMainScene& scene)> refreshLobby;
+        std::function<void(PuxmMainScene& scene)> refreshLobby{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("play", play)
                 .Need("myInfo", myInfo)
                 .Need("master", master)
                 .Need("requests", requests)
-                .Need("playEffect", playEffect)
                 .Need("shuffleRewards", shuffleRewards)
                 .Need("shuffleSlots", shuffleSlots)
                 .Need("selectText", selectText)
-                .Need("showBlocker", showBlocker)
-                .Need("hideBlocker", hideBlocker)
-                .Need("showIndicator", showIndicator)
                 .Need("medalTipOpen", medalTipOpen)
-                .Need("openMedalTip", openMedalTip)
-                .Need("restorePrevLocation", restorePrevLocation);
+                .Need("openMedalTip", openMedalTip);
         }
     };
 
     PuxmTreasureBoxReward() = default;
     PuxmTreasureBoxReward(const PuxmTreasureBoxReward&) = delete;
 
-    void SetServices(Services services) { _services = std::move(services); }
-    const Services& GetServices() const { return _services; }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "PuxmTreasureBoxReward"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void ShowBoxReward(const LeagueBoxOpening& opening, PuxmMainScene* mainScene);
     void OnClick_Ok();
@@ -144,7 +145,11 @@ private:
     engine::Task CoLoadLeagueBox();
     engine::Task CoMedalTipAfter(double seconds);
 
-    Services _services;
+    // The installed services' session and requests, or null.
+    GlobalPlayInfo* PlayInfo() const { return _services ? _services->play : nullptr; }
+    LeagueBoxRequests* Requests() const { return _services ? _services->requests : nullptr; }
+
+    std::optional<Services> _services;
     std::int32_t _rewardMaxCount = 0;
     std::vector<proto::RewardData> _previewItems;
     std::vector<proto::RewardData> _rewardedItems;

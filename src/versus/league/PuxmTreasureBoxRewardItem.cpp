@@ -63,7 +63,7 @@ void PuxmTreasureBoxRewardItem::Start() {
 }
 
 void PuxmTreasureBoxRewardItem::OnTap() {
-    if (_services.playSelect) _services.playSelect();
+    if (_services) _services->sounds.Effect(SOUND_MAIN_PUXM::Box_Select);
     if (_onSelected) _onSelected(_cachedIndex);
 }
 
@@ -124,13 +124,13 @@ void PuxmTreasureBoxRewardItem::SetLeagueBoxImage(const engine::Sprite& sprite) 
 }
 
 bool PuxmTreasureBoxRewardItem::OverHeartLimit(const proto::RewardData& reward) const {
-    if (reward.itemtype() != proto::ITEM_TYPE_HEART || !_services.myInfo || !_services.master) return false;
-    const std::int32_t limit = _services.master->MasterData().heartbasedata().userheartlimit();
-    return !HeartsWithinUserLimit(_services.myInfo->hearts.Value(), reward.quantity(), limit);
+    if (reward.itemtype() != proto::ITEM_TYPE_HEART || !MyInfo() || !Master()) return false;
+    const std::int32_t limit = Master()->MasterData().heartbasedata().userheartlimit();
+    return !HeartsWithinUserLimit(MyInfo()->hearts.Value(), reward.quantity(), limit);
 }
 
 void PuxmTreasureBoxRewardItem::Grant(const proto::RewardData& reward, bool bAllowInventory) {
-    GlobalMyInfo* me = _services.myInfo;
+    GlobalMyInfo* me = MyInfo();
     if (!bAllowInventory || me == nullptr) return;
     const bool full = me->GetIsFullItemInventory(reward.itemtype(), static_cast<proto::ItemCode>(reward.itemid()),
                                                  reward.quantity());

@@ -12,6 +12,7 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "Common.pb.h"
 #include "engine/GameObject.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
+#include "roles/Sounds.h"
 #include "versus/league/LeagueBox.h"
 
 namespace tavor {
@@ -38,17 +40,17 @@ public:
     using SelectCallback = std::function<void(std::int32_t index)>;
 
     struct Services {
+        // The sound of a tap.
+        Sounds& sounds;
         // Optional: without them nothing is granted.
         GlobalMyInfo* myInfo = nullptr;
         const GlobalMaster* master = nullptr;
-        // Optional: the sound of a tap.
-        std::function<void()> playSelect;
     };
 
     PuxmTreasureBoxRewardItem() = default;
     PuxmTreasureBoxRewardItem(const PuxmTreasureBoxRewardItem& other) = default;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
 
     void SetItem(std::int32_t index, proto::ItemType itemType, std::int32_t rewardCode, std::int32_t count,
                  SelectCallback onSelected);
@@ -93,7 +95,11 @@ private:
     bool OverHeartLimit(const proto::RewardData& reward) const;
     void Grant(const proto::RewardData& reward, bool bAllowInventory);
 
-    Services _services;
+    // The installed services' player and master data, or null.
+    GlobalMyInfo* MyInfo() const { return _services ? _services->myInfo : nullptr; }
+    const GlobalMaster* Master() const { return _services ? _services->master : nullptr; }
+
+    std::optional<Services> _services;
     SelectCallback _onSelected;
     std::int32_t _cachedIndex = -1;
 };

@@ -53,9 +53,9 @@ void PuxmGameResultMain::OnStart(PuxmGameField& gameField) {
 
 void PuxmGameResultMain::Show() {
     using Controller = PuxCharacterManager::ControllerType;
-    if (_services.placeCharacter) {
-        _services.placeCharacter(Controller::Main, PuxCharacterManager::Location::PuxmGameResult);
-        _services.placeCharacter(Controller::Match, PuxCharacterManager::Location::PuxmGameResult);
+    if (_services && _services->placeCharacter) {
+        _services->placeCharacter(Controller::Main, PuxCharacterManager::Location::PuxmGameResult);
+        _services->placeCharacter(Controller::Match, PuxCharacterManager::Location::PuxmGameResult);
     }
     if (_animHash_LeagueUp == 0) {
         _animHash_LeagueUp = engine::Animator::StringToHash(kLeagueUpState);
@@ -65,7 +65,7 @@ void PuxmGameResultMain::Show() {
     SetObjectActive(objBtn, false);
     gameObject().SetActive(true);
     ResultData();
-    const proto::MatchingEndInfo* mine = _services.play ? &_services.play->User[0].multiResultData : nullptr;
+    const proto::MatchingEndInfo* mine = PlayInfo() ? &PlayInfo()->User[0].multiResultData : nullptr;
     const std::int32_t before = mine ? mine->beforleaguegrade() : 0;
     const std::int32_t after = mine ? mine->afterleaguegrade() : 0;
     _isPromotion = before != after && before != 0 && after != 0;
@@ -88,13 +88,12 @@ void PuxmGameResultMain::ResultData() {
     if (PuxmGameField* field = _gameField.Get()) field->DisablePanelPlay();
     SetObjectActive(objGameResult, true);
     SetObjectActive(objMaxWin, false);
-    GlobalPlayInfo* play = _services.play;
+    GlobalPlayInfo* play = PlayInfo();
     if (play == nullptr) return;
     const proto::MatchingEndInfo mine = play->User[0].multiResultData;
     const bool won = mine.resulttype() == proto::MULTI_RESULT_WIN || mine.resulttype() == proto::MULTI_RESULT_KO_WIN;
-    if (_services.playBgm) {
-        _services.playBgm(SoundKeyText(won ? SOUND_GAME_PUXM::GameResult_Win_BGM : SOUND_GAME_PUXM::GameResult_Lose_BGM));
-    }
+    _services->sounds.Play(won ? SOUND_GAME_PUXM::GameResult_Win_BGM : SOUND_GAME_PUXM::GameResult_Lose_BGM,
+                           SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
     if (PuxmResultUserData* card = resultUserData[0].Get()) card->SetUserData(MULTI_PLAYER_TYPE::PLAYER);
     if (PuxmResultUserData* card = resultUserData[1].Get()) card->SetUserData(MULTI_PLAYER_TYPE::ENEMY);
     const std::int32_t before = play->User[0].mmrPoints.Value();
@@ -112,28 +111,26 @@ void PuxmGameResultMain::ResultData() {
 engine::Task PuxmGameResultMain::CoRemainingTime(std::int64_t seconds) {
     co_await engine::NextFrame();
     while (seconds >= 0) {
-        if (engine::Text* t = textRemainingTime.Get()) t->text = _services.nextRewardText(seconds);
+        if (engine::Text* t = textRemainingTime.Get()) t->text = _services->nextRewardText(seconds);
         co_await engine::WaitForSeconds(1.0);
         --seconds;
     }
 }
 
 void PuxmGameResultMain::ShowPromotion() {
-    GlobalPlayInfo* play = _services.play;
+    GlobalPlayInfo* play = PlayInfo();
     if (play == nullptr) return;
     const proto::MatchingEndInfo& mine = play->User[0].multiResultData;
     SetObjectActive(objGameResult, false);
     engine::Animator* animator = animPromotion.Get();
     if (animator) SetObjectActive(&animator->gameObject(), true);
-    auto effect = [this](SOUND_GAME_PUXM key) {
-        if (_services.playEffect) _services.playEffect(SoundKeyText(key));
-    };
+    auto effect = [this](SOUND_GAME_PUXM key) { _services->sounds.Effect(key); };
     effect(SOUND_GAME_PUXM::Result_League);
     const std::int32_t reward = mine.gradeuprewarddata_size() > 0 ? mine.gradeuprewarddata(0).quantity() : 0;
     if (PuxmLeagueInfoItem* item = League_AfterInfo.Get()) item->SetLeagueInfoItem_Promotion(mine.afterleaguegrade(), reward);
     const bool up = mine.beforleaguegrade() < mine.afterleaguegrade();
-    if (engine::Text* t = textTitle.Get(); t && _services.versusRichText) {
-        t->text = up ? _services.versusRichText("LeagueUp", t->fontSize) : _services.versusRichText("LeagueDown", t->fontSize);
+    if (engine::Text* t = textTitle.Get(); t && _services->versusRichText) {
+        t->text = up ? _services->versusRichText("LeagueUp", t->fontSize) : _services->versusRichText("LeagueDown", t->fontSize);
     }
     if (animator) animator->Play(up ? _animHash_LeagueUp : _animHash_LeagueDown);
     using State = Pux3DModelController::CharacterState;
@@ -142,11 +139,11 @@ void PuxmGameResultMain::ShowPromotion() {
     if (PuxmLeagueInfoItem* item = (up ? leagueUp_BeforeInfo : leagueDown_BeforeInfo).Get()) {
         item->SetLeagueInfoItem_Promotion(mine.beforleaguegrade(), 0);
     }
-    if (_services.forceMainState) _services.forceMainState(up ? State::JUMP : State::GROGGY);
+    if (_services->forceMainState) _services->forceMainState(up ? State::JUMP : State::GROGGY);
     const std::vector<CharacterInfo> mineCharacters = play->GetCharacterInfo_FromMulti(0);
     if (!mineCharacters.empty() && static_cast<int>(mineCharacters.front().characterCode.Value()) == 35 &&
-        _services.scaleMainModel) {
-        _services.scaleMainModel(0.9f);
+        _services->scaleMainModel) {
+        _services->scaleMainModel(0.9f);
     }
     engine::Debug::Log(std::string("versus result: league ") + (up ? "up " : "down ") +
                        std::to_string(mine.beforleaguegrade()) + " -> " + std::to_string(mine.afterleaguegrade()));
@@ -162,19 +159,19 @@ bool PuxmGameResultMain::BackKeyActs() const {
 }
 
 void PuxmGameResultMain::Update() {
-    if (_services.backKeyDown && _services.backKeyDown() && BackKeyActs()) Leave(Exit::Lobby);
+    if (_services && _services->backKeyDown && _services->backKeyDown() && BackKeyActs()) Leave(Exit::Lobby);
 }
 
 void PuxmGameResultMain::Leave(Exit exit) {
     // One leave at a time: a second tap while the answer is awaited is dropped.
-    if (_leaving || !_services.leaveRoom) return;
+    if (_leaving || !_services || !_services->leaveRoom) return;
     _leaving = true;
     engine::Debug::Log(std::string("versus result: leaving for ") + ExitName(exit));
     if (exit == Exit::Lobby) {
-        if (_services.showIndicator) _services.showIndicator();
-        if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
+        _services->indicator.Show(INDICATOR_TYPE::MINI);
+        _services->sounds.Effect(SOUND_COMMON::Click_1);
     }
-    _services.leaveRoom([alive = engine::Ref<PuxmGameResultMain>(this), exit](bool left) {
+    _services->leaveRoom([alive = engine::Ref<PuxmGameResultMain>(this), exit](bool left) {
         if (PuxmGameResultMain* self = alive.Get()) self->OnLeft(exit, left);
     });
 }
@@ -182,17 +179,23 @@ void PuxmGameResultMain::Leave(Exit exit) {
 void PuxmGameResultMain::OnLeft(Exit exit, bool left) {
     _leaving = false;
     if (exit == Exit::Lobby) {
-        if (_services.hideIndicator) _services.hideIndicator();
-        if (_services.placeCharacter) {
-            _services.placeCharacter(PuxCharacterManager::ControllerType::Match, PuxCharacterManager::Location::None);
+        _services->indicator.Hide();
+        if (_services->placeCharacter) {
+            _services->placeCharacter(PuxCharacterManager::ControllerType::Match, PuxCharacterManager::Location::None);
         }
     }
     if (!left) {
         engine::Debug::Log("versus result: leaving the room failed; the result stays");
-        _services.showMessageBox(kLeaveErrorTitle, kLeaveErrorText);
+        PopupMsgBox::Args notice;
+        notice.TitleFile = MS_FILE_TYPE::None;
+        notice.Title = kLeaveErrorTitle;
+        notice.MessageFile = MS_FILE_TYPE::None;
+        notice.Message = kLeaveErrorText;
+        notice.Style = PopupMsgBox::Style::Ok;
+        _services->boxes.OpenMessageBox(notice);
         return;
     }
-    GlobalPlayInfo* play = _services.play;
+    GlobalPlayInfo* play = PlayInfo();
     // Every way out ends the match's session state: a stale end signal would
     // end the next match at its start, and a friend battle is over either way.
     if (play) {
@@ -202,15 +205,15 @@ void PuxmGameResultMain::OnLeft(Exit exit, bool left) {
     engine::Debug::Log(std::string("versus result: to ") + ExitName(exit));
     switch (exit) {
         case Exit::Lobby:
-            _services.goToScene(SCENE_TYPE::PuxmMainScene);
+            _services->scenes.GoToScene(SCENE_TYPE::PuxmMainScene);
             if (play) play->SetGameState(GameState::WaitingRoom);
             break;
         case Exit::Rematch:
-            _services.goToScene(SCENE_TYPE::PuxmMainScene);
+            _services->scenes.GoToScene(SCENE_TYPE::PuxmMainScene);
             if (play) play->SetGameState(GameState::Rematch);
             break;
         case Exit::WorldMap:
-            _services.goToScene(SCENE_TYPE::LobbyScene);
+            _services->scenes.GoToLobby();
             if (play) play->SetGameState(GameState::None);
             break;
     }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/scene/SceneType.h"
@@ -27,6 +28,11 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Boxes.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Scenes.h"
+#include "roles/Sounds.h"
 #include "skills/characters/Pux3DModelController.h"
 #include "skills/characters/PuxCharacterManager.h"
 #include "versus/league/PuxmLeagueInfoItem.h"
@@ -51,39 +57,35 @@ public:
     enum class Exit { Lobby, Rematch, WorldMap };
 
     struct Services {
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
+        // The small spinner while the way back to the lobby is awaited.
+        BusyIndicator& indicator;
+        // The versus lobby (back or rematch) or the world lobby, once the room is left.
+        Scenes& scenes;
+        // The notice of a failed leave.
+        Boxes& boxes;
         GlobalPlayInfo* play = nullptr;
-        std::function<void(PuxCharacterManager::ControllerType, PuxCharacterManager::Location)> placeCharacter;
+        std::function<void(PuxCharacterManager::ControllerType, PuxCharacterManager::Location)> placeCharacter{};
         // The player's doctor (Main controller) is forced into the state at once.
-        std::function<void(Pux3DModelController::CharacterState state)> forceMainState;
+        std::function<void(Pux3DModelController::CharacterState state)> forceMainState{};
         // Scales the Main model on every axis.
-        std::function<void(float scale)> scaleMainModel;
-        // Sounds by key text ("SOUND_GAME_PUXM.League_Up"); music loops.
-        std::function<void(const std::string& key)> playEffect;
-        std::function<void(const std::string& key)> playBgm;
+        std::function<void(float scale)> scaleMainModel{};
         // Rich text of a text of the versus file (Scene_Game_Multi) at a font size.
-        std::function<std::string(const std::string& key, int fontSize)> versusRichText;
+        std::function<std::string(const std::string& key, int fontSize)> versusRichText{};
         // "Reward_Oneday_NextReward" filled with the remaining seconds.
-        std::function<std::string(std::int64_t seconds)> nextRewardText;
-        std::function<void()> showIndicator;
-        std::function<void()> hideIndicator;
+        std::function<std::string(std::int64_t seconds)> nextRewardText{};
         // Leaves the realtime room; the answer tells whether it succeeded.
-        std::function<void(std::function<void(bool left)>)> leaveRoom;
-        std::function<void(SCENE_TYPE scene)> goToScene;
-        // A plain message box (OK only, default depth).
-        std::function<void(const std::string& title, const std::string& text)> showMessageBox;
+        std::function<void(std::function<void(bool left)>)> leaveRoom{};
         // Whether the back key went down this frame.
-        std::function<bool()> backKeyDown;
+        std::function<bool()> backKeyDown{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("play", play)
                 .Need("placeCharacter", placeCharacter)
                 .Need("forceMainState", forceMainState)
-                .Need("playEffect", playEffect)
-                .Need("playBgm", playBgm)
                 .Need("nextRewardText", nextRewardText)
                 .Need("leaveRoom", leaveRoom)
-                .Need("goToScene", goToScene)
-                .Need("showMessageBox", showMessageBox)
                 .Need("backKeyDown", backKeyDown);
         }
     };
@@ -91,9 +93,9 @@ public:
     PuxmGameResultMain() = default;
     PuxmGameResultMain(const PuxmGameResultMain&) = delete;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PuxmGameResultMain"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // What the scene plays with the screen (optional): once it is shown, and
     // when the promotion display opens.
@@ -140,7 +142,10 @@ private:
     engine::Task CoShowButtons();
     engine::Task CoRemainingTime(std::int64_t seconds);
 
-    Services _services;
+    // The session of the installed services, or null.
+    GlobalPlayInfo* PlayInfo() const { return _services ? _services->play : nullptr; }
+
+    std::optional<Services> _services;
     std::function<void()> _onShown;
     std::function<void()> _onPromotion;
     int _animHash_LeagueUp = 0;

@@ -30,8 +30,8 @@ void PuxmLobbyMainArea::WireButtons() {
     if (_wired) return;
     _wired = true;
     const auto checked = [this](std::function<void()> action) {
-        if (_services.contentCheck) {
-            _services.contentCheck(std::move(action));
+        if (_services && _services->contentCheck) {
+            _services->contentCheck(std::move(action));
         } else {
             action();
         }
@@ -39,10 +39,10 @@ void PuxmLobbyMainArea::WireButtons() {
     if (engine::Button* battle = btnBattle.Get()) {
         _battleTap = battle->onClick.Subscribe([this, checked] {
             checked([this] { OnClickStart(); });
-            if (_services.playEffect) _services.playEffect(Click());
+            if (_services) _services->sounds.Effect(Click());
         });
     }
-    if (GlobalPlayInfo* play = _services.play) {
+    if (GlobalPlayInfo* play = PlayInfo()) {
         _rankWatch = play->hideLeagueRankDisplay.Subscribe([this](const bool& hidden) { ShowRankingLock(hidden); });
         ShowRankingLock(play->hideLeagueRankDisplay.Value());
     }
@@ -56,8 +56,8 @@ void PuxmLobbyMainArea::WireButtons() {
     if (engine::Button* friendBattle = btnFriendBattle.Get()) {
         _friendTap = friendBattle->onClick.Subscribe([this, checked] {
             checked([this] {
-                if (_services.playEffect) _services.playEffect(Click());
-                if (_services.openPopup) _services.openPopup(FriendBattlePopupName, {}, {});
+                if (_services) _services->sounds.Effect(Click());
+                if (_services && _services->openPopup) _services->openPopup(FriendBattlePopupName, {}, {});
             });
         });
     }
@@ -72,7 +72,7 @@ void PuxmLobbyMainArea::WireButtons() {
     }
     if (engine::Button* tutorial = btnTutorial.Get()) {
         _tutorialTap = tutorial->onClick.Subscribe([this] {
-            if (_services.openReplayTutorial) _services.openReplayTutorial(MultiTutorialEventId);
+            if (_services && _services->openReplayTutorial) _services->openReplayTutorial(MultiTutorialEventId);
         });
     }
 }
@@ -85,7 +85,7 @@ void PuxmLobbyMainArea::ShowRankingLock(bool hidden) {
 void PuxmLobbyMainArea::OnStart(PuxmMainScene* scene) {
     WireButtons();
     mainScene = scene;
-    if (_services.initEffect) _services.initEffect(trEffectPool);
+    if (_services && _services->initEffect) _services->initEffect(trEffectPool);
     if (engine::Button* battle = btnBattle.Get()) battle->interactable = true;
     if (_doors.setTreasureBox) _doors.setTreasureBox(scene);
     if (_doors.setLeague) _doors.setLeague();
@@ -93,7 +93,7 @@ void PuxmLobbyMainArea::OnStart(PuxmMainScene* scene) {
     _eventPopupsDone = false;
     StartTask(CoEventPopups());
     if (TooltipText* tooltip = ttRankingLock.Get()) SetObjectActive(&tooltip->gameObject(), false);
-    const std::int32_t grade = _services.leagueGrade ? _services.leagueGrade() : 0;
+    const std::int32_t grade = _services && _services->leagueGrade ? _services->leagueGrade() : 0;
     if (engine::Button* tutorial = btnTutorial.Get()) SetObjectActive(&tutorial->gameObject(), grade == 1);
 }
 
@@ -106,23 +106,23 @@ void PuxmLobbyMainArea::CharacterRefresh() {
 }
 
 engine::Task PuxmLobbyMainArea::CoEventPopups() {
-    if (_services.appReviewDue && _services.appReviewDue()) {
-        if (_services.showRequestReview) _services.showRequestReview();
-        if (_services.waitingForAppReview) {
-            auto reviewed = engine::WaitWhile([this] { return _services.waitingForAppReview(); });
+    if (_services && _services->appReviewDue && _services->appReviewDue()) {
+        if (_services && _services->showRequestReview) _services->showRequestReview();
+        if (_services && _services->waitingForAppReview) {
+            auto reviewed = engine::WaitWhile([this] { return _services->waitingForAppReview(); });
             co_await reviewed;
         }
     }
-    const std::optional<Offer> offer = _services.lobbyOffer ? _services.lobbyOffer() : std::nullopt;
-    if (offer && _services.openOfferPopup) {
+    const std::optional<Offer> offer = _services && _services->lobbyOffer ? _services->lobbyOffer() : std::nullopt;
+    if (offer && _services->openOfferPopup) {
         const std::string name = offer->specialoffertype() == proto::SPECIAL_OFFER_TYPE_SPOT_DIAMOND
                                      ? SpotDiamondPopupName
                                      : SpecialOffersPopupName;
         auto closed = std::make_shared<std::optional<POPUP_RESULT_ID>>();
-        if (_services.openOfferPopup(name, *offer, [closed](POPUP_RESULT_ID result) { *closed = result; })) {
+        if (_services->openOfferPopup(name, *offer, [closed](POPUP_RESULT_ID result) { *closed = result; })) {
             auto waited = engine::WaitUntil([closed] { return closed->has_value(); });
             co_await waited;
-            if (**closed != POPUP_RESULT_ID::NONE && _services.deleteLobbyOffer) _services.deleteLobbyOffer();
+            if (**closed != POPUP_RESULT_ID::NONE && _services->deleteLobbyOffer) _services->deleteLobbyOffer();
         }
     }
     _eventPopupsDone = true;
@@ -132,17 +132,17 @@ engine::Task PuxmLobbyMainArea::CoEventPopups() {
 }
 
 void PuxmLobbyMainArea::CoinFlyIn() {
-    GlobalPlayInfo* play = _services.play;
-    if (play == nullptr || play->multiGetCoin == 0 || !_services.showTrailCoin) return;
+    GlobalPlayInfo* play = PlayInfo();
+    if (play == nullptr || play->multiGetCoin == 0 || !_services || !_services->showTrailCoin) return;
     if (_doors.setNoTouchPanel) _doors.setNoTouchPanel(true);
     const engine::Vector3 from = _doors.trailStart ? _doors.trailStart() : engine::Vector3{};
-    const engine::Vector3 to = _services.coinTarget ? _services.coinTarget() : engine::Vector3{};
-    _services.showTrailCoin(from, to, 0.0f, CoinFlightSeconds, [this, alive = engine::Ref<PuxmLobbyMainArea>(this)] {
+    const engine::Vector3 to = _services && _services->coinTarget ? _services->coinTarget() : engine::Vector3{};
+    _services->showTrailCoin(from, to, 0.0f, CoinFlightSeconds, [this, alive = engine::Ref<PuxmLobbyMainArea>(this)] {
         if (!alive.Get()) return;
-        GlobalPlayInfo* p = _services.play;
+        GlobalPlayInfo* p = PlayInfo();
         if (p == nullptr) return;
         const std::int32_t coins = p->multiGetCoin;
-        if (_services.addCoins) _services.addCoins(coins);
+        if (_services && _services->addCoins) _services->addCoins(coins);
         p->multiGetCoin = 0;
         engine::Debug::Log("versus lobby: coins flown " + std::to_string(coins));
     });
@@ -159,7 +159,7 @@ void PuxmLobbyMainArea::PlayGNBDrama() { StartTask(CoPlayGNBDrama()); }
 
 engine::Task PuxmLobbyMainArea::CoPlayGNBDrama() {
     co_await engine::WaitForSeconds(GNBDramaDelaySeconds);
-    if (_services.playGNBDrama) _services.playGNBDrama();
+    if (_services && _services->playGNBDrama) _services->playGNBDrama();
 }
 
 }  // namespace tavor

@@ -26,6 +26,8 @@
 #include "engine/ui/Button.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupTypes.h"
 #include "ui/widgets/TooltipText.h"
 #include "versus/lobby/PuxmLobbyDoors.h"
@@ -52,39 +54,40 @@ public:
     using Offer = proto::SpecialOfferBundleProductData;
 
     struct Services {
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
         GlobalPlayInfo* play = nullptr;
         // `ContentManagement.UpdateCharacterDataIfAvailable`: `then` runs
         // unless new character content asks for a restart.
-        std::function<void(std::function<void()> then)> contentCheck;
-        std::function<void(const std::string& key)> playEffect;
+        std::function<void(std::function<void()> then)> contentCheck{};
         // Opens a popup by name, dimmed at DEFAULT; `onClosed` with its
         // result. False (and no call) when the stack holds no such popup.
         std::function<bool(const std::string& name, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed)>
-            openPopup;
+            openPopup{};
         // The lobby's offer popup (`SpotDiamondPopupName` or
         // `SpecialOffersPopupName`) for `offer`, with its arguments.
         std::function<bool(const std::string& name, const Offer& offer, std::function<void(POPUP_RESULT_ID)> onClosed)>
-            openOfferPopup;
+            openOfferPopup{};
         // The replay popup of the tutorial with that event id.
-        std::function<void(std::int32_t eventId)> openReplayTutorial;
-        std::function<void(engine::Transform* parent)> initEffect;
-        std::function<std::int32_t()> leagueGrade;
+        std::function<void(std::int32_t eventId)> openReplayTutorial{};
+        std::function<void(engine::Transform* parent)> initEffect{};
+        std::function<std::int32_t()> leagueGrade{};
         // App review: due, shown, and waited for while the player data says so.
-        std::function<bool()> appReviewDue;
-        std::function<void()> showRequestReview;
-        std::function<bool()> waitingForAppReview;
+        std::function<bool()> appReviewDue{};
+        std::function<void()> showRequestReview{};
+        std::function<bool()> waitingForAppReview{};
         // The versus lobby's special offer and its deletion.
-        std::function<std::optional<Offer>()> lobbyOffer;
-        std::function<void()> deleteLobbyOffer;
+        std::function<std::optional<Offer>()> lobbyOffer{};
+        std::function<void()> deleteLobbyOffer{};
         // The coin trail (`PuxEffectManager.ShowTrailCoin`), the navigation
         // bar's coin target, the coins credited (stored and shown at once),
         // and the bar's coin-and-diamond drama.
         std::function<void(engine::Vector3 from, engine::Vector3 to, float delay, float flight,
                            std::function<void()> onArrived)>
-            showTrailCoin;
-        std::function<engine::Vector3()> coinTarget;
-        std::function<void(std::int32_t coins)> addCoins;
-        std::function<void()> playGNBDrama;
+            showTrailCoin{};
+        std::function<engine::Vector3()> coinTarget{};
+        std::function<void(std::int32_t coins)> addCoins{};
+        std::function<void()> playGNBDrama{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("play", play)
@@ -99,11 +102,11 @@ public:
         }
     };
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     void SetDoors(PuxmLobbyDoors doors) { _doors = std::move(doors); }
     const PuxmLobbyDoors& Doors() const { return _doors; }
     std::string HookOwnerName() const override { return "PuxmLobbyMainArea"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void OnStart(PuxmMainScene* scene);
     void OnClickStart();
@@ -135,7 +138,10 @@ private:
     engine::Task CoHideNoTouchLater();
     void CoinFlyIn();
 
-    Services _services;
+    // The session of the installed services, or null.
+    GlobalPlayInfo* PlayInfo() const { return _services ? _services->play : nullptr; }
+
+    std::optional<Services> _services;
     PuxmLobbyDoors _doors;
     engine::Subscription _rankWatch;
     engine::Subscription _battleTap, _rankingTap, _rankingLockTap, _friendTap, _tutorialTap;

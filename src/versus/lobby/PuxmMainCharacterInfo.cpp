@@ -33,26 +33,26 @@ void PuxmMainCharacterInfo::OnDestroy() {
 }
 
 proto::CharacterCode PuxmMainCharacterInfo::Equipped(proto::CharacterSlotType slot) const {
-    const GlobalMyInfo* me = _services.me;
+    const GlobalMyInfo* me = Me();
     const CharacterEquip* equip = me != nullptr ? me->GetAllCharacter(kMulti) : nullptr;
     if (equip == nullptr || slot < 0 || slot >= static_cast<int>(equip->code.size())) return proto::CHARACTER_CODE_NONE;
     return equip->code[static_cast<std::size_t>(slot)].Value();
 }
 
 void PuxmMainCharacterInfo::SetCharacterInfo() {
-    const GlobalMyInfo* me = _services.me;
+    const GlobalMyInfo* me = Me();
     const CharacterEquip* equip = me != nullptr ? me->GetAllCharacter(kMulti) : nullptr;
     if (equip == nullptr) return;
     bool empty = true;
     for (const auto& code : equip->code) empty = empty && code.Value() == proto::CHARACTER_CODE_NONE;
     if (empty) return;
-    if (_services.isPopupOpen &&
-        (_services.isPopupOpen(CharInfoPopupName) || _services.isPopupOpen(ScoutPopupName))) {
+    if (_services->isPopupOpen &&
+        (_services->isPopupOpen(CharInfoPopupName) || _services->isPopupOpen(ScoutPopupName))) {
         return;
     }
     const proto::CharacterCode doctor = equip->code[0].Value();
-    if (_services.showDoctor) _services.showDoctor(doctor);
-    ShowAttackLineIcon(_services.master, doctor, sprBomb, imgBomb.Get());
+    if (_services->showDoctor) _services->showDoctor(doctor);
+    ShowAttackLineIcon(_services->master, doctor, sprBomb, imgBomb.Get());
     if (engine::Text* grade = textGrade.Get()) grade->text = std::to_string(me->GetCharacterRank(doctor));
     for (std::size_t i = 0; i < subCharacterCard.size(); ++i) {
         PuxGameCharacterCard* card = subCharacterCard[i].Get();
@@ -75,7 +75,7 @@ void PuxmMainCharacterInfo::SetEmptyCard(std::size_t index) {
     PuxGameCharacterCard* card = subCharacterCard[index].Get();
     if (card == nullptr) return;
     card->SetEmptySlot(false, [this] {
-        if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
+        if (_services) _services->sounds.Effect(SOUND_COMMON::Click_1);
         OpenBuddy(true);
     });
     card->InactiveName();
@@ -83,10 +83,10 @@ void PuxmMainCharacterInfo::SetEmptyCard(std::size_t index) {
 
 void PuxmMainCharacterInfo::OpenPopupCharInfo(proto::CharacterSlotType slot) {
     const proto::CharacterCode code = Equipped(slot);
-    if (code == proto::CHARACTER_CODE_NONE || !_services.openPopup || _services.me == nullptr) return;
+    if (code == proto::CHARACTER_CODE_NONE || !_services || !_services->openPopup || _services->me == nullptr) return;
     LobbyCharInfoArgs args;
     args.characterCode = code;
-    if (const GlobalMyInfo::CharacterData::Info* info = _services.me->GetCharacterInfo(code)) {
+    if (const GlobalMyInfo::CharacterData::Info* info = _services->me->GetCharacterInfo(code)) {
         args.characterCostumeType = info->data.charactercostumetype();
         args.rank = info->data.rank();
         args.rankUpGauge = info->data.rankupgauge();
@@ -99,15 +99,15 @@ void PuxmMainCharacterInfo::OpenPopupCharInfo(proto::CharacterSlotType slot) {
     args.UnequipEvent = [this, alive = std::weak_ptr<bool>(_alive), slot] {
         if (!alive.expired()) OnButtonUnequipCharacter(slot);
     };
-    _services.openPopup(CharInfoPopupName, args, [this, alive = std::weak_ptr<bool>(_alive), slot] {
-        if (!alive.expired() && slot == proto::SLOT_TYPE_1 && _services.setDoctorSkin) _services.setDoctorSkin();
+    _services->openPopup(CharInfoPopupName, args, [this, alive = std::weak_ptr<bool>(_alive), slot] {
+        if (!alive.expired() && slot == proto::SLOT_TYPE_1 && _services->setDoctorSkin) _services->setDoctorSkin();
     });
-    if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
+    _services->sounds.Effect(SOUND_COMMON::Click_1);
 }
 
 void PuxmMainCharacterInfo::OnButtonUnequipCharacter(proto::CharacterSlotType slot) {
     if (slot != proto::SLOT_TYPE_2 && slot != proto::SLOT_TYPE_3) return;
-    if (!_services.isConnected || !_services.isConnected() || !_services.equipRequest) {
+    if (!_services || !_services->isConnected || !_services->isConnected() || !_services->equipRequest) {
         // Offline the server would keep the assistant: the slot stays as it is.
         engine::Debug::LogWarning("versus lobby: unequip refused (offline)");
         return;
@@ -119,7 +119,7 @@ void PuxmMainCharacterInfo::OnButtonUnequipCharacter(proto::CharacterSlotType sl
     req.set_changecharactercode(proto::CHARACTER_CODE_NONE);
     req.set_characterslot(slot);
     req.set_gamemode(kMulti);
-    _services.equipRequest(req, [this, alive = std::weak_ptr<bool>(_alive),
+    _services->equipRequest(req, [this, alive = std::weak_ptr<bool>(_alive),
                                  slot](std::optional<proto::EquipCharacterRes> res) {
         if (alive.expired()) return;
         _unequipping[static_cast<std::size_t>(slot)] = false;
@@ -128,7 +128,7 @@ void PuxmMainCharacterInfo::OnButtonUnequipCharacter(proto::CharacterSlotType sl
                                       std::to_string(res ? static_cast<int>(res->error()) : 3) + ")");
             return;
         }
-        if (GlobalMyInfo* me = _services.me) {
+        if (GlobalMyInfo* me = Me()) {
             me->SetSlot(kMulti, slot, proto::CHARACTER_CODE_NONE);
             me->SetServerSlot(kMulti, slot, proto::CHARACTER_CODE_NONE);
         }
@@ -138,12 +138,12 @@ void PuxmMainCharacterInfo::OnButtonUnequipCharacter(proto::CharacterSlotType sl
 }
 
 void PuxmMainCharacterInfo::OpenBuddy(bool moveScrollSubCharacterArea) {
-    if (_services.topPopupName && _services.topPopupName() == BuddyPopupName) return;
+    if (_services && _services->topPopupName && _services->topPopupName() == BuddyPopupName) return;
     auto open = [this, moveScrollSubCharacterArea] {
-        if (_services.openPopup) _services.openPopup(BuddyPopupName, LobbyBuddyArgs{moveScrollSubCharacterArea}, {});
+        if (_services && _services->openPopup) _services->openPopup(BuddyPopupName, LobbyBuddyArgs{moveScrollSubCharacterArea}, {});
     };
-    if (_services.contentCheck) {
-        _services.contentCheck(std::move(open));
+    if (_services && _services->contentCheck) {
+        _services->contentCheck(std::move(open));
     } else {
         open();
     }

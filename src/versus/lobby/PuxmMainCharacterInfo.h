@@ -30,6 +30,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupTypes.h"
 
 namespace tavor {
@@ -66,26 +68,27 @@ public:
     static constexpr const char* BuddyPopupName = "BuddyPopup";
 
     struct Services {
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
         GlobalMyInfo* me = nullptr;
         // The versus stat rows (attack lines); null: the icon stays.
         const GlobalMaster* master = nullptr;
-        std::function<bool(const std::string& name)> isPopupOpen;
-        std::function<std::string()> topPopupName;
+        std::function<bool(const std::string& name)> isPopupOpen{};
+        std::function<std::string()> topPopupName{};
         // Opens a popup by name, dimmed at DEFAULT; `onClosed` once closed.
         // False (and no call) when the stack holds no such popup.
-        std::function<bool(const std::string& name, PopupParam param, std::function<void()> onClosed)> openPopup;
+        std::function<bool(const std::string& name, PopupParam param, std::function<void()> onClosed)> openPopup{};
         // The main model at the versus lobby's place showing the doctor
         // (no costume, state NONE); the costume the player owns for the
         // model's current character.
-        std::function<void(proto::CharacterCode doctor)> showDoctor;
-        std::function<void()> setDoctorSkin;
-        std::function<void(std::function<void()> then)> contentCheck;
-        std::function<void(const std::string& key)> playEffect;
-        std::function<bool()> isConnected;
+        std::function<void(proto::CharacterCode doctor)> showDoctor{};
+        std::function<void()> setDoctorSkin{};
+        std::function<void(std::function<void()> then)> contentCheck{};
+        std::function<bool()> isConnected{};
         // The blocking `EquipCharacterReq`; its answer (none when it failed).
         std::function<void(const proto::EquipCharacterReq& req,
                            std::function<void(std::optional<proto::EquipCharacterRes>)> done)>
-            equipRequest;
+            equipRequest{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("me", me)
@@ -97,9 +100,9 @@ public:
         }
     };
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PuxmMainCharacterInfo"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void SetCharacterInfo();
     void OpenPopupCharInfo(proto::CharacterSlotType slot);
@@ -120,7 +123,10 @@ private:
     proto::CharacterCode Equipped(proto::CharacterSlotType slot) const;
     void SetEmptyCard(std::size_t index);
 
-    Services _services;
+    // The installed services' player data, or null.
+    GlobalMyInfo* Me() const { return _services ? _services->me : nullptr; }
+
+    std::optional<Services> _services;
     engine::Subscription _doctorTap;
     // Unequips waiting for the server, by slot: a second tap sends nothing.
     std::array<bool, 3> _unequipping{};

@@ -27,11 +27,11 @@ double Now() { return engine::Engine::Instance().time().time(); }
 void PuxmMainScene::Start() {
     // The result screen's rematch is set before this scene starts: read it
     // before the first publish of the idle state overwrites it.
-    _rematch = _services.play != nullptr && _services.play->gameState.Value() == GameState::Rematch;
+    _rematch = PlayInfo() != nullptr && PlayInfo()->gameState.Value() == GameState::Rematch;
     _isSearch.SetValue(false);
     _searchWatch = _isSearch.Subscribe([this](const bool& searching) {
         SetSerching(searching);
-        if (GlobalPlayInfo* play = _services.play) {
+        if (GlobalPlayInfo* play = PlayInfo()) {
             play->SetGameState(searching ? GameState::MatchingWait : GameState::WaitingRoom);
         }
     });
@@ -43,7 +43,7 @@ void PuxmMainScene::OnDestroy() {
     _searchWatch.Dispose();
     _timeOutWatch.Dispose();
     _gameStateWatch.Dispose();
-    GameServerRequests* server = _services.server ? _services.server() : nullptr;
+    GameServerRequests* server = _services && _services->server ? _services->server() : nullptr;
     if (OnMultiLeagueAdjustmentSigS != 0 && server != nullptr) server->Unsubscribe(OnMultiLeagueAdjustmentSigS);
     OnMultiLeagueAdjustmentSigS = 0;
 }
@@ -51,20 +51,20 @@ void PuxmMainScene::OnDestroy() {
 // ---- Start sequence ----
 
 engine::Task PuxmMainScene::CoStart() {
-    GlobalPlayInfo* play = _services.play;
-    if (_services.clearCurrentWorld) _services.clearCurrentWorld();
+    GlobalPlayInfo* play = PlayInfo();
+    if (_services && _services->clearCurrentWorld) _services->clearCurrentWorld();
     co_await OnStart();
     if (PuxmLobbyMainArea* panel = matchLobbyArea.Get()) panel->OnStart(this);
     if (PuxmProfile* profile = myUserInfo.Get()) profile->SetUserInfo();
     co_await CoLeagueChange();
 
-    if (_services.setBottomMenuMulti) _services.setBottomMenuMulti();
+    if (_services && _services->setBottomMenuMulti) _services->setBottomMenuMulti();
     if (play != nullptr) play->gameMode.SetValue(proto::GAME_MODE_MULTI);
-    if (_services.setLocation) _services.setLocation(proto::MULTI);
-    if (_services.playBgm) _services.playBgm(SoundKeyText(SOUND_MAIN_PUXM::Match_BGM));
-    if (_services.checkServiceAvailable && !_services.checkServiceAvailable()) co_return;
-    if (_services.tutorialCondition) {
-        engine::Task reported = _services.tutorialCondition(proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_LOBBY_STAY);
+    if (_services) _services->player.SetLocation(proto::MULTI);
+    if (_services) _services->sounds.Play(SOUND_MAIN_PUXM::Match_BGM, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+    if (_services && !_services->connection.PassServiceGate()) co_return;
+    if (_services && _services->tutorialCondition) {
+        engine::Task reported = _services->tutorialCondition(proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_LOBBY_STAY);
         co_await reported;
     }
     engine::Task badges = BadgeGainHelper::ProcessBadgeGain(
@@ -88,7 +88,7 @@ engine::Task PuxmMainScene::CoLeagueChange() {
     objLeagueChange = engine::Ref<LeagueChange2>();
     recvMultiLeagueAdjustment = false;
     openPopupLeagueChange = false;
-    GameServerRequests* server = _services.server ? _services.server() : nullptr;
+    GameServerRequests* server = _services && _services->server ? _services->server() : nullptr;
     if (server == nullptr) co_return;
     if (!server->HasSubscriber<proto::MultiLeagueAdjustmentSigS>()) {
         OnMultiLeagueAdjustmentSigS = server->Subscribe<proto::MultiLeagueAdjustmentSigS>(
@@ -107,7 +107,7 @@ engine::Task PuxmMainScene::CoLeagueChange() {
         engine::Debug::LogWarning("versus lobby: league answer late");
     }
     if (!openPopupLeagueChange) {
-        if (_services.hideIndicator) _services.hideIndicator();
+        if (_services) _services->indicator.Hide();
         co_return;
     }
     auto registered = engine::WaitUntil([this] { return objLeagueChange.Get() != nullptr || !openPopupLeagueChange; });
@@ -124,7 +124,7 @@ void PuxmMainScene::OnMultiLeagueAdjustment(const proto::MultiLeagueAdjustmentSi
     // Only the answer the start sequence waits for opens anything.
     if (recvMultiLeagueAdjustment) return;
     recvMultiLeagueAdjustment = true;
-    if (sig.error() != proto::NONE || !_services.openPopup) return;
+    if (sig.error() != proto::NONE || !_services || !_services->openPopup) return;
     LeagueChange2::Args args;
     args.mainScene = this;
     args.oldMmrPoints = sig.oldmmrpoints();
@@ -132,7 +132,7 @@ void PuxmMainScene::OnMultiLeagueAdjustment(const proto::MultiLeagueAdjustmentSi
     args.rewardGold = sig.rewardgold();
     args.coinPerMmrPoint = sig.coinpermmrpoint();
     const std::weak_ptr<bool> alive = _alive;
-    openPopupLeagueChange = _services.openPopup(LeagueChangePopupName, args, [this, alive](POPUP_RESULT_ID) {
+    openPopupLeagueChange = _services->openPopup(LeagueChangePopupName, args, [this, alive](POPUP_RESULT_ID) {
         // Closed without its OK (forced): the lobby goes on all the same.
         if (!alive.expired()) openPopupLeagueChange = openPopupLeagueChange && objLeagueChange.Get() != nullptr;
     });
@@ -140,49 +140,49 @@ void PuxmMainScene::OnMultiLeagueAdjustment(const proto::MultiLeagueAdjustmentSi
 }
 
 void PuxmMainScene::InstallWatches() {
-    GlobalPlayInfo* play = _services.play;
+    GlobalPlayInfo* play = PlayInfo();
     if (play == nullptr) return;
     _timeOutWatch = play->matchTimeOut.Subscribe([this](const bool& timedOut) {
         if (_lastTimeOut == timedOut) return;
         _lastTimeOut = timedOut;
         if (!timedOut) return;
         PuxmMatchingArea* area = searchingArea.Get();
-        if (_services.trackMatching) {
-            _services.trackMatching(MatchingTag::TIMEOVER, MultiPlayMode::MULTI_RB,
+        if (_services && _services->trackMatching) {
+            _services->trackMatching(MatchingTag::TIMEOVER, MultiPlayMode::MULTI_RB,
                                     area != nullptr ? area->MatchingTime() : 0.0f, 0);
         }
-        if (_services.flushAnalytics) _services.flushAnalytics();
+        if (_services) _services->analytics.Flush();
     });
     _gameStateWatch = play->gameState.Subscribe([this](const GameState& state) {
         if (_lastGameState == state) return;
         _lastGameState = state;
         if (state == GameState::None) OnGameStateNone();
     });
-    if (_services.resetOptionButton) _services.resetOptionButton();
-    if (_services.refreshNotificationBadges) _services.refreshNotificationBadges();
+    if (_services && _services->resetOptionButton) _services->resetOptionButton();
+    if (_services && _services->refreshNotificationBadges) _services->refreshNotificationBadges();
 }
 
 engine::Task PuxmMainScene::CoInviteTokenWatch() {
-    if (!_services.inviteToken) co_return;
+    if (!_services || !_services->inviteToken) co_return;
     std::optional<std::string> last;
     for (;;) {
-        std::string token = _services.inviteToken();
+        std::string token = _services->inviteToken();
         if (last != token) {
             last = std::move(token);
-            if (_services.inviteTokenFriendRequest) _services.inviteTokenFriendRequest();
+            if (_services && _services->inviteTokenFriendRequest) _services->inviteTokenFriendRequest();
         }
         co_await engine::NextFrame();
     }
 }
 
 void PuxmMainScene::OnGameStateNone() {
-    GlobalPlayInfo* play = _services.play;
+    GlobalPlayInfo* play = PlayInfo();
     if (play == nullptr) return;
     if (!play->isMatchingComplete) {
         MatchCancelSuccess();
         return;
     }
-    if (GameServerRequests* server = _services.server ? _services.server() : nullptr) {
+    if (GameServerRequests* server = _services && _services->server ? _services->server() : nullptr) {
         proto::MultiGameMatchingStatusSigC status;
         status.set_matchingstatus(static_cast<proto::MatchingStatus>(play->multiMatchingStatus));
         server->Send(status);
@@ -210,8 +210,8 @@ void PuxmMainScene::OnStartMatching() {
         Cancel();
         return;
     }
-    GlobalPlayInfo* play = _services.play;
-    if (play == nullptr || !_services.matchMake) return;
+    GlobalPlayInfo* play = PlayInfo();
+    if (play == nullptr || !_services || !_services->matchMake) return;
     play->multiMatchingStatus = -1;
     if (PuxmLobbyMainArea* panel = matchLobbyArea.Get()) {
         if (panel->Doors().stopBoxSequences) panel->Doors().stopBoxSequences();
@@ -235,7 +235,7 @@ void PuxmMainScene::OnStartMatching() {
         MatchCancelSuccess();
         LogSearchEnded("refused");
     };
-    if (!_services.matchMake(std::move(cancelPossible), std::move(timeOut), std::move(error))) {
+    if (!_services->matchMake(std::move(cancelPossible), std::move(timeOut), std::move(error))) {
         // Nothing went to the server: nothing will answer this search.
         MatchCancelSuccess();
         LogSearchEnded("not sent");
@@ -246,34 +246,34 @@ void PuxmMainScene::Cancel() {
     const PuxmMatchingArea* area = searchingArea.Get();
     // A match has come: the screen hands over to the game, nothing to cancel.
     if (area != nullptr && area->IsMatchingComplete()) return;
-    if (!_services.matchCancel) return;
+    if (!_services || !_services->matchCancel) return;
     const std::weak_ptr<bool> alive = _alive;
-    _services.matchCancel([this, alive] {
+    _services->matchCancel([this, alive] {
         if (!alive.expired()) OnCancelled();
     });
 }
 
 void PuxmMainScene::OnCancelled() {
     if (!_isSearch.Value()) return;
-    GlobalPlayInfo* play = _services.play;
+    GlobalPlayInfo* play = PlayInfo();
     const bool timedOut = play != nullptr && play->matchTimeOut.Value();
     if (!timedOut) {
         PuxmMatchingArea* area = searchingArea.Get();
-        if (_services.trackMatching) {
-            _services.trackMatching(MatchingTag::CANCEL, MultiPlayMode::MULTI_RB,
+        if (_services && _services->trackMatching) {
+            _services->trackMatching(MatchingTag::CANCEL, MultiPlayMode::MULTI_RB,
                                     area != nullptr ? area->MatchingTime() : 0.0f, 0);
         }
-        if (_services.flushAnalytics) _services.flushAnalytics();
+        if (_services) _services->analytics.Flush();
     }
     MatchCancelSuccess();
     LogSearchEnded(timedOut ? "time-out" : "cancelled");
 }
 
 void PuxmMainScene::MatchCancelSuccess() {
-    if (_services.restoreCharacters) _services.restoreCharacters();
+    if (_services && _services->restoreCharacters) _services->restoreCharacters();
     PuxmLobbyMainArea* panel = matchLobbyArea.Get();
     if (panel != nullptr) panel->CharacterRefresh();
-    GlobalPlayInfo* play = _services.play;
+    GlobalPlayInfo* play = PlayInfo();
     if (play != nullptr) play->SetGameState(GameState::WaitingRoom);
     _isSearch.SetValue(false);
     if (play != nullptr) play->matchTimeOut.SetValue(false);
@@ -295,30 +295,30 @@ void PuxmMainScene::EndSearch(const std::string& why) {
 // ---- Popups and the back key ----
 
 void PuxmMainScene::OpenPopupMultiRanking() {
-    const GlobalPlayInfo* play = _services.play;
+    const GlobalPlayInfo* play = PlayInfo();
     if (play != nullptr && play->hideLeagueRankDisplay.Value()) return;
-    if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
-    if (_services.openPopup) _services.openPopup(RankingPopupName, {}, {});
+    if (_services) _services->sounds.Effect(SOUND_COMMON::Click_1);
+    if (_services && _services->openPopup) _services->openPopup(RankingPopupName, {}, {});
 }
 
 void PuxmMainScene::OpenPopupTutorial() {
-    if (_services.openTutorialPopup) _services.openTutorialPopup(TutorialIdMulti);
+    if (_services && _services->openTutorialPopup) _services->openTutorialPopup(TutorialIdMulti);
 }
 
 void PuxmMainScene::EventPrevKey() {
-    if (_services.tutorialRunning && _services.tutorialRunning()) {
+    if (_services && _services->tutorialRunning && _services->tutorialRunning()) {
         EventPrevKeyInTutorial();
         return;
     }
-    if (_services.closeTopPopup && _services.closeTopPopup()) return;
-    GlobalPlayInfo* play = _services.play;
+    if (_services && _services->closeTopPopup && _services->closeTopPopup()) return;
+    GlobalPlayInfo* play = PlayInfo();
     if (play == nullptr) return;
     switch (play->gameState.Value()) {
         case GameState::WaitingRoom: {
             const PuxmLobbyMainArea* panel = matchLobbyArea.Get();
             if (panel != nullptr && panel->Doors().isNoTouchPanelActive && panel->Doors().isNoTouchPanelActive()) break;
             play->gameMode.SetValue(proto::GAME_MODE_SINGLE);
-            if (_services.goToScene) _services.goToScene(SCENE_TYPE::LobbyScene);
+            if (_services) _services->scenes.GoToLobby();
             break;
         }
         case GameState::MatchingWait:
@@ -330,14 +330,14 @@ void PuxmMainScene::EventPrevKey() {
 }
 
 void PuxmMainScene::EventPrevKeyInTutorial() {
-    const VersusTopPopup top = _services.topPopup ? _services.topPopup() : VersusTopPopup::None;
+    const VersusTopPopup top = _services && _services->topPopup ? _services->topPopup() : VersusTopPopup::None;
     if (top == VersusTopPopup::MessageBox || top == VersusTopPopup::ErrorBox) {
-        if (_services.closeTopPopup) _services.closeTopPopup();
+        if (_services && _services->closeTopPopup) _services->closeTopPopup();
         return;
     }
-    if (_services.sessionReady && !_services.sessionReady()) return;
-    if (_services.pressSpeechBubble && _services.pressSpeechBubble()) return;
-    if (top == VersusTopPopup::Tutorial && _services.closeTopPopup) _services.closeTopPopup();
+    if (_services && _services->sessionReady && !_services->sessionReady()) return;
+    if (_services && _services->pressSpeechBubble && _services->pressSpeechBubble()) return;
+    if (top == VersusTopPopup::Tutorial && _services && _services->closeTopPopup) _services->closeTopPopup();
 }
 
 }  // namespace tavor

@@ -42,6 +42,13 @@
 #include "engine/tasks/Observable.h"
 #include "engine/ui/Button.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Analytics.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Connection.h"
+#include "roles/PlayerData.h"
+#include "roles/Scenes.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupTypes.h"
 #include "versus/game/PuxmGameFieldDoors.h"
 #include "versus/lobby/PuxmMatchingArea.h"
@@ -63,75 +70,73 @@ public:
     static constexpr double LeagueAnswerWaitSeconds = 20.0;
 
     struct Services {
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
+        // The blocker the league question leaves up, hidden once it is answered.
+        BusyIndicator& indicator;
+        // The service gate when the lobby opens.
+        Connection& connection;
+        // The player's location: the versus lobby once it opens.
+        PlayerData& player;
+        // Back to the world lobby from the waiting room.
+        Scenes& scenes;
+        // Flushed after each matching event.
+        Analytics& analytics;
         GlobalPlayInfo* play = nullptr;
         // The league adjustment's question and answer, and the matching
         // status after a re-login: the request API while it lives (none
         // once the root has gone, as at shutdown).
-        std::function<GameServerRequests*()> server;
+        std::function<GameServerRequests*()> server{};
         // Starts matchmaking for the "multi" room type (the facade's
         // `OnMatchMake`): false when it could not be sent.
         std::function<bool(std::function<void(bool)> cancelPossible, std::function<void()> timeOut,
                            std::function<void()> error)>
-            matchMake;
+            matchMake{};
         // Cancels it (`OnMatchCancel`); `cancelled` when the server ended it.
-        std::function<bool(std::function<void()> cancelled)> matchCancel;
-        std::function<void(SCENE_TYPE scene)> goToScene;
+        std::function<bool(std::function<void()> cancelled)> matchCancel{};
         std::function<void(MatchingTag tag, MultiPlayMode mode, float matchingTime, std::int32_t enemyMmrPoints)>
-            trackMatching;
-        std::function<void()> flushAnalytics;
-        std::function<void(const std::string& key)> playBgm;
-        std::function<void(const std::string& key)> playEffect;
-        std::function<void(proto::UserLocationCode location)> setLocation;
-        std::function<bool()> tutorialRunning;
+            trackMatching{};
+        std::function<bool()> tutorialRunning{};
         // Closes the top popup with FORCE; false when none is open.
-        std::function<bool()> closeTopPopup;
+        std::function<bool()> closeTopPopup{};
         // The character controllers back to their previous places (unless a
         // character info or the scout is open).
-        std::function<void()> restoreCharacters;
+        std::function<void()> restoreCharacters{};
         // The world map's current world cleared.
-        std::function<void()> clearCurrentWorld;
+        std::function<void()> clearCurrentWorld{};
         // Opens a popup by name, dimmed at DEFAULT; `onClosed` with its
         // result. False (and no call) when the stack holds no such popup.
         std::function<bool(const std::string& name, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed)>
-            openPopup;
-        std::function<void()> hideIndicator;
+            openPopup{};
         // `PopupTutorial` with that tutorial id, at DEFAULT.
-        std::function<void(const std::string& tutorialId)> openTutorialPopup;
+        std::function<void(const std::string& tutorialId)> openTutorialPopup{};
         // The bottom menu's game mode set to versus.
-        std::function<void()> setBottomMenuMulti;
-        // False: a maintenance or update notice is pending (it shows itself).
-        std::function<bool()> checkServiceAvailable;
+        std::function<void()> setBottomMenuMulti{};
         // The tutorial condition reported and a frame waited.
-        std::function<engine::Task(proto::TutorialEventConditionType condition)> tutorialCondition;
+        std::function<engine::Task(proto::TutorialEventConditionType condition)> tutorialCondition{};
         // The navigation bar's option button: no action, dimmed.
-        std::function<void()> resetOptionButton;
-        std::function<void()> refreshNotificationBadges;
+        std::function<void()> resetOptionButton{};
+        std::function<void()> refreshNotificationBadges{};
         // The friends store's cached invite token, and its friend request.
-        std::function<std::string()> inviteToken;
-        std::function<void()> inviteTokenFriendRequest;
+        std::function<std::string()> inviteToken{};
+        std::function<void()> inviteTokenFriendRequest{};
         // The back key during a tutorial: the kind of the top popup, whether
         // the session is connected and logged in, and the speech bubble's
         // click (false when no bubble is shown).
-        std::function<VersusTopPopup()> topPopup;
-        std::function<bool()> sessionReady;
-        std::function<bool()> pressSpeechBubble;
+        std::function<VersusTopPopup()> topPopup{};
+        std::function<bool()> sessionReady{};
+        std::function<bool()> pressSpeechBubble{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("play", play)
                 .Need("server", server)
                 .Need("matchMake", matchMake)
                 .Need("matchCancel", matchCancel)
-                .Need("goToScene", goToScene)
                 .Need("trackMatching", trackMatching)
-                .Need("flushAnalytics", flushAnalytics)
-                .Need("playBgm", playBgm)
-                .Need("setLocation", setLocation)
                 .Need("tutorialRunning", tutorialRunning)
                 .Need("closeTopPopup", closeTopPopup)
                 .Need("restoreCharacters", restoreCharacters)
                 .Need("openPopup", openPopup)
-                .Need("hideIndicator", hideIndicator)
-                .Need("checkServiceAvailable", checkServiceAvailable)
                 .Need("tutorialCondition", tutorialCondition);
         }
     };
@@ -139,9 +144,9 @@ public:
     PuxmMainScene() = default;
     PuxmMainScene(const PuxmMainScene&) = delete;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PuxmMainScene"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // Starts a search, or cancels the running one.
     void OnStartMatching();
@@ -190,8 +195,10 @@ private:
     // time-out).
     void OnCancelled();
     void EventPrevKeyInTutorial();
+    // The session of the installed services, or null.
+    GlobalPlayInfo* PlayInfo() const { return _services ? _services->play : nullptr; }
 
-    Services _services;
+    std::optional<Services> _services;
     engine::ReactiveProperty<bool> _isSearch{false};
     engine::Subscription _searchWatch;
     engine::Subscription _timeOutWatch;

@@ -24,38 +24,38 @@ void PuxmMatchingArea::OnEnable() {
     if (_cancelTap.IsDisposed() && btnCancel) {
         // Bound when first shown: the views are set once the object is made.
         _cancelTap = btnCancel->onClick.Subscribe([this] {
-            if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
-            if (_services.placeCharacter) _services.placeCharacter(ModelType::Match, Location::None);
+            if (_services) _services->sounds.Effect(SOUND_COMMON::Click_1);
+            if (_services && _services->placeCharacter) _services->placeCharacter(ModelType::Match, Location::None);
             if (PuxmMainScene* scene = mainScene.Get()) scene->OnStartMatching();
         });
     }
-    if (_disposeReloggedIn.IsDisposed() && _services.watchReloggedIn) {
-        _disposeReloggedIn = _services.watchReloggedIn([this](bool reloggedIn) { OnReloggedIn(reloggedIn); });
+    if (_disposeReloggedIn.IsDisposed() && _services) {
+        _disposeReloggedIn = _services->relogin.Subscribe([this](bool reloggedIn) { OnReloggedIn(reloggedIn); });
     }
-    GlobalPlayInfo* play = _services.play;
+    GlobalPlayInfo* play = PlayInfo();
     if (play != nullptr) play->multiGameEnd.Clear();
-    if (GameServerRequests* server = _services.server; server != nullptr && _matchingResListener == 0) {
+    if (GameServerRequests* server = Server(); server != nullptr && _matchingResListener == 0) {
         _matchingResListener = server->Subscribe(proto::UserMatchingRes::descriptor()->full_name(),
                                                  [this](GameServerRequests::Bytes body) { OnMatchingRes(body); });
     }
-    if (_services.listenMultiGameEnd) _services.listenMultiGameEnd();
+    if (_services && _services->listenMultiGameEnd) _services->listenMultiGameEnd();
     if (play != nullptr && play->isFriendBattle) {
-        if (_services.playBgm) _services.playBgm(SoundKeyText(SOUND_GAME_PUXM::Game_BGM));
-    } else if (_services.setLocation) {
-        _services.setLocation(proto::MULTI_GAME_MATCHING);
+        if (_services) _services->sounds.Play(SOUND_GAME_PUXM::Game_BGM, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
+    } else if (_services) {
+        _services->player.SetLocation(proto::MULTI_GAME_MATCHING);
     }
 }
 
 void PuxmMatchingArea::OnDisable() {
-    if (_matchingResListener != 0 && _services.server != nullptr) _services.server->Unsubscribe(_matchingResListener);
+    if (_matchingResListener != 0 && Server() != nullptr) Server()->Unsubscribe(_matchingResListener);
     _matchingResListener = 0;
-    if (_services.placeCharacter) _services.placeCharacter(ModelType::Match, Location::None);
-    const GlobalPlayInfo* play = _services.play;
-    if ((play == nullptr || !play->isFriendBattle) && _services.restorePrevLocation) _services.restorePrevLocation();
+    if (_services && _services->placeCharacter) _services->placeCharacter(ModelType::Match, Location::None);
+    const GlobalPlayInfo* play = PlayInfo();
+    if ((play == nullptr || !play->isFriendBattle) && _services) _services->player.RestorePrevLocation();
 }
 
 void PuxmMatchingArea::OnDestroy() {
-    if (_matchingResListener != 0 && _services.server != nullptr) _services.server->Unsubscribe(_matchingResListener);
+    if (_matchingResListener != 0 && Server() != nullptr) Server()->Unsubscribe(_matchingResListener);
     _matchingResListener = 0;
     _disposeReloggedIn.Dispose();
     _cancelTap.Dispose();
@@ -64,11 +64,11 @@ void PuxmMatchingArea::OnDestroy() {
 void PuxmMatchingArea::OnReloggedIn(bool reloggedIn) {
     if (_lastReloggedIn == reloggedIn) return;
     _lastReloggedIn = reloggedIn;
-    const GlobalPlayInfo* play = _services.play;
-    if (!reloggedIn || play == nullptr || play->multiMatchingStatus == -1 || _services.server == nullptr) return;
+    const GlobalPlayInfo* play = PlayInfo();
+    if (!reloggedIn || play == nullptr || play->multiMatchingStatus == -1 || Server() == nullptr) return;
     proto::MultiGameMatchingStatusSigC status;
     status.set_matchingstatus(static_cast<proto::MatchingStatus>(play->multiMatchingStatus));
-    _services.server->Send(status);
+    Server()->Send(status);
 }
 
 // ---- Views ----
@@ -76,9 +76,9 @@ void PuxmMatchingArea::OnReloggedIn(bool reloggedIn) {
 void PuxmMatchingArea::ShowSearching(PuxmMainScene* scene) {
     _isMatchingComplete = false;
     StopSequence();
-    if (_services.placeCharacter) {
-        _services.placeCharacter(ModelType::Main, Location::PuxmLobbySearch);
-        _services.placeCharacter(ModelType::Match, Location::PuxmLobbySearch);
+    if (_services && _services->placeCharacter) {
+        _services->placeCharacter(ModelType::Main, Location::PuxmLobbySearch);
+        _services->placeCharacter(ModelType::Match, Location::PuxmLobbySearch);
     }
     mainScene = engine::Ref<PuxmMainScene>(scene);
     if (engine::Button* cancel = btnCancel.Get()) {
@@ -96,10 +96,10 @@ void PuxmMatchingArea::ShowSearching(PuxmMainScene* scene) {
 }
 
 void PuxmMatchingArea::ShowMatchingWait() {
-    const GlobalPlayInfo* play = _services.play;
-    if (play != nullptr && play->isFriendBattle && _services.placeCharacter) {
-        _services.placeCharacter(ModelType::Main, Location::PuxmLobbySearch);
-        _services.placeCharacter(ModelType::Match, Location::PuxmLobbySearch);
+    const GlobalPlayInfo* play = PlayInfo();
+    if (play != nullptr && play->isFriendBattle && _services && _services->placeCharacter) {
+        _services->placeCharacter(ModelType::Main, Location::PuxmLobbySearch);
+        _services->placeCharacter(ModelType::Match, Location::PuxmLobbySearch);
     }
     SetObjectActive(animEnemyMatching, false);
     if (engine::Button* cancel = btnCancel.Get()) SetObjectActive(&cancel->gameObject(), false);
@@ -110,7 +110,7 @@ void PuxmMatchingArea::ShowMatchingWait() {
 }
 
 void PuxmMatchingArea::ShowMatching() {
-    const GlobalPlayInfo* play = _services.play;
+    const GlobalPlayInfo* play = PlayInfo();
     if (play == nullptr || !play->isFriendBattle) ShowMatchingWait();
     StopSequence();
     _sequence = StartTask(CoMatched());
@@ -157,7 +157,7 @@ void PuxmMatchingArea::OnMatchingRes(const proto::UserMatchingRes* message) {
 }
 
 void PuxmMatchingArea::OnMatchingRes(std::optional<GameServerRequests::Bytes> body) {
-    GlobalPlayInfo* play = _services.play;
+    GlobalPlayInfo* play = PlayInfo();
     if (play == nullptr) return;
     const MultiPlayMode mode = play->isFriendBattle ? MultiPlayMode::MULTI_FB : MultiPlayMode::MULTI_RB;
     std::optional<proto::UserMatchingRes> message;
@@ -168,8 +168,8 @@ void PuxmMatchingArea::OnMatchingRes(std::optional<GameServerRequests::Bytes> bo
     }
     if (!message || !cards) {
         // No response: the search goes on as it was.
-        if (_services.trackMatching) _services.trackMatching(MatchingTag::TRANSACTION_ERROR, mode, _matchingTime, 0);
-        if (_services.flushAnalytics) _services.flushAnalytics();
+        if (_services->trackMatching) _services->trackMatching(MatchingTag::TRANSACTION_ERROR, mode, _matchingTime, 0);
+        _services->analytics.Flush();
         return;
     }
     _isMatchingComplete = true;
@@ -182,13 +182,13 @@ void PuxmMatchingArea::OnMatchingRes(std::optional<GameServerRequests::Bytes> bo
     if (play->isFriendBattle) {
         if (PuxmMatchingUserData* card = me.Get()) card->SetUserData(MULTI_PLAYER_TYPE::PLAYER);
     }
-    if (_services.trackMatching) {
-        _services.trackMatching(MatchingTag::MATCH, mode, _matchingTime, play->User[1].mmrPoints.Value());
+    if (_services->trackMatching) {
+        _services->trackMatching(MatchingTag::MATCH, mode, _matchingTime, play->User[1].mmrPoints.Value());
     }
-    if (_services.flushAnalytics) _services.flushAnalytics();
+    _services->analytics.Flush();
     if (play->isFriendBattle && friendBattleMatchingRes_Callback) friendBattleMatchingRes_Callback();
     if (PuxmMainScene* scene = mainScene.Get()) scene->OnMatched();
-    if (!_services.tutorialRunning || !_services.tutorialRunning()) ShowMatching();
+    if (!_services->tutorialRunning || !_services->tutorialRunning()) ShowMatching();
 }
 
 bool ApplyMatchingCards(GlobalPlayInfo& play, std::span<const proto::MatchingInfo> cards, const std::string& mapData,
@@ -215,58 +215,56 @@ bool ApplyMatchingCards(GlobalPlayInfo& play, std::span<const proto::MatchingInf
 }
 
 bool PuxmMatchingArea::ApplyResponse(std::span<const proto::MatchingInfo> cards, const std::string& mapData) {
-    return ApplyMatchingCards(*_services.play, cards, mapData, _services.myUserNo ? _services.myUserNo() : 0);
+    return ApplyMatchingCards(*PlayInfo(), cards, mapData, _services->player.UserNo());
 }
 
 void PuxmMatchingArea::FailMatch(MultiPlayMode mode) {
-    GlobalPlayInfo& play = *_services.play;
+    GlobalPlayInfo& play = *PlayInfo();
     // No earlier match's map is played for this one, and nothing is pending.
     play.PuxMapData.reset();
     play.multiMatchingStatus = -1;
     _isMatchingComplete = false;
-    if (_services.trackMatching) _services.trackMatching(MatchingTag::TRANSACTION_ERROR, mode, _matchingTime, 0);
-    if (_services.flushAnalytics) _services.flushAnalytics();
-    if (_services.leaveRoom) _services.leaveRoom();
+    if (_services->trackMatching) _services->trackMatching(MatchingTag::TRANSACTION_ERROR, mode, _matchingTime, 0);
+    _services->analytics.Flush();
+    if (_services->leaveRoom) _services->leaveRoom();
     const bool friendBattle = play.isFriendBattle;
     if (PuxmMainScene* scene = mainScene.Get(); scene != nullptr && !friendBattle) {
         scene->EndSearch("no readable map");
     }
-    if (!_services.openErrorBox) return;
+    if (!_services || !_services->openErrorBox) return;
     std::function<void()> onClosed;
     if (friendBattle) {
         // The battle cannot be played: back to the world lobby.
-        onClosed = [goTo = _services.goToScene] {
-            if (goTo) goTo(SCENE_TYPE::LobbyScene);
-        };
+        onClosed = [scenes = &_services->scenes] { scenes->GoToLobby(); };
     }
-    _services.openErrorBox(proto::INVALID_RESPONSE, std::move(onClosed));
+    _services->openErrorBox(proto::INVALID_RESPONSE, std::move(onClosed));
 }
 
 // ---- The matched sequence ----
 
 engine::Task PuxmMatchingArea::CoMatched() {
-    const GlobalPlayInfo* play = _services.play;
+    const GlobalPlayInfo* play = PlayInfo();
     const bool friendBattle = play != nullptr && play->isFriendBattle;
     co_await engine::WaitForSeconds(kFoundLightDelay);
     SetObjectActive(animEnemyMatching, true);
-    if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_MAIN_PUXM::Match_Base_Light));
+    if (_services) _services->sounds.Effect(SOUND_MAIN_PUXM::Match_Base_Light);
     co_await engine::WaitForSeconds(kEnemyCardDelay);
-    if (friendBattle && _services.hideIndicator) _services.hideIndicator();
+    if (friendBattle && _services) _services->indicator.Hide();
     if (PuxmMatchingUserData* card = enemy.Get()) card->SetUserData(MULTI_PLAYER_TYPE::ENEMY);
     co_await engine::WaitForSeconds(kVsDelay);
-    if (_services.playEffect) {
-        _services.playEffect(friendBattle ? SoundKeyText(SOUND_GAME_PUXM::Match_Matching)
-                                          : SoundKeyText(SOUND_MAIN_PUXM::Matching));
+    if (_services) {
+        _services->sounds.Effect(friendBattle ? SoundKeyText(SOUND_GAME_PUXM::Match_Matching)
+                                              : SoundKeyText(SOUND_MAIN_PUXM::Matching));
     }
     SetObjectActive(objVs, true);
     co_await engine::WaitForSeconds(kHandOffDelay);
     if (friendBattle) {
-        if (GlobalPlayInfo* p = _services.play) p->multiMatchingStatus = proto::MATCHING_STATUS_USER_READY;
+        if (GlobalPlayInfo* p = PlayInfo()) p->multiMatchingStatus = proto::MATCHING_STATUS_USER_READY;
         proto::MultiGameUserReadySigC ready;
         ready.set_gamemode(proto::GAME_MODE_MULTI);
-        if (_services.server != nullptr) _services.server->Send(ready);
-    } else if (_services.goToScene) {
-        _services.goToScene(SCENE_TYPE::PuxmGameScene);
+        if (Server() != nullptr) Server()->Send(ready);
+    } else if (_services) {
+        _services->scenes.GoToScene(SCENE_TYPE::PuxmGameScene);
     }
 }
 

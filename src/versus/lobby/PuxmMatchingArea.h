@@ -50,6 +50,13 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Analytics.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Connection.h"
+#include "roles/PlayerData.h"
+#include "roles/Scenes.h"
+#include "roles/Sounds.h"
 #include "skills/characters/PuxCharacterManager.h"
 
 namespace tavor {
@@ -91,27 +98,26 @@ public:
     };
 
     struct Services {
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
+        // In the versus game scene the player's card shows the match's points.
+        Scenes& scenes;
         GlobalPlayInfo* play = nullptr;
         // The versus stat rows (attack lines); null: the icon stays as it is.
         const GlobalMaster* master = nullptr;
-        std::function<PlayerCard()> me;
-        std::function<SCENE_TYPE()> currentScene;
-        // A sound effect by its key text ("SOUND_COMMON.Click_1").
-        std::function<void(const std::string& key)> playEffect;
+        std::function<PlayerCard()> me{};
         // The side's first character as 3D model (Main controller for the
         // player, Match for the opponent), no costume, state NONE.
-        std::function<void(MULTI_PLAYER_TYPE side, proto::CharacterCode code)> showModel;
+        std::function<void(MULTI_PLAYER_TYPE side, proto::CharacterCode code)> showModel{};
         // Opens `PopupCharInfo` dimmed at the default depth.
-        std::function<void(const MatchingCharInfoArgs& args)> openCharInfo;
+        std::function<void(const MatchingCharInfoArgs& args)> openCharInfo{};
         // A friend's picture address from the social service's friend cache
         // (the service linked); unset or none: the game thumbnail.
-        std::function<std::optional<std::string>(FriendshipType type, const std::string& snsUserId)> snsPictureUrl;
+        std::function<std::optional<std::string>(FriendshipType type, const std::string& snsUserId)> snsPictureUrl{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("play", play)
                 .Need("me", me)
-                .Need("currentScene", currentScene)
-                .Need("playEffect", playEffect)
                 .Need("showModel", showModel)
                 .Need("openCharInfo", openCharInfo);
         }
@@ -120,10 +126,11 @@ public:
     PuxmMatchingUserData() = default;
     PuxmMatchingUserData(const PuxmMatchingUserData&) = delete;
 
-    void SetServices(Services services) { _services = std::move(services); }
-    const Services& services() const { return _services; }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    // The installed services, or null.
+    const Services* services() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "PuxmMatchingUserData"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // Fills the card for a side (and switches it out of searching).
     virtual void SetUserData(MULTI_PLAYER_TYPE type);
@@ -166,7 +173,7 @@ private:
     void SetBadge(const proto::UserBadgeData* badge);
     void SetPicture(const UserData& user);
 
-    Services _services;
+    std::optional<Services> _services;
     std::vector<CharacterInfo> _characters;
     std::optional<proto::UserBadgeData> _shownBadge;
     engine::Subscription _characterTap;
@@ -188,48 +195,42 @@ public:
     static constexpr double kHandOffDelay = 2.0;
 
     struct Services {
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
+        // The friend battle's indicator, hidden once the opponent is shown.
+        BusyIndicator& indicator;
+        // The player's card among the matched ones, and the location while
+        // matching (not in a friend battle).
+        PlayerData& player;
+        // The versus game once matched; the world lobby when a friend
+        // battle's map cannot be read.
+        Scenes& scenes;
+        // Flushed after each matching event.
+        Analytics& analytics;
+        // The re-login flag, watched from the start (its current value first).
+        FlagSink& relogin;
         // The push listener and the one-way signals.
         GameServerRequests* server = nullptr;
         GlobalPlayInfo* play = nullptr;
-        std::function<std::int64_t()> myUserNo;
-        std::function<bool()> tutorialRunning;
+        std::function<bool()> tutorialRunning{};
         std::function<void(MatchingTag tag, MultiPlayMode mode, float matchingTime, std::int32_t enemyMmrPoints)>
-            trackMatching;
-        std::function<void()> flushAnalytics;
-        // Sound effects and looping music by key text.
-        std::function<void(const std::string& key)> playEffect;
-        std::function<void(const std::string& key)> playBgm;
-        std::function<void(SCENE_TYPE scene)> goToScene;
-        std::function<void(proto::UserLocationCode location)> setLocation;
-        std::function<void()> restorePrevLocation;
+            trackMatching{};
         std::function<void(PuxCharacterManager::ControllerType controller, PuxCharacterManager::Location location)>
-            placeCharacter;
-        std::function<void()> hideIndicator;
+            placeCharacter{};
         // Files the facade's end-of-game handler unless one is filed.
-        std::function<void()> listenMultiGameEnd;
-        // Watches the facade's re-login flag (its current value first).
-        std::function<engine::Subscription(std::function<void(bool)> onValue)> watchReloggedIn;
+        std::function<void()> listenMultiGameEnd{};
         // An error box with the code's text; `onClosed` when it closes.
-        std::function<void(ErrorCode code, std::function<void()> onClosed)> openErrorBox;
+        std::function<void(ErrorCode code, std::function<void()> onClosed)> openErrorBox{};
         // Leaves the room a match put the player in.
-        std::function<void()> leaveRoom;
+        std::function<void()> leaveRoom{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("server", server)
                 .Need("play", play)
-                .Need("myUserNo", myUserNo)
                 .Need("tutorialRunning", tutorialRunning)
                 .Need("trackMatching", trackMatching)
-                .Need("flushAnalytics", flushAnalytics)
-                .Need("playEffect", playEffect)
-                .Need("playBgm", playBgm)
-                .Need("goToScene", goToScene)
-                .Need("setLocation", setLocation)
-                .Need("restorePrevLocation", restorePrevLocation)
                 .Need("placeCharacter", placeCharacter)
-                .Need("hideIndicator", hideIndicator)
                 .Need("listenMultiGameEnd", listenMultiGameEnd)
-                .Need("watchReloggedIn", watchReloggedIn)
                 .Need("openErrorBox", openErrorBox)
                 .Need("leaveRoom", leaveRoom);
         }
@@ -238,9 +239,9 @@ public:
     PuxmMatchingArea() = default;
     PuxmMatchingArea(const PuxmMatchingArea&) = delete;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PuxmMatchingArea"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void ShowSearching(PuxmMainScene* scene);
     void ShowMatchingWait();
@@ -282,8 +283,11 @@ private:
     bool ApplyResponse(std::span<const proto::MatchingInfo> cards, const std::string& mapData);
     engine::Task CoMatchingTime();
     engine::Task CoMatched();
+    // The installed services' session and request API, or null.
+    GlobalPlayInfo* PlayInfo() const { return _services ? _services->play : nullptr; }
+    GameServerRequests* Server() const { return _services ? _services->server : nullptr; }
 
-    Services _services;
+    std::optional<Services> _services;
     engine::TaskHandle _matchingTimeDispose;
     engine::TaskHandle _sequence;
     engine::Subscription _disposeReloggedIn;

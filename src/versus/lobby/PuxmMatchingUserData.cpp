@@ -34,16 +34,16 @@ void PuxmMatchingUserData::SetUserData(MULTI_PLAYER_TYPE type) {
     multiMainPlayerType = type;
     SetSearching(false);
     const bool isEnemy = type == MULTI_PLAYER_TYPE::ENEMY;
-    if (isEnemy && _services.playEffect) _services.playEffect(SoundKeyText(SOUND_GAME_PUXM::Match_Enemy_Thumbnail));
-    GlobalPlayInfo* play = _services.play;
+    if (isEnemy && _services) _services->sounds.Effect(SOUND_GAME_PUXM::Match_Enemy_Thumbnail);
+    GlobalPlayInfo* play = _services ? _services->play : nullptr;
     if (play == nullptr) return;
     _characters = play->GetCharacterInfo_FromMulti(isEnemy ? 1 : 0);
     if (!_characters.empty()) {
         const CharacterInfo& doctor = _characters.front();
         const proto::CharacterCode code = doctor.characterCode.Value();
-        if (_services.showModel) _services.showModel(type, code);
+        if (_services->showModel) _services->showModel(type, code);
         if (engine::Text* text = grade.Get()) text->text = std::to_string(doctor.rank.Value());
-        ShowAttackLineIcon(_services.master, code, sprAtkLine, imgAtkLine.Get());
+        ShowAttackLineIcon(_services->master, code, sprAtkLine, imgAtkLine.Get());
     }
     for (std::size_t i = 0; i < subCharacterCard.size(); ++i) {
         const std::size_t slot = i + 1;
@@ -57,8 +57,8 @@ void PuxmMatchingUserData::SetUserData(MULTI_PLAYER_TYPE type) {
         SetBadge(&user.badge);
         if (!play->isFriendBattle && profileIcon) profileIcon->SetGameCharacterThumbnail(user.thumbnail);
     } else {
-        const PlayerCard mine = _services.me ? _services.me() : PlayerCard();
-        const bool gameScene = _services.currentScene && _services.currentScene() == SCENE_TYPE::PuxmGameScene;
+        const PlayerCard mine = _services->me ? _services->me() : PlayerCard();
+        const bool gameScene = _services->scenes.CurrentScene() == SCENE_TYPE::PuxmGameScene;
         const std::int32_t points = gameScene && !play->isFriendBattle ? user.mmrPoints.Value() : mine.mmrPoints;
         if (engine::Text* text = point.Get()) text->text = NumberExtensions::ToLocalizedString(points);
         name = mine.nickname;
@@ -99,8 +99,9 @@ void PuxmMatchingUserData::SetPicture(const UserData& user) {
     if (!profileIcon) return;
     const FriendshipType type = user.friendshipType;
     std::optional<std::string> url;
-    if ((type == FriendshipType::ZINNET || type == FriendshipType::FACEBOOK) && _services.snsPictureUrl) {
-        url = _services.snsPictureUrl(type, user.snsUserId);
+    if ((type == FriendshipType::ZINNET || type == FriendshipType::FACEBOOK) && _services &&
+        _services->snsPictureUrl) {
+        url = _services->snsPictureUrl(type, user.snsUserId);
     }
     if (url && !url->empty()) {
         profileIcon->SetSnsProfileThumbnail(*url);
@@ -110,27 +111,30 @@ void PuxmMatchingUserData::SetPicture(const UserData& user) {
 }
 
 void PuxmMatchingUserData::OpenPopupMainCharInfo() {
-    if (multiMainPlayerType != MULTI_PLAYER_TYPE::ENEMY || _characters.empty() || !_services.openCharInfo) return;
-    if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
+    if (multiMainPlayerType != MULTI_PLAYER_TYPE::ENEMY || _characters.empty() || !_services ||
+        !_services->openCharInfo) {
+        return;
+    }
+    _services->sounds.Effect(SOUND_COMMON::Click_1);
     MatchingCharInfoArgs args;
     args.isMain = true;
     args.characterCode = _characters.front().characterCode.Value();
     args.rank = _characters.front().rank.Value();
-    _services.openCharInfo(args);
+    _services->openCharInfo(args);
 }
 
 void PuxmMatchingUserData::OpenPopupCharInfo(int assistantIndex) {
     const std::size_t slot = static_cast<std::size_t>(assistantIndex) + 1;
     if (multiMainPlayerType != MULTI_PLAYER_TYPE::ENEMY || assistantIndex < 0 || slot >= _characters.size() ||
-        !_services.openCharInfo) {
+        !_services || !_services->openCharInfo) {
         return;
     }
-    if (_services.playEffect) _services.playEffect(SoundKeyText(SOUND_COMMON::Click_1));
+    _services->sounds.Effect(SOUND_COMMON::Click_1);
     MatchingCharInfoArgs args;
     args.isMain = false;
     args.characterCode = _characters[slot].characterCode.Value();
     args.rank = _characters[slot].rank.Value();
-    _services.openCharInfo(args);
+    _services->openCharInfo(args);
 }
 
 }  // namespace tavor

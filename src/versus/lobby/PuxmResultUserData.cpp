@@ -15,7 +15,7 @@ void PuxmResultUserData::SetUserData(MULTI_PLAYER_TYPE type) {
     _animHash_Win = engine::Animator::StringToHash(kWinState);
     _animHash_Lose = engine::Animator::StringToHash(kLoseState);
     StopTask(_coResult);
-    GlobalPlayInfo* play = services().play;
+    GlobalPlayInfo* play = services() ? services()->play : nullptr;
     if (play == nullptr) return;
     const proto::MatchingEndInfo& result = play->User[type == MULTI_PLAYER_TYPE::ENEMY ? 1 : 0].multiResultData;
     if (engine::Text* t = textRewardKey.Get()) t->text = FormatText(" +{0}", result.getkeycount());

@@ -77,7 +77,7 @@ engine::Task AstrineEventProgressInfo::CoInitialize(std::uint64_t showing) {
     };
     // The scene's event world may come up after the panel.
     for (;;) {
-        const bool asked = _services.getEventInfo && _services.getEventInfo(onInfo);
+        const bool asked = _services && _services->getEventInfo && _services->getEventInfo(onInfo);
         co_await engine::NextFrame();
         if (asked) break;
     }
@@ -86,16 +86,17 @@ engine::Task AstrineEventProgressInfo::CoInitialize(std::uint64_t showing) {
         co_await answered;
     }
 
-    if (_services.getAdmissionInfo) {
-        _services.getAdmissionInfo(_eventInfo->eventid(), [this, alive](const AdmissionRecord& record) {
+    if (_services && _services->getAdmissionInfo) {
+        _services->getAdmissionInfo(_eventInfo->eventid(), [this, alive](const AdmissionRecord& record) {
             if (!alive.expired() && record) _admissionInfo = record;
         });
     }
     // A lookup that ended without the record (an event id the admission list
     // does not hold) ends the wait too: the panel goes on without its time.
-    if (!_admissionInfo && _services.isAdmissionRequesting && _services.isAdmissionRequesting()) {
+    if (!_admissionInfo && _services && _services->isAdmissionRequesting && _services->isAdmissionRequesting()) {
         auto recorded = engine::WaitUntil([this] {
-            return _admissionInfo != nullptr || !_services.isAdmissionRequesting || !_services.isAdmissionRequesting();
+            return _admissionInfo != nullptr || !_services || !_services->isAdmissionRequesting ||
+                   !_services->isAdmissionRequesting();
         });
         co_await recorded;
     }
@@ -145,7 +146,7 @@ void AstrineEventProgressInfo::SetEventInfo(const proto::RichEventInfoRes* event
 
 void AstrineEventProgressInfo::UpdateRemainingTime() {
     if (!_eventRemainings || !_admissionInfo) return;
-    const std::optional<ServerTime> now = _services.serverClock ? _services.serverClock() : std::nullopt;
+    const std::optional<ServerTime> now = _services ? _services->clock.ServerNow() : std::nullopt;
     _eventRemainings->text = RemainingTimeText(now, _admissionInfo->finishat());
 }
 
@@ -233,9 +234,9 @@ void AstrineEventProgressInfo::SetBonusStarPieceReward(const proto::RichEventInf
 // ---- Buttons ----
 
 void AstrineEventProgressInfo::OnClickInformation() {
-    const std::string worldId = _services.worldId ? _services.worldId() : std::string();
-    if (worldId.empty() || !_services.openHint) return;
-    _services.openHint(worldId + "_Hint");
+    const std::string worldId = _services && _services->worldId ? _services->worldId() : std::string();
+    if (worldId.empty() || !_services || !_services->openHint) return;
+    _services->openHint(worldId + "_Hint");
 }
 
 void AstrineEventProgressInfo::OnClickReceiveBonusStarPieceReward() {
@@ -243,13 +244,13 @@ void AstrineEventProgressInfo::OnClickReceiveBonusStarPieceReward() {
     const auto& bonus = _eventInfo->bonusstarpiecerewardlist();
     CLog::Log("Purple Star Pieces: " + std::to_string(_eventInfo->currentuserbonusstarpiece()) + " / " +
               std::to_string(bonus.Get(0).rewardcondition()));
-    if (!_services.openBonusReward) return;
+    if (!_services || !_services->openBonusReward) return;
     BonusRewardArgs args;
     args.CurrentBonusPieceCount = _eventInfo->currentuserbonusstarpiece();
     args.CurrentReward = bonus.Get(0);
     if (bonus.size() > 1) args.NextReward = bonus.Get(1);
     const std::weak_ptr<bool> alive = _alive;
-    _services.openBonusReward(args, [this, alive](const proto::RichEventInfoRes* returned) {
+    _services->openBonusReward(args, [this, alive](const proto::RichEventInfoRes* returned) {
         if (!alive.expired() && returned != nullptr) SetBonusStarPieceReward(*returned);
     });
 }

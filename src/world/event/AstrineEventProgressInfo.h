@@ -34,7 +34,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Clock.h"
+#include "roles/Sounds.h"
 #include "ui/v2/UIManager.h"
 #include "world/event/MainStarPieceRewardIconController.h"
 
@@ -56,44 +59,43 @@ public:
 
     // All required.
     struct Services {
-        // UTC now on the server clock; none before it is set.
-        std::function<std::optional<ServerTime>()> serverClock;
+        // Roles first; the hooks start empty.
+        Sounds& sounds;
+        // The server clock: the time left of the event.
+        Clock& clock;
         // Asks the scene's event world for the player's event state (its
         // callback runs on a successful answer only); false while the scene
         // has no event world.
-        std::function<bool(EventInfoCallback onInfo)> getEventInfo;
+        std::function<bool(EventInfoCallback onInfo)> getEventInfo{};
         // The admission record of an event id: at once when held, else after
         // the next answer that holds it.
         std::function<void(const std::string& eventId, std::function<void(const AdmissionRecord&)> onRecord)>
-            getAdmissionInfo;
+            getAdmissionInfo{};
         // An admission lookup still waits for the server's answer.
-        std::function<bool()> isAdmissionRequesting;
+        std::function<bool()> isAdmissionRequesting{};
         // Collects a main reward (the request, the reward popup, the items);
         // `onReceived` once the reward popup has closed and the items are
         // the player's.
         std::function<void(const proto::StarPieceReward& reward, std::function<void()> onReceived)>
-            receiveMainReward;
+            receiveMainReward{};
         // The id of the 3D world being visited ("" for none).
-        std::function<std::string()> worldId;
+        std::function<std::string()> worldId{};
         // The hint tutorial popup for a tutorial id.
-        std::function<void(const std::string& tutorialId)> openHint;
+        std::function<void(const std::string& tutorialId)> openHint{};
         // The bonus reward popup; `onClosed` with the bonus state it returns
         // after paying at least one reward, else null.
         std::function<void(const BonusRewardArgs& args,
                            std::function<void(const proto::RichEventInfoRes* returned)> onClosed)>
-            openBonusReward;
-        std::function<void(std::string_view group, std::string_view key)> playSound;
+            openBonusReward{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
-            hooks.Need("serverClock", serverClock)
-                .Need("getEventInfo", getEventInfo)
+            hooks.Need("getEventInfo", getEventInfo)
                 .Need("getAdmissionInfo", getAdmissionInfo)
                 .Need("isAdmissionRequesting", isAdmissionRequesting)
                 .Need("receiveMainReward", receiveMainReward)
                 .Need("worldId", worldId)
                 .Need("openHint", openHint)
-                .Need("openBonusReward", openBonusReward)
-                .Need("playSound", playSound);
+                .Need("openBonusReward", openBonusReward);
         }
     };
 
@@ -111,10 +113,11 @@ public:
     engine::Ref<engine::Button> _informationButton;
     engine::Ref<engine::Button> _bonusRewardButton;
 
-    void SetServices(Services services) { _services = std::move(services); }
-    const Services& GetServices() const { return _services; }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "AstrineEventProgressInfo"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void Show(const UIArgs& args) override;
     void Hide() override;
@@ -147,7 +150,7 @@ private:
     engine::Task CoInitialize(std::uint64_t showing);
     void UpdateRemainingTime();
 
-    Services _services;
+    std::optional<Services> _services;
     engine::Subscription _timeObserver;
     std::optional<proto::RichEventInfoRes> _eventInfo;
     AdmissionRecord _admissionInfo;

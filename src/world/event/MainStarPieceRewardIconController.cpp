@@ -97,14 +97,14 @@ void MainStarPieceRewardIconController::OnClick() {
             break;
         case State::On: {
             AstrineEventProgressInfo* panel = _astrineEventProgressInfo.Get();
-            if (panel == nullptr || !panel->GetServices().receiveMainReward) return;
+            const AstrineEventProgressInfo::Services* services = panel ? panel->GetServices() : nullptr;
+            if (services == nullptr || !services->receiveMainReward) return;
             engine::Ref<MainStarPieceRewardIconController> self(this);
-            panel->GetServices().receiveMainReward(_rewardInfo, [self] {
+            services->receiveMainReward(_rewardInfo, [self] {
                 if (!self) return;
                 const AstrineEventProgressInfo* owner = self->_astrineEventProgressInfo.Get();
-                if (owner != nullptr && owner->GetServices().playSound) {
-                    owner->GetServices().playSound("SOUND_EVENT_COMMON", "Event_Reward_Check");
-                }
+                const AstrineEventProgressInfo::Services* ownerServices = owner ? owner->GetServices() : nullptr;
+                if (ownerServices) ownerServices->sounds.Effect("SOUND_EVENT_COMMON", "Event_Reward_Check");
                 self->OnRewardReceived();
             });
             break;

@@ -20,7 +20,8 @@ void PopupConfirmEventPurchase::OnShow(const PopupParam& param) {
             texts.GetText(MS_FILE_TYPE::Popup_AstrineEvent, "AstrineEvent_Event_Buy_Popup").GetRichText(desc->fontSize);
     }
     if (engine::Text* ok = txtOk.Get()) {
-        const bool european = _services.eulaRegion && _services.eulaRegion() == EulaRegionType::European;
+        const bool european =
+            _services && _services->eulaRegion && _services->eulaRegion() == EulaRegionType::European;
         const char* label = european ? "Purchase_Item_Btn_EU_ENG" : "Purchase_Item_Btn";
         ok->text = texts.GetText(MS_FILE_TYPE::Popup_StageReady, label).GetRichText(ok->fontSize);
     }
@@ -29,7 +30,7 @@ void PopupConfirmEventPurchase::OnShow(const PopupParam& param) {
 }
 
 void PopupConfirmEventPurchase::OnOkButtonClicked() {
-    if (!_services.checkServiceAvailable || !_services.checkServiceAvailable()) return;
+    if (!_services || !_services->connection.PassServiceGate()) return;
     PopupBase::OnOkButtonClicked();
 }
 

@@ -8,11 +8,14 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Connection.h"
 #include "session/management/ServiceManagement.h"
 #include "ui/popup/PopupBase.h"
 
@@ -28,14 +31,12 @@ public:
     };
 
     struct Services {
-        // The service gate: true when the game may go on. Required.
-        std::function<bool()> checkServiceAvailable;
+        // OK closes only past the service gate.
+        Connection& connection;
         // The support region (the EULA's). Required.
-        std::function<EulaRegionType()> eulaRegion;
+        std::function<EulaRegionType()> eulaRegion{};
 
-        void DeclareRequired(RequiredHooks& hooks) const {
-            hooks.Need("checkServiceAvailable", checkServiceAvailable).Need("eulaRegion", eulaRegion);
-        }
+        void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("eulaRegion", eulaRegion); }
     };
 
     PopupConfirmEventPurchase() = default;
@@ -51,9 +52,9 @@ public:
     engine::Ref<engine::Text> txtOk;
     engine::Ref<engine::Text> txtPrice;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PopupConfirmEventPurchase"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void OnShow(const PopupParam& param) override;
     void OnOkButtonClicked() override;
@@ -62,7 +63,7 @@ protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    Services _services;
+    std::optional<Services> _services;
 };
 
 }  // namespace tavor

@@ -124,8 +124,8 @@ std::int32_t WorldBase::CalculateCurrentStageMainIndex() const {
     const proto::Stage* stage = MapStage(highest, 0);
     if (stage == nullptr || !IsLastRelation(*stage)) return highest + 1;
     std::int32_t lastChapter = 0;
-    if (_services.master != nullptr) {
-        const auto& data = _services.master->MasterData();
+    if (const GlobalMaster* master = Master()) {
+        const auto& data = master->MasterData();
         if (data.has_drquillobasedata()) lastChapter = data.drquillobasedata().game().lastchapternumber();
     }
     // The last stage of the world stays current once cleared.
@@ -137,8 +137,8 @@ std::int32_t WorldBase::CalculateChapterNumberToLoad() {
     const proto::Stage* stage = MapStage(current, 0);
     if (stage != nullptr && stage->chapternumber() > 0) return stage->chapternumber();
     OpenErrorPopup("event world: no chapter for the current stage " + std::to_string(current),
-                   [restart = _services.restartGame] {
-                       if (restart) restart();
+                   [scenes = _services ? &_services->scenes : nullptr] {
+                       if (scenes) scenes->RestartGame();
                    });
     return stage != nullptr ? stage->chapternumber() : 0;
 }
@@ -237,8 +237,8 @@ engine::Task WorldBase::CoFetchChapterTemplate(std::int32_t chapterNumber,
         engine::Ref<engine::GameObject> asset;
     };
     auto loaded = std::make_shared<Loaded>();
-    if (_services.loadChapterTemplate) {
-        _services.loadChapterTemplate(
+    if (_services && _services->loadChapterTemplate) {
+        _services->loadChapterTemplate(
             _chapterBundleName + std::to_string(chapterNumber), _chapterAssetName + std::to_string(chapterNumber),
             [loaded](engine::GameObject* asset) {
                 loaded->answered = true;
@@ -262,13 +262,11 @@ void WorldBase::ChangeLoadingState(bool loading) {
     WorldCameraHandler* camera = WorldCamera();
     if (loading) {
         if (camera) camera->BlockInput();
-        if (_services.showIndicator && !(_services.isIndicatorShown && _services.isIndicatorShown())) {
-            _services.showIndicator();
-        }
+        if (_services && !_services->indicator.IsShown()) _services->indicator.Show(INDICATOR_TYPE::MINI);
         return;
     }
     if (camera) camera->AllowInput();
-    if (_services.hideIndicator) _services.hideIndicator();
+    if (_services) _services->indicator.Hide();
 }
 
 void WorldBase::LocateChapterObject(WorldChapter& chapter) {
@@ -385,25 +383,25 @@ engine::Task WorldBase::CoMoveToNextStage() {
 // ---- Popups ----
 
 void WorldBase::OpenStageReadyPopup(const proto::Stage& stage, std::function<void()> onExit) {
-    if (_services.setSingleGameMode) _services.setSingleGameMode();
+    if (_services && _services->setSingleGameMode) _services->setSingleGameMode();
     WorldProgressState::SelectStage(stage.mapid());
     const std::optional<proto::Stage>& selected = WorldProgressState::SelectedStage();
     const std::shared_ptr<const MapInfo> map =
-        selected && _services.master ? _services.master->GetMapInfo(selected->mapid()) : nullptr;
+        selected && Master() ? Master()->GetMapInfo(selected->mapid()) : nullptr;
     if (!map) {
         CLog::ERR("event world: no map of stage ", stage.mapid());
         return;
     }
-    if (!_services.openStageReadyPopup) return;
-    _services.openStageReadyPopup(*map, [onExit = std::move(onExit)](POPUP_RESULT_ID result) {
+    if (!_services || !_services->openStageReadyPopup) return;
+    _services->openStageReadyPopup(*map, [onExit = std::move(onExit)](POPUP_RESULT_ID result) {
         if (result == POPUP_RESULT_ID::EXIT && onExit) onExit();
     });
 }
 
 void WorldBase::OpenErrorPopup(const std::string& logText, std::function<void()> onClosed) {
     CLog::ERR(logText);
-    if (!_services.openErrorBox) return;
-    _services.openErrorBox(proto::INVALID_BASE_DATA, [onClosed = std::move(onClosed)](POPUP_RESULT_ID result) {
+    if (!_services || !_services->openErrorBox) return;
+    _services->openErrorBox(proto::INVALID_BASE_DATA, [onClosed = std::move(onClosed)](POPUP_RESULT_ID result) {
         if (result == POPUP_RESULT_ID::OK && onClosed) onClosed();
     });
 }

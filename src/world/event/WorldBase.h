@@ -38,7 +38,10 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskRunner.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "foundation/containers/Pool.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Scenes.h"
 #include "rules/map/MapInfo.h"
 #include "ui/popup/PopupTypes.h"
 #include "world/event/WorldCameraHandler.h"
@@ -60,37 +63,33 @@ public:
     static constexpr double NEXT_STAGE_WAIT_SECONDS = 0.5;
 
     struct Services {
+        // Roles first; the hooks start empty. The small loading indicator,
+        // on while a chapter loads.
+        BusyIndicator& indicator;
+        // The restart after the error box of a stage without a chapter.
+        Scenes& scenes;
         // The master data (map definitions, the last chapter number).
         const GlobalMaster* master = nullptr;
         // Fetches the asset `asset` of bundle `bundle` and calls back once
         // with it, or null when it cannot be had (in bounded time).
         std::function<void(const std::string& bundle, const std::string& asset,
                            std::function<void(engine::GameObject*)> onLoaded)>
-            loadChapterTemplate;
-        // The small loading indicator (MINI).
-        std::function<void()> showIndicator;
-        std::function<void()> hideIndicator;
-        std::function<bool()> isIndicatorShown;
+            loadChapterTemplate{};
         // The play state's game mode := Single.
-        std::function<void()> setSingleGameMode;
+        std::function<void()> setSingleGameMode{};
         // The stage-ready popup for a stage, dimmed at the default depth;
         // `onClosed` with its result.
         std::function<void(const MapInfo& mapInfo, std::function<void(POPUP_RESULT_ID)> onClosed)>
-            openStageReadyPopup;
+            openStageReadyPopup{};
         // The error box for a code, dimmed at the default depth.
-        std::function<void(ErrorCode code, std::function<void(POPUP_RESULT_ID)> onClosed)> openErrorBox;
-        std::function<void()> restartGame;
+        std::function<void(ErrorCode code, std::function<void(POPUP_RESULT_ID)> onClosed)> openErrorBox{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("master", master)
                 .Need("loadChapterTemplate", loadChapterTemplate)
-                .Need("showIndicator", showIndicator)
-                .Need("hideIndicator", hideIndicator)
-                .Need("isIndicatorShown", isIndicatorShown)
                 .Need("setSingleGameMode", setSingleGameMode)
                 .Need("openStageReadyPopup", openStageReadyPopup)
-                .Need("openErrorBox", openErrorBox)
-                .Need("restartGame", restartGame);
+                .Need("openErrorBox", openErrorBox);
         }
     };
 
@@ -110,10 +109,13 @@ public:
     std::unique_ptr<Pool<WorldStageBase>> StageBasePool;
     bool Initialized = false;
 
-    void SetServices(Services services) { _services = std::move(services); }
-    const Services& GetServices() const { return _services; }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
+    // The services' master data; null before they are installed.
+    const GlobalMaster* Master() const { return _services ? _services->master : nullptr; }
     std::string HookOwnerName() const override { return "WorldBase"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // Starts `CoInitialize` on this object.
     void Initialize(WorldStageMapPtr stageMap);
@@ -179,7 +181,7 @@ protected:
     // Hears the camera's end-of-world events (once per camera).
     void HookCamera();
 
-    Services _services;
+    std::optional<Services> _services;
 
 private:
     bool _isLoadingChapter = false;

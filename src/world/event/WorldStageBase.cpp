@@ -73,7 +73,7 @@ void WorldStageBase::Initialize(WorldBase* world, WorldChapter* chapter, const p
     }
     if (PlayableCharacterController* character = _playableCharacterController.Get()) {
         std::int32_t code = 0;
-        const GlobalMaster* master = world ? world->GetServices().master : nullptr;
+        const GlobalMaster* master = world ? world->Master() : nullptr;
         if (master != nullptr) {
             if (const auto map = master->GetMapInfo(stage.mapid())) code = map->rule.playableCharacter;
         }

@@ -108,7 +108,7 @@ void LobbyBottomMenu::EvaluateTag(TagEvent kind, ReddotBalloon* balloon, ReddotB
 }
 
 void LobbyBottomMenu::StartEvent() {
-    const auto now = _services && _services->serverClock ? _services->serverClock() : std::nullopt;
+    const auto now = _services ? _services->clock.ServerNow() : std::nullopt;
     if (reddotScout) reddotScout->SetActive(false);
     if (reddotMulti) reddotMulti->SetActive(false);
     EvaluateTag(TagEvent::LeagueBoxInitCoolTimeDiscount, reddotMulti, ReddotBase::TAG_TYPE::Sale, now);
@@ -173,13 +173,13 @@ void LobbyBottomMenu::OnClickFriend() {
 void LobbyBottomMenu::OnClickMulti() {
     if (_services) _services->sounds.Effect(kCommon, kButtonIn);
     if (_services && _services->setGameMode) _services->setGameMode(proto::GAME_MODE_MULTI);
-    if (_services && _services->goToScene) _services->goToScene(SCENE_TYPE::PuxmMainScene);
+    if (_services) _services->scenes.GoToScene(SCENE_TYPE::PuxmMainScene);
 }
 
 void LobbyBottomMenu::OnClickStage() {
     if (_services) _services->sounds.Effect(kCommon, kButtonIn);
     if (_services && _services->setGameMode) _services->setGameMode(proto::GAME_MODE_SINGLE);
-    if (_services && _services->goToScene) _services->goToScene(SCENE_TYPE::LobbyScene);
+    if (_services) _services->scenes.GoToLobby();
 }
 
 void LobbyBottomMenu::OnCopied(const engine::CopyMap& map) {

@@ -24,6 +24,8 @@
 #include "foundation/ServicesSlot.h"
 #include "proto/rules/PuxEvent.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Clock.h"
+#include "roles/Scenes.h"
 #include "roles/Sounds.h"
 #include "ui/popup/PopupTypes.h"
 #include "ui/widgets/Reddot.h"
@@ -43,8 +45,10 @@ public:
     struct Services {
         // Roles first; the hooks start empty.
         Sounds& sounds;
-        // The server clock; none before the first synchronisation.
-        std::function<std::optional<ServerTime>()> serverClock{};
+        // The server clock, for the events' tags.
+        Clock& clock;
+        // The versus and single-player buttons switch to their lobby.
+        Scenes& scenes;
         // The first registered event of the kind's class; null without one.
         std::function<const PuxEvent*(TagEvent kind)> findEvent{};
         // Opens a popup by name (dimmed, depth 20); `onClosed` gets the result
@@ -58,20 +62,17 @@ public:
         // Runs the action unless the server's character contents changed (the
         // player is then asked to restart).
         std::function<void(std::function<void()> action)> checkCharacterContents{};
-        // The play state's game mode, and the scene switch.
+        // The play state's game mode.
         std::function<void(proto::GameMode mode)> setGameMode{};
-        std::function<void(SCENE_TYPE scene)> goToScene{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
-            hooks.Need("serverClock", serverClock)
-                .Need("findEvent", findEvent)
+            hooks.Need("findEvent", findEvent)
                 .Need("openPopup", openPopup)
                 .Need("forceClosePopup", forceClosePopup)
                 .Need("topPopupName", topPopupName)
                 .Need("refreshBadges", refreshBadges)
                 .Need("checkCharacterContents", checkCharacterContents)
-                .Need("setGameMode", setGameMode)
-                .Need("goToScene", goToScene);
+                .Need("setGameMode", setGameMode);
         }
     };
 

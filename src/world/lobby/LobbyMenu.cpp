@@ -29,8 +29,8 @@ void Play(const LobbyMenuServices* s, std::string_view group, std::string_view k
     if (s) s->sounds.Effect(group, key);
 }
 
-std::optional<ServerTime> Clock(const LobbyMenuServices* s) {
-    return s && s->serverClock ? s->serverClock() : std::nullopt;
+std::optional<ServerTime> MenuServerNow(const LobbyMenuServices* s) {
+    return s ? s->clock.ServerNow() : std::nullopt;
 }
 
 }  // namespace
@@ -80,8 +80,8 @@ void LobbyMyPosButton::OnClick() {
 }
 
 void LobbyMyPosButton::RefreshCharacterImage() {
-    if (!profileIcon || !_services || !_services->playerThumbnail) return;
-    const std::string thumbnail = _services->playerThumbnail();
+    if (!profileIcon || !_services) return;
+    const std::string thumbnail = _services->player.Thumbnail();
     // Pictures come only from secure addresses.
     if (ProfileIcon::IsRemoteAddress(thumbnail) && !IsFetchableImageUrl(thumbnail)) {
         engine::Debug::LogWarning("lobby my-position button: picture refused, not an https address");
@@ -165,8 +165,7 @@ void MenuIconSpecialOffers::PresentTimer() {
     const auto offer = _services && _services->iconOffer ? _services->iconOffer() : std::nullopt;
     if (offer && !offer->expiredat().empty()) {
         expiredAtStr = offer->expiredat();
-        const auto offset = _services->localUtcOffset ? _services->localUtcOffset() : std::chrono::seconds(0);
-        const auto parsed = ParseClockText(expiredAtStr, offset);
+        const auto parsed = ParseClockText(expiredAtStr, _services->clock.LocalUtcOffset());
         // An end that does not read counts as none.
         if (!parsed) expiredAtStr.clear();
         expiredAt = parsed.value_or(ServerTime{});
@@ -178,7 +177,7 @@ void MenuIconSpecialOffers::PresentTimer() {
 
 void MenuIconSpecialOffers::UpdateTimer() {
     if (!bInitialized) return;
-    const auto now = Clock(_services);
+    const auto now = MenuServerNow(_services);
     if (expiredAtStr.empty() || !now || expiredAt < *now) {
         if (txtTimer) txtTimer->text.clear();
         SetObjectActive(&gameObject(), false);
@@ -281,13 +280,13 @@ bool LobbyMenu::IsMyPosButtonShown() const { return myPos && myPos->gameObject()
 
 bool LobbyMenu::CanExposedDrestleNotice() const {
     if (!lastClickedNoticeClock) return true;
-    const auto now = Clock(GetServices());
+    const auto now = MenuServerNow(GetServices());
     return now && *now - *lastClickedNoticeClock > kNoticeTapGap;
 }
 
 void LobbyMenu::OnClickNotice() {
     if (!CanExposedDrestleNotice()) return;
-    const auto now = Clock(GetServices());
+    const auto now = MenuServerNow(GetServices());
     if (!now) return;
     lastClickedNoticeClock = now;
     Play(GetServices(), kCommonSounds, "SFX_Button_in01");
@@ -299,10 +298,10 @@ void LobbyMenu::OnClickNotice() {
         if (!s) return;
         switch (code) {
             case GlobalDrestle::EResultCode::Shown:
-                if (s->setLocation) s->setLocation(proto::NOTICE);
+                s->player.SetLocation(proto::NOTICE);
                 break;
             case GlobalDrestle::EResultCode::Dismissed:
-                if (s->restorePrevLocation) s->restorePrevLocation();
+                s->player.RestorePrevLocation();
                 menu->OpenNewsBanners();
                 break;
             case GlobalDrestle::EResultCode::Failed:
@@ -319,8 +318,8 @@ void LobbyMenu::OpenNewsBanners() {
         if (!menu) return;
         const Services* s = menu->GetServices();
         if (!s) return;
-        if (code == GlobalDrestle::EResultCode::Shown && s->setLocation) s->setLocation(proto::NOTICE);
-        if (code == GlobalDrestle::EResultCode::Dismissed && s->restorePrevLocation) s->restorePrevLocation();
+        if (code == GlobalDrestle::EResultCode::Shown) s->player.SetLocation(proto::NOTICE);
+        if (code == GlobalDrestle::EResultCode::Dismissed) s->player.RestorePrevLocation();
     });
 }
 

@@ -33,6 +33,8 @@
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Clock.h"
+#include "roles/PlayerData.h"
 #include "roles/Sounds.h"
 #include "ui/popup/PopupTypes.h"
 #include "ui/popup/LobbyMenuPopupArgs.h"
@@ -51,14 +53,14 @@ class ProfileIcon;
 struct LobbyMenuServices {
     // Roles first; the hooks start empty.
     Sounds& sounds;
-    // The server clock (UTC now); none before the first synchronisation.
-    std::function<std::optional<ServerTime>()> serverClock{};
+    // The server clock, and the device's offset from UTC for expiry texts.
+    Clock& clock;
+    // The player's location (the notice while one shows, then back), and
+    // profile thumbnail: a character code as text, or an address.
+    PlayerData& player;
     // The promotion bridge: the important-notice channel and the news list.
     std::function<void(bool force, GlobalDrestle::OnDrestleEventCallback callback)> showImportantNotice{};
     std::function<void(GlobalDrestle::OnDrestleEventCallback callback)> showBannerList{};
-    // The player's location, and back to the one before.
-    std::function<void(proto::UserLocationCode location)> setLocation{};
-    std::function<void()> restorePrevLocation{};
     // Opens a popup by name (dimmed, depth 20); `onClosed` gets the result
     // (NONE when it closed without one).
     std::function<void(std::string_view name, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed)>
@@ -75,24 +77,18 @@ struct LobbyMenuServices {
     std::function<bool(std::int32_t tutorialId)> isTutorialCleared{};
     // The special-offer store: the icon slot's offer, whether the icon shows
     // (see `GlobalSpecialOffers::HasSpecialOfferLobbyIcon`), the offer-closed
-    // signal; and the device's offset from UTC for expiry texts.
+    // signal.
     std::function<std::optional<proto::SpecialOfferBundleProductData>()> iconOffer{};
     std::function<bool()> hasSpecialOfferLobbyIcon{};
     std::function<void(const std::string& productId, std::int32_t saleRound)> setOfferPopupClose{};
-    std::function<std::chrono::seconds()> localUtcOffset{};
     // The text of a message file's label.
     std::function<std::string(std::string_view file, std::string_view label)> menuText{};
-    // The player's profile thumbnail: a character code as text, or an address.
-    std::function<std::string()> playerThumbnail{};
     // The event icons of the column under `placeHolder`.
     std::function<void(engine::Transform& placeHolder)> refreshEventIcons{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
-        hooks.Need("serverClock", serverClock)
-            .Need("showImportantNotice", showImportantNotice)
+        hooks.Need("showImportantNotice", showImportantNotice)
             .Need("showBannerList", showBannerList)
-            .Need("setLocation", setLocation)
-            .Need("restorePrevLocation", restorePrevLocation)
             .Need("openPopup", openPopup)
             .Need("forceClosePopup", forceClosePopup)
             .Need("refreshBadges", refreshBadges)
@@ -103,7 +99,6 @@ struct LobbyMenuServices {
             .Need("hasSpecialOfferLobbyIcon", hasSpecialOfferLobbyIcon)
             .Need("setOfferPopupClose", setOfferPopupClose)
             .Need("menuText", menuText)
-            .Need("playerThumbnail", playerThumbnail)
             .Need("refreshEventIcons", refreshEventIcons);
     }
 };

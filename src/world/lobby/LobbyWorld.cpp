@@ -46,13 +46,13 @@ bool Changed(std::optional<bool>& last, bool value) {
 engine::Task LobbyWorld::OnStart(LobbyScene* scene) {
     lobbyScene = scene;
     isOpenedDrestleNotice = false;
-    if (_services.refreshHeartDisplay) _services.refreshHeartDisplay();
+    if (_services && _services->refreshHeartDisplay) _services->refreshHeartDisplay();
     WatchBackgroundRecheck();
     if (worldMap) co_await worldMap->OnStart(this);
     co_await engine::NextFrame();
 
     if (Single()) bCachedGoToNextStage = Single()->isGoToNextStage;
-    if (_services.initEffect) _services.initEffect(trEffectPool);
+    if (_services && _services->initEffect) _services->initEffect(trEffectPool);
     auto* pointer = gameObject().GetComponent<engine::PointerEventSource>();
     if (!pointer) pointer = gameObject().AddComponent<engine::PointerEventSource>();
     pointer->beginDrag.Subscribe([this](const engine::PointerEventData& e) { OnBeginDrag(e.position); })
@@ -63,8 +63,8 @@ engine::Task LobbyWorld::OnStart(LobbyScene* scene) {
     pointer->endDrag.Subscribe([this](const engine::PointerEventData&) { OnDragEnd(); }).AddTo(lifetime());
     co_await engine::NextFrame();
 
-    if (_services.newSpecialOffer) {
-        _services.newSpecialOffer
+    if (_services && _services->newSpecialOffer) {
+        _services->newSpecialOffer
             ->Subscribe([this](const bool& value) {
                 if (Changed(_lastNewOffer, value) && value) CheckSpecialOffers();
             })
@@ -75,7 +75,7 @@ engine::Task LobbyWorld::OnStart(LobbyScene* scene) {
     co_await engine::NextFrame();
     StartTask(OnSetFocusAndDrama());
     co_await engine::NextFrame();
-    if (_services.refreshBadges) _services.refreshBadges();
+    if (_services && _services->refreshBadges) _services->refreshBadges();
     co_await engine::NextFrame();
     RefreshStageEvent();
     co_await engine::NextFrame();
@@ -87,12 +87,12 @@ void LobbyWorld::OpenStageReadyPopup(const MapInfo& mapInfo, bool playOpenSound)
     selectedMapInfo = mapInfo;
     engine::Debug::Log("lobby: stage " + mapInfo.id + " tapped");
     if (playOpenSound) Play("SOUND_COMMON", "SFX_Button_in01");
-    if (!_services.openStageReadyPopup) return;
+    if (!_services || !_services->openStageReadyPopup) return;
     const engine::Ref<LobbyWorld> self(this);
-    _services.openStageReadyPopup(mapInfo, [self](POPUP_RESULT_ID result) {
+    _services->openStageReadyPopup(mapInfo, [self](POPUP_RESULT_ID result) {
         LobbyWorld* world = self.Get();
         if (!world || result != POPUP_RESULT_ID::EXIT) return;
-        if (world->_services.tutorialEvent) world->_services.tutorialEvent("WorldMapStay");
+        if (world->_services && world->_services->tutorialEvent) world->_services->tutorialEvent("WorldMapStay");
         if (world->bCachedGoToNextStage) {
             world->bCachedGoToNextStage = false;
             world->OnLobbyDramaEnd();
@@ -103,7 +103,8 @@ void LobbyWorld::OpenStageReadyPopup(const MapInfo& mapInfo, bool playOpenSound)
 // ---- Scrolling and focus ----
 
 SingleGameInfo* LobbyWorld::Single() const {
-    return _services.liveSingleGameInfo ? _services.liveSingleGameInfo() : _services.singleGameInfo;
+    if (!_services) return nullptr;
+    return _services->liveSingleGameInfo ? _services->liveSingleGameInfo() : _services->singleGameInfo;
 }
 
 bool LobbyWorld::TweenRunning() const {
@@ -130,14 +131,14 @@ void LobbyWorld::ScrollToPos(engine::RectTransform* target, float duration) {
 
 engine::Task LobbyWorld::CoScrollToPos(engine::Vector3 targetPos, float duration) {
     BlockInput(true, false);
-    if (_services.showPopupBlocker) _services.showPopupBlocker(true);
+    if (_services && _services->showPopupBlocker) _services->showPopupBlocker(true);
     if (worldMap) {
         worldMap->PlayTweener(engine::TweenStyle::Once, worldMap->transform().localPosition, targetPos, duration,
                               engine::AnimationCurve::EaseInOut(0, 0, 1, 1));
         while (TweenRunning()) co_await engine::NextFrame();
     }
     BlockInput(false, false);
-    if (_services.showPopupBlocker) _services.showPopupBlocker(false);
+    if (_services && _services->showPopupBlocker) _services->showPopupBlocker(false);
 }
 
 engine::Task LobbyWorld::AnchorAnim(LobbyStageBase* stageBase) {
@@ -153,7 +154,7 @@ void LobbyWorld::ShowUserChapter() { StartTask(CoShowUserChapter()); }
 engine::Task LobbyWorld::CoShowUserChapter() {
     if (!worldMap) co_return;
     const engine::Ref<LobbyChapter> before(worldMap->CurrentChapter());
-    if (_services.showIndicator) _services.showIndicator(INDICATOR_TYPE::FULL);
+    if (_services) _services->indicator.Show(INDICATOR_TYPE::FULL);
     co_await engine::WaitForSeconds(kChapterSwitchWaitSeconds);
     co_await worldMap->SetMyFocus();
     // The chapter left behind goes; the player's own chapter stays when it
@@ -161,7 +162,7 @@ engine::Task LobbyWorld::CoShowUserChapter() {
     LobbyChapter* old = before.Get();
     if (old && old != worldMap->CurrentChapter() && old->IsShow()) old->Show(false);
     ShowMyPosButton(false, true);
-    if (_services.hideIndicator) _services.hideIndicator();
+    if (_services) _services->indicator.Hide();
 }
 
 void LobbyWorld::GoToChapter(std::int32_t chapterNumber) {
@@ -176,7 +177,7 @@ engine::Task LobbyWorld::CoGoToChapter(std::int32_t chapterNumber) {
     const LobbyChapter* current = worldMap->CurrentChapter();
     if (current && current->ChapterNumber() == chapterNumber) co_return;
     const engine::Ref<LobbyChapter> before(worldMap->CurrentChapter());
-    if (_services.showIndicator) _services.showIndicator(INDICATOR_TYPE::MINI);
+    if (_services) _services->indicator.Show(INDICATOR_TYPE::MINI);
     co_await engine::WaitForSeconds(kChapterSwitchWaitSeconds);
     const std::int32_t numberBefore = worldMap->CurrentChapter() ? worldMap->CurrentChapter()->ChapterNumber() : 0;
     co_await worldMap->SetChapter(chapterNumber);
@@ -188,7 +189,7 @@ engine::Task LobbyWorld::CoGoToChapter(std::int32_t chapterNumber) {
         worldMap->transform().localPosition = {now->startXPos - now->transform().localPosition.x, 0, 0};
     }
     worldMap->RefreshMyPosButton();
-    if (_services.hideIndicator) _services.hideIndicator();
+    if (_services) _services->indicator.Hide();
 }
 
 // ---- Drag input ----
@@ -222,9 +223,9 @@ void LobbyWorld::OnDragEnd() {
 // ---- Question box ----
 
 void LobbyWorld::RefreshStageEvent() {
-    if (!_services.sendRefreshStageEventInfo) return;
+    if (!_services || !_services->sendRefreshStageEventInfo) return;
     const engine::Ref<LobbyWorld> self(this);
-    _services.sendRefreshStageEventInfo([self](std::optional<proto::RefreshStageEventInfoRes> res) {
+    _services->sendRefreshStageEventInfo([self](std::optional<proto::RefreshStageEventInfoRes> res) {
         LobbyWorld* world = self.Get();
         SingleGameInfo* single = world ? world->Single() : nullptr;
         if (!single || !res || res->error() != 0) return;
@@ -273,7 +274,7 @@ void LobbyWorld::HideQuestionBox() {
 void LobbyWorld::SendGetCoin(std::int32_t coinId, std::int32_t coinValue) {
     if (coinId <= 0) return;
     SingleGameInfo* single = Single();
-    if (!single || !_services.sendCollectWorldMapReward) return;
+    if (!single || !_services || !_services->sendCollectWorldMapReward) return;
     if (coinId > kMaxMaskCoinId) {
         engine::Debug::LogError("lobby: coin id " + std::to_string(coinId) + " has no bit in the coin mask");
         return;
@@ -282,7 +283,7 @@ void LobbyWorld::SendGetCoin(std::int32_t coinId, std::int32_t coinValue) {
     const LobbyChapter* chapter = worldMap ? worldMap->CurrentChapter() : nullptr;
     const std::int32_t chapterNumber = chapter ? chapter->ChapterNumber() : 0;
     const engine::Ref<LobbyWorld> self(this);
-    _services.sendCollectWorldMapReward(coinValue, single->worldCoin, true,
+    _services->sendCollectWorldMapReward(coinValue, single->worldCoin, true,
                                         [self, coinId, chapterNumber](std::optional<proto::CollectWorldMapRewardRes> res) {
                                             if (LobbyWorld* world = self.Get())
                                                 world->OnCollectWorldMapReward(res, coinId, chapterNumber);
@@ -292,9 +293,9 @@ void LobbyWorld::SendGetCoin(std::int32_t coinId, std::int32_t coinValue) {
 
 void LobbyWorld::SendGetCoin(std::int32_t coinValue) {
     SingleGameInfo* single = Single();
-    if (!single || !_services.sendCollectWorldMapReward) return;
+    if (!single || !_services || !_services->sendCollectWorldMapReward) return;
     const engine::Ref<LobbyWorld> self(this);
-    _services.sendCollectWorldMapReward(coinValue, single->worldCoin, false,
+    _services->sendCollectWorldMapReward(coinValue, single->worldCoin, false,
                                         [self](std::optional<proto::CollectWorldMapRewardRes> res) {
                                             if (LobbyWorld* world = self.Get()) world->OnCollectWorldMapReward(res, 0, 0);
                                         });
@@ -326,10 +327,10 @@ void LobbyWorld::OnCollectWorldMapReward(const std::optional<proto::CollectWorld
         return;
     }
     if (!res->has_propertydata()) return;
-    const std::int32_t before = _services.coins ? _services.coins() : 0;
+    const std::int32_t before = _services ? _services->player.Coins() : 0;
     const std::int32_t after = res->propertydata().coins();
-    if (_services.applyPropertyData) _services.applyPropertyData(res->propertydata());
-    if (_services.sendAnalytics) _services.sendAnalytics(kWorldRewardReason, after - before, after);
+    if (_services && _services->applyPropertyData) _services->applyPropertyData(res->propertydata());
+    if (_services && _services->sendAnalytics) _services->sendAnalytics(kWorldRewardReason, after - before, after);
 }
 
 // ---- Menus, notices, hand-over ----
@@ -369,11 +370,11 @@ void LobbyWorld::BlockInput(bool value, bool force) {
 }
 
 void LobbyWorld::CheckSpecialOffers() {
-    if (_services.checkSpecialOffers) _services.checkSpecialOffers();
+    if (_services && _services->checkSpecialOffers) _services->checkSpecialOffers();
 }
 
 void LobbyWorld::ShowPopupNicknameChangedByAdmin() {
-    if (_services.showNicknameChangedByAdmin) _services.showNicknameChangedByAdmin();
+    if (_services && _services->showNicknameChangedByAdmin) _services->showNicknameChangedByAdmin();
 }
 
 void LobbyWorld::ShowCharacter(bool show) {
@@ -381,7 +382,7 @@ void LobbyWorld::ShowCharacter(bool show) {
 }
 
 void LobbyWorld::Play(std::string_view group, std::string_view key) const {
-    if (_services.playSound) _services.playSound(group, key);
+    if (_services) _services->sounds.Effect(group, key);
 }
 
 void LobbyWorld::OnDisable() {

@@ -28,6 +28,12 @@
 #include "proto/rules/ServerClockText.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Clock.h"
+#include "roles/Connection.h"
+#include "roles/PlayerData.h"
+#include "roles/Sounds.h"
 #include "rules/map/MapInfo.h"
 #include "ui/popup/PopupTypes.h"
 #include "world/map/LobbyChapter.h"
@@ -63,77 +69,77 @@ public:
     };
 
     struct Services {
+        // Roles first; the hooks start empty. The lobby's effects
+        // ("SOUND_LOBBY", "Coin_Get"); the loading indicator, MINI or FULL.
+        Sounds& sounds;
+        BusyIndicator& indicator;
+        // The player's coins now.
+        PlayerData& player;
+        // The game server's re-login flag, watched while the lobby lives.
+        FlagSink& relogin;
+        // The server clock; none while unknown (no login bonus, no
+        // bonus-stage offer).
+        Clock& clock;
         // The player's single-player progress (flags, worldCoin, question box).
         SingleGameInfo* singleGameInfo = nullptr;
         // The progress record while the player data lives (none once it has
         // gone, at shutdown); without it `singleGameInfo`.
-        std::function<SingleGameInfo*()> liveSingleGameInfo;
+        std::function<SingleGameInfo*()> liveSingleGameInfo{};
         // Opens the stage-ready popup for a map; `onClosed` gets its close
         // result (not called when no popup opened).
         std::function<void(const MapInfo& mapInfo, std::function<void(POPUP_RESULT_ID result)> onClosed)>
-            openStageReadyPopup;
+            openStageReadyPopup{};
         // `CollectWorldMapRewardReq` {coinValue, worldCoin}, with the input
         // blocker when `withBlocker`; the reply, or none when no answer came.
         std::function<void(std::int32_t coinValue, std::int32_t worldCoin, bool withBlocker,
                            std::function<void(std::optional<proto::CollectWorldMapRewardRes>)> onReply)>
-            sendCollectWorldMapReward;
+            sendCollectWorldMapReward{};
         // `RefreshStageEventInfoReq` (no blocker); the reply, or none.
         std::function<void(std::function<void(std::optional<proto::RefreshStageEventInfoRes>)> onReply)>
-            sendRefreshStageEventInfo;
-        // The player's coins now.
-        std::function<std::int32_t()> coins;
+            sendRefreshStageEventInfo{};
         // Sets the player's coins (and the top bar's coin display) from a reply.
-        std::function<void(const proto::UserPropertyData& propertyData)> applyPropertyData;
+        std::function<void(const proto::UserPropertyData& propertyData)> applyPropertyData{};
         // Analytics property event of the coins: reason (`G_WORLD_REWARD` 13),
         // change and new balance; the queue is flushed after it.
-        std::function<void(std::int32_t reason, std::int32_t change, std::int32_t balance)> sendAnalytics;
-        // Sound by group and key ("SOUND_LOBBY", "Coin_Get"), as an effect, once.
-        std::function<void(std::string_view group, std::string_view key)> playSound;
+        std::function<void(std::int32_t reason, std::int32_t change, std::int32_t balance)> sendAnalytics{};
         // Whether the tutorial with this id is cleared.
-        std::function<bool(std::int32_t tutorialId)> isTutorialCleared;
+        std::function<bool(std::int32_t tutorialId)> isTutorialCleared{};
         // Reports a progress condition to the tutorial engine ("WorldMapStay").
-        std::function<void(std::string_view condition)> tutorialEvent;
-        // The loading indicator: shown as MINI or FULL, hidden.
-        std::function<void(INDICATOR_TYPE type)> showIndicator;
-        std::function<void()> hideIndicator;
+        std::function<void(std::string_view condition)> tutorialEvent{};
         // The popup stack's input blocker.
-        std::function<void(bool shown)> showPopupBlocker;
+        std::function<void(bool shown)> showPopupBlocker{};
         // The top bar's heart display and the menus' red dots.
-        std::function<void()> refreshHeartDisplay;
-        std::function<void()> refreshBadges;
+        std::function<void()> refreshHeartDisplay{};
+        std::function<void()> refreshBadges{};
         // Gives the effect service the parent of this screen's effects.
-        std::function<void(engine::Transform* effectParent)> initEffect;
-        // The game server's re-login flag and the new-offer flag; watched
-        // while the lobby lives.
-        std::optional<engine::ReadOnlyReactiveProperty<bool>> isReloggedIn;
-        std::optional<engine::ReadOnlyReactiveProperty<bool>> newSpecialOffer;
+        std::function<void(engine::Transform* effectParent)> initEffect{};
+        // The new-offer flag; watched while the lobby lives.
+        std::optional<engine::ReadOnlyReactiveProperty<bool>> newSpecialOffer{};
         // Lobby notices at the end of the sequences.
-        std::function<void()> checkSpecialOffers;
-        std::function<void()> showNicknameChangedByAdmin;
+        std::function<void()> checkSpecialOffers{};
+        std::function<void()> showNicknameChangedByAdmin{};
 
         // ---- Lobby-entry checks ----
         // Each store or hook left unset skips what needs it (said per member).
-        // The server's UTC time now; none while unknown (no login bonus, no
-        // bonus-stage offer).
-        std::function<std::optional<ServerTime>()> serverClock;
+
         // (Re)arms the player data's daily count-reset timer.
-        std::function<void()> registerCountResetTimer;
+        std::function<void()> registerCountResetTimer{};
         // The player data's next daily reset moment after a time; none when
         // unknown (no bonus-stage offer once one was shown).
-        std::function<std::optional<ServerTime>(ServerTime now)> targetResetTime;
+        std::function<std::optional<ServerTime>(ServerTime now)> targetResetTime{};
         // The login-bonus event and the player's record of it (see
         // `LoginBonusFromRegistry`); unset or empty: no login-bonus popup.
-        std::function<LoginBonusEvent()> loginBonusContext;
+        std::function<LoginBonusEvent()> loginBonusContext{};
         // The tutorial table's `beginStageCondition_mainIndex` of a tutorial,
         // none without an entry; unset: no entry (no login-bonus popup).
-        std::function<std::optional<std::int32_t>(std::int32_t tutorialId)> tutorialBeginMainIndex;
+        std::function<std::optional<std::int32_t>(std::int32_t tutorialId)> tutorialBeginMainIndex{};
         // The mailbox trail from the navigation bar's mailbox start point to
         // its mailbox button (see `ShowMailBoxTrailOnBar`).
-        std::function<void(float waitTime, float animTime)> showMailBoxTrail;
+        std::function<void(float waitTime, float animTime)> showMailBoxTrail{};
         // The game server is connected and its user agent logged in; the
         // network recovery's device status is `Available`. Unset: yes.
-        std::function<bool()> isServerLoggedIn;
-        std::function<bool()> isNetworkAvailable;
+        std::function<bool()> isServerLoggedIn{};
+        std::function<bool()> isNetworkAvailable{};
         // The notice SDK's store; none: no notices.
         GlobalDrestle* drestle = nullptr;
         // The bonus-stage store; none: no refresh and no offer.
@@ -148,14 +154,14 @@ public:
         // All optional; what an unset hook means is said with it.
         // The service gate (maintenance, pending update); it shows its own
         // box when it refuses. Unset: available.
-        std::function<bool()> checkServiceAvailable;
+        std::function<bool()> checkServiceAvailable{};
         // The tutorial engine's condition now. Unset: the last one this
         // lobby set.
-        std::function<std::string()> tutorialCondition;
+        std::function<std::string()> tutorialCondition{};
         // Whether a tutorial runs now; whether tutorials are hidden. Unset:
         // none runs, not hidden.
-        std::function<bool()> tutorialRunning;
-        std::function<bool()> hideTutorial;
+        std::function<bool()> tutorialRunning{};
+        std::function<bool()> hideTutorial{};
         // The popup stack: opens popup `popupName` dimmed at the default
         // depth with `param`; `onClosed` gets its close result. Whether a
         // popup of that name is in the stack, and whether the stack is
@@ -163,44 +169,44 @@ public:
         // nothing is open.
         std::function<void(std::string_view popupName, PopupParam param,
                            std::function<void(POPUP_RESULT_ID result)> onClosed)>
-            openPopup;
-        std::function<bool(std::string_view popupName)> isPopupOpen;
-        std::function<bool()> isPopupStackEmpty;
+            openPopup{};
+        std::function<bool(std::string_view popupName)> isPopupOpen{};
+        std::function<bool()> isPopupStackEmpty{};
         // App review: first or reserved review due, the store's review
         // prompt, and the player data's `waitForAppReview`. Unset: no review
         // is due, nothing is awaited.
-        std::function<bool()> isShowFirstAppReview;
-        std::function<bool()> isShowReservedAppReview;
-        std::function<void()> showRequestReview;
-        std::function<bool()> waitForAppReview;
-        std::function<void(bool waiting)> setWaitForAppReview;
+        std::function<bool()> isShowFirstAppReview{};
+        std::function<bool()> isShowReservedAppReview{};
+        std::function<void()> showRequestReview{};
+        std::function<bool()> waitForAppReview{};
+        std::function<void(bool waiting)> setWaitForAppReview{};
         // The play state's stage coins not shown yet (`gameClearGainTotalMoney`)
         // and their reset (with `UserSkillRewardCoin`). Unset: none.
-        std::function<std::int32_t()> clearGainCoins;
-        std::function<void()> resetClearGainCoins;
+        std::function<std::int32_t()> clearGainCoins{};
+        std::function<void()> resetClearGainCoins{};
         // Adds to the player's coins, and to the top bar's shown coins at
         // once, counting up, or not at all. Without it the coins the
         // sequences and a chapter clean show are not credited.
-        std::function<void(std::int32_t amount, CoinDisplay display)> addCoins;
+        std::function<void(std::int32_t amount, CoinDisplay display)> addCoins{};
         // The play state's chapter-clear reward and its reset. Unset: none.
-        std::function<std::optional<proto::RewardData>()> chapterClearReward;
-        std::function<void()> clearChapterClearReward;
+        std::function<std::optional<proto::RewardData>()> chapterClearReward{};
+        std::function<void()> clearChapterClearReward{};
         // The bar: the world position of its coin target, its coin and
         // diamond drama, and its shop button on the diamond tab. Unset
         // shop: the shop popup opens through `openPopup`.
-        std::function<engine::Vector3()> coinGetTarget;
-        std::function<void()> playCoinAndDiamondGetDrama;
-        std::function<void()> openDiamondShop;
+        std::function<engine::Vector3()> coinGetTarget{};
+        std::function<void()> playCoinAndDiamondGetDrama{};
+        std::function<void()> openDiamondShop{};
         // Analytics sequential event by its value (21, 35, 38).
-        std::function<void(std::int32_t eventType)> trackSequentialEvent;
+        std::function<void(std::int32_t eventType)> trackSequentialEvent{};
         // The friend store's cached invite token and its request. Unset: not
         // watched.
-        std::function<std::string()> friendInviteToken;
-        std::function<void()> inviteTokenFriendRequest;
+        std::function<std::string()> friendInviteToken{};
+        std::function<void()> inviteTokenFriendRequest{};
         // The social login's reconnect offer: whether it is due, and the
         // popup (`PopupTutorialSnsConnect`, RetryConnect). Unset: not due.
-        std::function<bool()> isShowPopupRetryConnectSNS;
-        std::function<void()> openRetryConnectSns;
+        std::function<bool()> isShowPopupRetryConnectSNS{};
+        std::function<void()> openRetryConnectSns{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("singleGameInfo", singleGameInfo)
@@ -248,10 +254,13 @@ public:
     bool bGainLoginBonusReward = false;
     engine::TaskHandle coWaitForRunningEvent{};
 
-    void SetServices(Services services) { _services = std::move(services); }
-    const Services& GetServices() const { return _services; }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
+    // The installed services' `singleGameInfo`; null before they are installed.
+    SingleGameInfo* InstalledSingleGameInfo() const { return _services ? _services->singleGameInfo : nullptr; }
     std::string HookOwnerName() const override { return "LobbyWorld"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // The lobby's start; the scene waits for it.
     engine::Task OnStart(LobbyScene* scene);
@@ -402,7 +411,7 @@ private:
     engine::Task WaitForPopupStackEmpty();
     engine::Task WatchFriendInviteToken();
 
-    Services _services;
+    std::optional<Services> _services;
     engine::Ref<QuestionBoxIcon> _questionBox;
     std::optional<bool> _lastRelogin;
     std::optional<bool> _lastNewOffer;

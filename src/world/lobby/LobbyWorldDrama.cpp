@@ -119,8 +119,8 @@ engine::Task LobbyWorld::OnSetFocusAndDrama() {
         co_await worldMap->SetMyFocus();
         worldMap->PlayWorldBGM(true);
     }
-    if (_services.hideIndicator) _services.hideIndicator();
-    if (_services.checkServiceAvailable && !_services.checkServiceAvailable()) {
+    if (_services) _services->indicator.Hide();
+    if (_services && _services->checkServiceAvailable && !_services->checkServiceAvailable()) {
         engine::Debug::Log("lobby: service not available, no sequence");
         co_return;
     }
@@ -170,32 +170,36 @@ engine::Task LobbyWorld::OnSetFocusAndDrama() {
     if (!bCachedisFirstEnterWorldmapAfterLogin) single->stagePlayed = false;
 
     if (QuestionBoxIcon* icon = LiveQuestionBox()) icon->Reactive();
-    if (_services.friendInviteToken && _services.inviteTokenFriendRequest) StartTask(WatchFriendInviteToken());
+    if (_services && _services->friendInviteToken && _services->inviteTokenFriendRequest) {
+        StartTask(WatchFriendInviteToken());
+    }
 }
 
 engine::Task LobbyWorld::WatchFriendInviteToken() {
     std::optional<std::string> last;
     for (;;) {
-        if (!_services.friendInviteToken) co_return;
-        std::string token = _services.friendInviteToken();
+        if (!_services || !_services->friendInviteToken) co_return;
+        std::string token = _services->friendInviteToken();
         if (last != token) {
             last = std::move(token);
-            if (_services.inviteTokenFriendRequest) _services.inviteTokenFriendRequest();
+            if (_services && _services->inviteTokenFriendRequest) _services->inviteTokenFriendRequest();
         }
         co_await engine::NextFrame();
     }
 }
 
 void LobbyWorld::CreditStageCoins(bool withBarAnimation) {
-    const std::int32_t gain = _services.clearGainCoins ? _services.clearGainCoins() : 0;
-    if (_services.addCoins) _services.addCoins(gain, withBarAnimation ? CoinDisplay::AtOnce : CoinDisplay::None);
-    if (_services.resetClearGainCoins) _services.resetClearGainCoins();
+    const std::int32_t gain = _services && _services->clearGainCoins ? _services->clearGainCoins() : 0;
+    if (_services && _services->addCoins) {
+        _services->addCoins(gain, withBarAnimation ? CoinDisplay::AtOnce : CoinDisplay::None);
+    }
+    if (_services && _services->resetClearGainCoins) _services->resetClearGainCoins();
 }
 
 void LobbyWorld::QuietEnding() {
     LogSequence("quiet");
     SetCondition(kStay);
-    if (AnyAppReviewDue() && _services.showRequestReview) _services.showRequestReview();
+    if (AnyAppReviewDue() && _services && _services->showRequestReview) _services->showRequestReview();
     CheckSpecialOffers();
     ShowPopupNicknameChangedByAdmin();
     OnLobbyDramaEnd();
@@ -247,7 +251,8 @@ engine::Task LobbyWorld::DramaBaseGetStar(Stage stage) {
     }
     co_await engine::WaitForSeconds(0.8);
     if ((node = nodeRef.Get()) != nullptr && node->isActiveAndEnabled()) {
-        const engine::Vector3 target = _services.coinGetTarget ? _services.coinGetTarget() : engine::Vector3{};
+        const engine::Vector3 target =
+            _services && _services->coinGetTarget ? _services->coinGetTarget() : engine::Vector3{};
         node->StartTask(node->ShowStarDirecting(target, oldStars));
     }
     BlockInput(false, false);
@@ -322,7 +327,7 @@ engine::Task LobbyWorld::OnStageClear(bool isSubStage) {
         HideDramaBlocker();
         co_await WaitForPopupStackEmpty();
         co_await engine::WaitForSeconds(0.3);
-        if (_services.playCoinAndDiamondGetDrama) _services.playCoinAndDiamondGetDrama();
+        if (_services && _services->playCoinAndDiamondGetDrama) _services->playCoinAndDiamondGetDrama();
         if (!nextNode && !nextElsewhere) {
             if (single->dramaHiddenStageOpen) {
                 co_await OnHiddenStageOpen(true);
@@ -397,7 +402,8 @@ engine::Task LobbyWorld::OnStageClear(bool isSubStage) {
         OpenStageReadyPopup(*next->mapInfo, true);
         single->isGoToNextStage = false;
         const std::string ready = PopupNameOf<PopupStageReady>();
-        auto opened = engine::WaitUntil([this, ready] { return IsPopupOpen(ready) || !_services.isPopupOpen; });
+        auto opened = engine::WaitUntil(
+            [this, ready] { return IsPopupOpen(ready) || !_services || !_services->isPopupOpen; });
         co_await opened;
     }
 
@@ -518,14 +524,14 @@ engine::Task LobbyWorld::OpenPopupShopFromBonusStage() {
     co_await engine::WaitForSeconds(0.7);
     const std::string shop = PropertyInfoBar::ShopPopupName;
     bool opening = true;
-    if (_services.openDiamondShop) {
-        _services.openDiamondShop();
-    } else if (_services.openPopup) {
+    if (_services && _services->openDiamondShop) {
+        _services->openDiamondShop();
+    } else if (_services && _services->openPopup) {
         OpenPopup(shop, PropertyInfoBar::ShopArgs{ShopType::Diamond}, NewClosed());
     } else {
         opening = false;
     }
-    if (opening && _services.isPopupOpen) {
+    if (opening && _services && _services->isPopupOpen) {
         auto opened = engine::WaitUntil([this, shop] { return IsPopupOpen(shop); });
         co_await opened;
     }
@@ -556,7 +562,7 @@ engine::Task LobbyWorld::OnChapterClear() {
     co_await SetConditionAndWait(kBeforeClear);
 
     const Stage highest = single->highestStage;
-    const GlobalMaster* master = worldMap ? worldMap->GetServices().master : nullptr;
+    const GlobalMaster* master = worldMap ? worldMap->Master() : nullptr;
     std::shared_ptr<const MapInfo> nextMap;
     if (highest && highest->mapInfo && !highest->mapInfo->nextId.empty() && master)
         nextMap = master->GetMapInfo(highest->mapInfo->nextId.front());
@@ -568,7 +574,7 @@ engine::Task LobbyWorld::OnChapterClear() {
     co_await engine::WaitForSeconds(StarOf(highest.get()) * 0.3 + 0.2);
 
     if (const std::optional<proto::RewardData> reward =
-            _services.chapterClearReward ? _services.chapterClearReward() : std::nullopt) {
+            _services && _services->chapterClearReward ? _services->chapterClearReward() : std::nullopt) {
         co_await engine::WaitForSeconds(0.5);
         const Closed closed = NewClosed();
         if (static_cast<std::int32_t>(reward->itemtype()) < kCharacterItemType) {
@@ -580,7 +586,7 @@ engine::Task LobbyWorld::OnChapterClear() {
         }
         auto shut = engine::WaitUntil([closed] { return closed->has_value(); });
         co_await shut;
-        if (_services.clearChapterClearReward) _services.clearChapterClearReward();
+        if (_services && _services->clearChapterClearReward) _services->clearChapterClearReward();
     }
 
     if (dramaCoinVirusChange) {
@@ -607,9 +613,9 @@ engine::Task LobbyWorld::OnChapterClear() {
 
     const LobbyChapter* current = worldMap ? worldMap->CurrentChapter() : nullptr;
     const std::int32_t currentNumber = current ? current->ChapterNumber() : 0;
-    if (currentNumber == 1 && _services.trackSequentialEvent) {
-        if (type == LobbyChapter::CleaningType::Half_Front) _services.trackSequentialEvent(kMapVirusClearHalf);
-        if (type == LobbyChapter::CleaningType::Half_Back) _services.trackSequentialEvent(kMapVirusClearAll);
+    if (currentNumber == 1 && _services && _services->trackSequentialEvent) {
+        if (type == LobbyChapter::CleaningType::Half_Front) _services->trackSequentialEvent(kMapVirusClearHalf);
+        if (type == LobbyChapter::CleaningType::Half_Back) _services->trackSequentialEvent(kMapVirusClearAll);
     }
 
     if (single->dramaHiddenStageOpen) co_await OnHiddenStageOpen(false);
@@ -807,8 +813,8 @@ engine::Task LobbyWorld::MoveToNextChapter() {
     }
 
     chapter = worldMap ? worldMap->CurrentChapter() : nullptr;
-    if (chapter && chapter->ChapterNumber() == 2 && _services.trackSequentialEvent)
-        _services.trackSequentialEvent(kChapter2);
+    if (chapter && chapter->ChapterNumber() == 2 && _services && _services->trackSequentialEvent)
+        _services->trackSequentialEvent(kChapter2);
 
     co_await Scroll(false);
 }
@@ -877,7 +883,7 @@ engine::Task LobbyWorld::OnFirstStart() {
     LogSequence("OnFirstStart");
     SingleGameInfo* single = Single();
     ShowDramaBlocker();
-    const bool hidden = _services.hideTutorial && _services.hideTutorial();
+    const bool hidden = _services && _services->hideTutorial && _services->hideTutorial();
     if (single && !single->userStage && !hidden) {
         ShowCharacter(false);
         co_await Scroll(true);
@@ -888,10 +894,10 @@ engine::Task LobbyWorld::OnFirstStart() {
     HideDramaBlocker();
     if ((single = Single()) != nullptr) single->isFirstEnterWorldmapAfterLogin = false;
     co_await SetConditionAndWait(kStay);
-    if (AnyAppReviewDue() && _services.showRequestReview) _services.showRequestReview();
-    if (_services.isShowPopupRetryConnectSNS && _services.isShowPopupRetryConnectSNS() &&
-        _services.openRetryConnectSns)
-        _services.openRetryConnectSns();
+    if (AnyAppReviewDue() && _services && _services->showRequestReview) _services->showRequestReview();
+    if (_services && _services->isShowPopupRetryConnectSNS && _services->isShowPopupRetryConnectSNS() &&
+        _services->openRetryConnectSns)
+        _services->openRetryConnectSns();
     ShowPopupNicknameChangedByAdmin();
     OnLobbyDramaEnd();
 }
@@ -900,7 +906,7 @@ engine::Task LobbyWorld::OnFirstStart() {
 
 void LobbyWorld::SetCondition(std::string_view condition) {
     _lastCondition = std::string(condition);
-    if (_services.tutorialEvent) _services.tutorialEvent(condition);
+    if (_services && _services->tutorialEvent) _services->tutorialEvent(condition);
 }
 
 engine::Task LobbyWorld::SetConditionAndWait(std::string_view condition) {
@@ -909,36 +915,40 @@ engine::Task LobbyWorld::SetConditionAndWait(std::string_view condition) {
 }
 
 std::string LobbyWorld::CurrentCondition() const {
-    return _services.tutorialCondition ? _services.tutorialCondition() : _lastCondition;
+    return _services && _services->tutorialCondition ? _services->tutorialCondition() : _lastCondition;
 }
 
 void LobbyWorld::ShowDramaBlocker() {
     if (_dramaBlockerShown) return;
     _dramaBlockerShown = true;
-    if (_services.showPopupBlocker) _services.showPopupBlocker(true);
+    if (_services && _services->showPopupBlocker) _services->showPopupBlocker(true);
 }
 
 void LobbyWorld::HideDramaBlocker() {
     if (!_dramaBlockerShown) return;
     _dramaBlockerShown = false;
-    if (_services.showPopupBlocker) _services.showPopupBlocker(false);
+    if (_services && _services->showPopupBlocker) _services->showPopupBlocker(false);
 }
 
-bool LobbyWorld::TutorialRunning() const { return _services.tutorialRunning && _services.tutorialRunning(); }
+bool LobbyWorld::TutorialRunning() const {
+    return _services && _services->tutorialRunning && _services->tutorialRunning();
+}
 
 bool LobbyWorld::FirstAppReviewDue() const {
-    return _services.isShowFirstAppReview && _services.isShowFirstAppReview();
+    return _services && _services->isShowFirstAppReview && _services->isShowFirstAppReview();
 }
 
 bool LobbyWorld::AnyAppReviewDue() const {
-    return FirstAppReviewDue() || (_services.isShowReservedAppReview && _services.isShowReservedAppReview());
+    return FirstAppReviewDue() ||
+           (_services && _services->isShowReservedAppReview && _services->isShowReservedAppReview());
 }
 
 engine::Task LobbyWorld::RequestReviewAndWait(bool setWaiting) {
-    if (setWaiting && _services.setWaitForAppReview) _services.setWaitForAppReview(true);
-    if (_services.showRequestReview) _services.showRequestReview();
-    if (!_services.waitForAppReview) co_return;
-    auto waiting = engine::WaitWhile([this] { return _services.waitForAppReview && _services.waitForAppReview(); });
+    if (setWaiting && _services && _services->setWaitForAppReview) _services->setWaitForAppReview(true);
+    if (_services && _services->showRequestReview) _services->showRequestReview();
+    if (!_services || !_services->waitForAppReview) co_return;
+    auto waiting = engine::WaitWhile(
+        [this] { return _services && _services->waitForAppReview && _services->waitForAppReview(); });
     co_await waiting;
 }
 
@@ -974,13 +984,13 @@ void LobbyWorld::RefreshMyPosButton() {
 
 void LobbyWorld::OpenPopup(std::string_view popupName, PopupParam param, Closed closed,
                            std::function<void(POPUP_RESULT_ID)> onClosed) {
-    if (!_services.openPopup) {
+    if (!_services || !_services->openPopup) {
         engine::Debug::LogWarning("lobby: no popup stack for " + std::string(popupName));
         if (onClosed) onClosed(POPUP_RESULT_ID::NONE);
         *closed = POPUP_RESULT_ID::NONE;
         return;
     }
-    _services.openPopup(popupName, std::move(param),
+    _services->openPopup(popupName, std::move(param),
                         [closed, onClosed = std::move(onClosed)](POPUP_RESULT_ID result) {
                             if (onClosed) onClosed(result);
                             *closed = result;
@@ -988,10 +998,12 @@ void LobbyWorld::OpenPopup(std::string_view popupName, PopupParam param, Closed 
 }
 
 bool LobbyWorld::IsPopupOpen(std::string_view popupName) const {
-    return _services.isPopupOpen && _services.isPopupOpen(popupName);
+    return _services && _services->isPopupOpen && _services->isPopupOpen(popupName);
 }
 
-bool LobbyWorld::PopupStackEmpty() const { return !_services.isPopupStackEmpty || _services.isPopupStackEmpty(); }
+bool LobbyWorld::PopupStackEmpty() const {
+    return !_services || !_services->isPopupStackEmpty || _services->isPopupStackEmpty();
+}
 
 engine::Task LobbyWorld::WaitForPopupStackEmpty() {
     auto empty = engine::WaitUntil([this] { return PopupStackEmpty(); });

@@ -77,7 +77,7 @@ engine::Task LobbyWorld::CoProcessEventContents() {
 
 engine::Task LobbyWorld::CoRegisterCountResetTime() {
     LogCheck("CoRegisterCountResetTime");
-    if (_services.registerCountResetTimer) _services.registerCountResetTimer();
+    if (_services && _services->registerCountResetTimer) _services->registerCountResetTimer();
     co_await engine::NextFrame();
 }
 
@@ -87,7 +87,7 @@ std::int32_t LobbyWorld::HighestMainIndex() const {
 }
 
 bool LobbyWorld::TutorialCleared(std::int32_t tutorialId) const {
-    return _services.isTutorialCleared && _services.isTutorialCleared(tutorialId);
+    return _services && _services->isTutorialCleared && _services->isTutorialCleared(tutorialId);
 }
 
 // ---- Login bonus ----
@@ -99,7 +99,7 @@ engine::Task LobbyWorld::CheckLoginBonus() {
     bGainLoginBonusReward = false;
 
     const std::optional<std::int32_t> begin =
-        _services.tutorialBeginMainIndex ? _services.tutorialBeginMainIndex(kFlag5Stage) : std::nullopt;
+        _services && _services->tutorialBeginMainIndex ? _services->tutorialBeginMainIndex(kFlag5Stage) : std::nullopt;
     if (begin && HighestMainIndex() >= *begin) {
         while (!TutorialCleared(kDemoMultiOpen)) {
             auto wait = engine::WaitForSeconds(kTutorialPollSeconds);
@@ -109,12 +109,14 @@ engine::Task LobbyWorld::CheckLoginBonus() {
             auto wait = engine::WaitForSeconds(kTutorialPollSeconds);
             co_await wait;
         }
-        const LoginBonusEvent entry = _services.loginBonusContext ? _services.loginBonusContext() : LoginBonusEvent{};
+        const LoginBonusEvent entry =
+            _services && _services->loginBonusContext ? _services->loginBonusContext() : LoginBonusEvent{};
         if (!entry.context) {
             bWaitForRunningEvent = false;
             co_return;
         }
-        const std::optional<ServerTime> now = _services.serverClock ? _services.serverClock() : std::nullopt;
+        const std::optional<ServerTime> now =
+            _services ? _services->clock.ServerNow() : std::nullopt;
         const auto* event = dynamic_cast<const PuxEventLoginBonus*>(entry.event);
         PopupManager* stack = PopupManager::Inst();
         if (stack && event && entry.context->CanRewardLoginBonus(now) && event->IsOpen(now) &&
@@ -142,7 +144,7 @@ engine::Task LobbyWorld::CheckLoginBonus() {
     while (bWaitForRunningEvent) co_await engine::NextFrame();
     if (bGainLoginBonusReward) {
         Play("SOUND_LOBBY", "Coin_Get");
-        if (_services.showMailBoxTrail) _services.showMailBoxTrail(0.0f, kMailBoxTrailSeconds);
+        if (_services && _services->showMailBoxTrail) _services->showMailBoxTrail(0.0f, kMailBoxTrailSeconds);
         auto wait = engine::WaitForSeconds(kRewardPauseSeconds);
         co_await wait;
     }
@@ -154,7 +156,7 @@ void LobbyWorld::OnLoginBonusClosed(const PopupHandle& handle) {
     bWaitForRunningEvent = false;
     const auto* result = dynamic_cast<const ILoginBonusResult*>(handle.Popup.Get());
     bGainLoginBonusReward = result && result->RewardSucceeded();
-    if (GlobalNotificationBadge* badges = _services.notificationBadge)
+    if (GlobalNotificationBadge* badges = _services ? _services->notificationBadge : nullptr)
         badges->Refresh(std::vector<proto::NotificationType>{proto::NOTIFICATION_TYPE_MISSION,
                                                              proto::NOTIFICATION_TYPE_MAILBOX});
 }
@@ -181,7 +183,7 @@ void LobbyWorld::ShowMailBoxTrailOnBar(float waitTime, float animTime) {
 // ---- Promotion notices ----
 
 bool LobbyWorld::CanOpenDrestleNotices() const {
-    const GlobalDrestle* drestle = _services.drestle;
+    const GlobalDrestle* drestle = _services ? _services->drestle : nullptr;
     if (!drestle || !drestle->Initilized()) return false;
     const std::int32_t highest = HighestMainIndex();
     if (highest <= kNoticeMinMainIndex) return false;
@@ -201,12 +203,12 @@ engine::Task LobbyWorld::OnShowDrestleNotices() {
         co_return;
     }
     co_await WaitForEmptyPopupStack();
-    if (_services.showIndicator) _services.showIndicator(INDICATOR_TYPE::MINI);
+    if (_services) _services->indicator.Show(INDICATOR_TYPE::MINI);
     bOpendImportantNotice = false;
 
     // The notice store outlives the lobby (an app-root store); its answers
     // after the lobby is gone find no world and do nothing.
-    GlobalDrestle* drestle = _services.drestle;
+    GlobalDrestle* drestle = _services ? _services->drestle : nullptr;
     const engine::Ref<LobbyWorld> self(this);
     auto endWait = [self](DrestleResult result) {
         LobbyWorld* world = self.Get();
@@ -235,7 +237,7 @@ engine::Task LobbyWorld::OnShowDrestleNotices() {
     });
 
     while (bWaitForRunningEvent) co_await engine::NextFrame();
-    if (_services.hideIndicator) _services.hideIndicator();
+    if (_services) _services->indicator.Hide();
     isOpenedDrestleNotice = true;
 }
 
@@ -246,7 +248,8 @@ bool LobbyWorld::IsBonusStageOfferDue(std::optional<ServerTime> now) const {
     if (!now) return false;
     const std::string stored = AdvancedPlayerPrefs::GetString(PrefKeys::SAVED_LAST_BONUS_STAGE_DATE);
     if (stored.empty()) return true;
-    const std::optional<ServerTime> next = _services.targetResetTime ? _services.targetResetTime(*now) : std::nullopt;
+    const std::optional<ServerTime> next =
+        _services && _services->targetResetTime ? _services->targetResetTime(*now) : std::nullopt;
     if (!next) return false;
     // The latest reset at or before now, one day before the next one; a
     // stale next moment (already passed) is walked forward.
@@ -266,22 +269,22 @@ engine::Task LobbyWorld::CoCheckBonusStageReadyPopup() {
     co_await WaitForEmptyPopupStack();
 
     if (!bCachedisFirstEnterWorldmapAfterLogin) co_return;
-    const GlobalMaster* master = _services.master;
+    const GlobalMaster* master = _services ? _services->master : nullptr;
     if (!master || !master->MasterData().has_systembasedata()) co_return;
     if (HighestMainIndex() < master->MasterData().systembasedata().bonusstageminlevel()) co_return;
-    if (!_services.bonusStage || _services.bonusStage->StageInfo().BonusStageStatus() != BonusStageSatus::Free)
+    if (!_services->bonusStage || _services->bonusStage->StageInfo().BonusStageStatus() != BonusStageSatus::Free)
         co_return;
-    const std::optional<ServerTime> now = _services.serverClock ? _services.serverClock() : std::nullopt;
+    const std::optional<ServerTime> now = _services ? _services->clock.ServerNow() : std::nullopt;
     if (!IsBonusStageOfferDue(now)) co_return;
     AdvancedPlayerPrefs::SetString(PrefKeys::SAVED_LAST_BONUS_STAGE_DATE, TimeHelper::UtcDateText(*now));
 
-    if (_services.showPopupBlocker) _services.showPopupBlocker(true);
+    if (_services && _services->showPopupBlocker) _services->showPopupBlocker(true);
     const std::shared_ptr<const MapInfo> map = master->GetMapInfo(GlobalBonusStage::BonusStageInfo::MapId());
     PopupManager* stack = PopupManager::Inst();
     if (!map || !stack) {
         // The blocker lies above the error box: it goes first, or the box
         // could never be closed.
-        if (_services.showPopupBlocker) _services.showPopupBlocker(false);
+        if (_services && _services->showPopupBlocker) _services->showPopupBlocker(false);
         ShowPopupBonusStageNotfound();
         co_return;
     }
@@ -289,7 +292,7 @@ engine::Task LobbyWorld::CoCheckBonusStageReadyPopup() {
                 POPUP_DEPTH::DEFAULT);
     auto opened = stack->WaitForOpenPopup<PopupStageReady>();
     co_await opened;
-    if (_services.showPopupBlocker) _services.showPopupBlocker(false);
+    if (_services && _services->showPopupBlocker) _services->showPopupBlocker(false);
 }
 
 void LobbyWorld::ShowPopupBonusStageNotfound() {
@@ -303,7 +306,7 @@ void LobbyWorld::ShowPopupBonusStageNotfound() {
 // ---- Refresh steps ----
 
 engine::Task LobbyWorld::CoRefreshBonusStageInfo() {
-    GlobalBonusStage* store = _services.bonusStage;
+    GlobalBonusStage* store = _services ? _services->bonusStage : nullptr;
     if (!store) co_return;
     // The store may answer before the call returns.
     auto answered = std::make_shared<bool>(false);
@@ -312,16 +315,16 @@ engine::Task LobbyWorld::CoRefreshBonusStageInfo() {
 }
 
 engine::Task LobbyWorld::CoRefreshNotificationBadgeCsInquiry() {
-    if (_services.notificationBadge) _services.notificationBadge->RefreshMailbox_Inqury();
+    if (_services && _services->notificationBadge) _services->notificationBadge->RefreshMailbox_Inqury();
     co_await engine::NextFrame();
 }
 
 // ---- Background re-check ----
 
 void LobbyWorld::WatchBackgroundRecheck() {
-    if (_services.isReloggedIn) {
-        _services.isReloggedIn
-            ->Subscribe([this](const bool& value) {
+    if (_services) {
+        _services->relogin
+            .Subscribe([this](bool value) {
                 if (_lastRelogin == value) return;
                 _lastRelogin = value;
                 if (value) OnRelogin();
@@ -354,11 +357,11 @@ void LobbyWorld::StartBackgroundLoginBonusCheck() {
 }
 
 engine::Task LobbyWorld::CoCheckBackgroundLoginBonus() {
-    while (_services.isServerLoggedIn && !_services.isServerLoggedIn()) {
+    while (_services && _services->isServerLoggedIn && !_services->isServerLoggedIn()) {
         auto wait = engine::WaitForSeconds(kConnectionPollSeconds);
         co_await wait;
     }
-    while (_services.isNetworkAvailable && !_services.isNetworkAvailable()) {
+    while (_services && _services->isNetworkAvailable && !_services->isNetworkAvailable()) {
         auto wait = engine::WaitForSeconds(kConnectionPollSeconds);
         co_await wait;
     }

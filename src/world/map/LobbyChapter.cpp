@@ -76,7 +76,7 @@ bool IsShown(const engine::GameObject* obj) { return obj != nullptr && obj->acti
 
 // ---- Helpers ---------------------------------------------------------------
 
-SingleGameInfo* LobbyChapter::Info() const { return world ? world->GetServices().singleGameInfo : nullptr; }
+SingleGameInfo* LobbyChapter::Info() const { return world ? world->InstalledSingleGameInfo() : nullptr; }
 
 LobbyWorldMap* LobbyChapter::Map() const { return world ? world->worldMap : nullptr; }
 
@@ -88,7 +88,9 @@ const std::vector<SingleGameInfo::StagePtr>* LobbyChapter::StageList() const {
 }
 
 void LobbyChapter::PlaySound(std::string_view key) const {
-    if (world && world->GetServices().playSound) world->GetServices().playSound("SOUND_LOBBY", key);
+    if (const LobbyWorld::Services* services = world ? world->GetServices() : nullptr) {
+        services->sounds.Effect("SOUND_LOBBY", key);
+    }
 }
 
 std::int32_t LobbyChapter::Draw(std::int32_t min, std::int32_t max) {
@@ -440,7 +442,7 @@ SingleGameInfo::StagePtr LobbyChapter::GetTwowayLastStage() const {
     const auto* list = StageList();
     if (list == nullptr) return nullptr;
     const LobbyWorldMap* map = Map();
-    const GlobalMaster* master = map ? map->GetServices().master : nullptr;
+    const GlobalMaster* master = map ? map->Master() : nullptr;
     for (const auto& s : *list) {
         if (!s || s->subIndex == 0 || !s->mapInfo) continue;
         if (!SingleGameInfo::ExistNextStage(*s->mapInfo)) return s;
@@ -471,7 +473,7 @@ engine::Task LobbyChapter::ForeachTwowayStageBase(std::function<void(LobbyStageB
         if (node) action(node);
         if (!s || !s->mapInfo || !SingleGameInfo::ExistNextStage(*s->mapInfo)) co_return;
         const LobbyWorldMap* map = Map();
-        const GlobalMaster* master = map ? map->GetServices().master : nullptr;
+        const GlobalMaster* master = map ? map->Master() : nullptr;
         const auto next = master ? master->GetMapInfo(s->mapInfo->nextId.front()) : nullptr;
         if (!next || next->mainIndex != s->mapInfo->mainIndex) co_return;
         info = Info();
@@ -1044,17 +1046,17 @@ engine::Task LobbyChapter::DramaGetAllCoin(CleaningType type) {
     }
     // The server granted these with the game result: nothing is sent.
     SingleGameInfo* info = Info();
-    if (info == nullptr || world == nullptr) co_return;
-    const LobbyWorld::Services& hooks = world->GetServices();
+    const LobbyWorld::Services* hooks = world ? world->GetServices() : nullptr;
+    if (info == nullptr || hooks == nullptr) co_return;
     const std::int32_t gain = info->chapterClearGainCoin;
-    if (hooks.addCoins) {
-        hooks.addCoins(gain, LobbyWorld::CoinDisplay::CountingUp);
+    if (hooks->addCoins) {
+        hooks->addCoins(gain, LobbyWorld::CoinDisplay::CountingUp);
     } else {
         engine::Debug::LogError("LobbyChapter: no addCoins hook; " + std::to_string(gain) +
                                 " chapter-clear coins are not shown");
     }
-    const std::int32_t balance = hooks.coins ? hooks.coins() : gain;
-    if (hooks.sendAnalytics) hooks.sendAnalytics(kMapCoinRewardReason, gain, balance);
+    const std::int32_t balance = hooks->player.Coins();
+    if (hooks->sendAnalytics) hooks->sendAnalytics(kMapCoinRewardReason, gain, balance);
     info->chapterClearGainCoin = 0;
     info->worldCoin = 0;
 }

@@ -16,7 +16,7 @@ engine::Task LobbyCharacter::OnStart(LobbyWorldMap* map) {
         selectButton->onClick
             .Subscribe([this] {
                 if (!chapter || !worldMap) return;
-                const SingleGameInfo* info = worldMap->GetServices().singleGameInfo;
+                const SingleGameInfo* info = worldMap->SingleInfo();
                 if (!info || !info->userStage) return;
                 if (LobbyStageBase* node = chapter->GetStageBase(info->userStage.get())) {
                     node->OnStageButtonClick(chapter->GetWorld());
@@ -39,7 +39,7 @@ void LobbyCharacter::Show(bool show) {
 bool LobbyCharacter::IsShow() const { return gameObject().activeSelf(); }
 
 void LobbyCharacter::SetStageAndPos(const SingleGameInfo::StageData* stageData) {
-    SingleGameInfo* info = worldMap ? worldMap->GetServices().singleGameInfo : nullptr;
+    SingleGameInfo* info = worldMap ? worldMap->SingleInfo() : nullptr;
     if (info) {
         // The table's shared entry of the same stage.
         info->userStage = stageData && stageData->mapInfo
@@ -51,7 +51,7 @@ void LobbyCharacter::SetStageAndPos(const SingleGameInfo::StageData* stageData) 
 }
 
 void LobbyCharacter::SetCharacterPos() {
-    const SingleGameInfo* info = worldMap ? worldMap->GetServices().singleGameInfo : nullptr;
+    const SingleGameInfo* info = worldMap ? worldMap->SingleInfo() : nullptr;
     const SingleGameInfo::StageData* current = info ? info->userStage.get() : nullptr;
     LobbyChapter::BaseData* base = nullptr;
     if (current && current->mapInfo) {
@@ -91,8 +91,8 @@ std::string_view LobbyCharacter::GetClip(AnimationType type) const {
 }
 
 void LobbyCharacter::RefreshCharacterImage() {
-    if (!profileIcon || !_services.playerThumbnail) return;
-    const std::string thumbnail = _services.playerThumbnail();
+    if (!profileIcon || !_services) return;
+    const std::string thumbnail = _services->player.Thumbnail();
     if (ProfileIcon::IsRemoteAddress(thumbnail) && !IsFetchableImageUrl(thumbnail)) {
         engine::Debug::LogWarning("lobby marker: picture refused, not an https address");
         return;
@@ -106,15 +106,15 @@ void LobbyCharacter::ResetPosition() {
 }
 
 engine::Task LobbyCharacter::WaitForThumbnailSpriteLoaded() {
-    const bool wasShown = _services.isIndicatorShown && _services.isIndicatorShown();
+    const bool wasShown = _services && _services->indicator.IsShown();
     bool shownHere = false;
     for (;;) {
-        if (!_services.isThumbnailLoaded || _services.isThumbnailLoaded()) {
-            if (shownHere && !wasShown && _services.hideIndicator) _services.hideIndicator();
+        if (!_services || !_services->isThumbnailLoaded || _services->isThumbnailLoaded()) {
+            if (shownHere && !wasShown && _services) _services->indicator.Hide();
             co_return;
         }
-        if (!shownHere && !(_services.isIndicatorShown && _services.isIndicatorShown()) && _services.showIndicator) {
-            _services.showIndicator();
+        if (!shownHere && !_services->indicator.IsShown()) {
+            _services->indicator.Show(INDICATOR_TYPE::MINI);
             shownHere = true;
         }
         co_await engine::NextFrame();

@@ -5,6 +5,7 @@
 // Threading: main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "engine/tasks/Task.h"
 #include "engine/ui/Button.h"
 #include "foundation/MonoBehaviourUI.h"
+#include "roles/BusyIndicator.h"
+#include "roles/PlayerData.h"
 
 namespace tavor {
 
@@ -28,16 +31,15 @@ class LobbyCharacter : public MonoBehaviourUI {
 public:
     enum class AnimationType : std::int32_t { Idle = 0, In = 1, Out1 = 2, Out2 = 3 };
 
-    // All optional.
+    // The hooks are optional.
     struct Services {
+        // Roles first; the hooks start empty. The small loading indicator,
+        // on while the thumbnails load.
+        BusyIndicator& indicator;
         // The player's thumbnail (a character code as text, or an address).
-        std::function<std::string()> playerThumbnail;
+        PlayerData& player;
         // Whether the "_Thumbnail" sprites are loaded.
-        std::function<bool()> isThumbnailLoaded;
-        // The small loading indicator.
-        std::function<bool()> isIndicatorShown;
-        std::function<void()> showIndicator;
-        std::function<void()> hideIndicator;
+        std::function<bool()> isThumbnailLoaded{};
     };
 
     LobbyWorldMap* worldMap = nullptr;
@@ -67,13 +69,13 @@ public:
     LobbyChapter* Chapter() const { return chapter; }
     void SetChapter(LobbyChapter* value) { chapter = value; }
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
 
 protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    Services _services;
+    std::optional<Services> _services;
 };
 
 }  // namespace tavor

@@ -59,7 +59,7 @@ void LobbyHiddenStageBase::OnStart(LobbyWorld* lobbyWorld, SingleGameInfo::Stage
         _subscribed = true;
         StageButton->onClick.Subscribe([this] { OnStageButtonClick(); }).AddTo(lifetime());
     }
-    const SingleGameInfo* info = world ? world->GetServices().singleGameInfo : nullptr;
+    const SingleGameInfo* info = world ? world->InstalledSingleGameInfo() : nullptr;
     characterCode = info ? info->GetClearRewardCharacter(stageData.get()) : proto::CHARACTER_CODE_NONE;
     SetState(initialState);
 }
@@ -122,7 +122,7 @@ void LobbyHiddenStageBase::OnStageButtonClick() {
         case State::Disabled: {
             if (StageButton) StageButton->interactable = false;
             if (_services) _services->sounds.Effect("SOUND_COMMON", "SFX_Button_Pay_Fail01");
-            const SingleGameInfo* info = world ? world->GetServices().singleGameInfo : nullptr;
+            const SingleGameInfo* info = world ? world->InstalledSingleGameInfo() : nullptr;
             const std::int32_t worldIndex = stageData->mapInfo->worldIndex;
             const std::int32_t stars = info ? info->GetStarCount(worldIndex, false) : 0;
             const std::int32_t maxStars = info ? info->GetMaxStarCount(worldIndex, false) : 0;

@@ -93,7 +93,7 @@ void LobbyStageBase::OnCopied(const engine::CopyMap& map) {
 }
 
 const SingleGameInfo* LobbyStageBase::Info() const {
-    return _world ? _world->GetServices().singleGameInfo : nullptr;
+    return _world ? _world->InstalledSingleGameInfo() : nullptr;
 }
 
 bool LobbyStageBase::IsCrossway() const {

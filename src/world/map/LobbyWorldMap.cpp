@@ -65,8 +65,8 @@ engine::Task LobbyWorldMap::OnStart(LobbyWorld* lobbyWorld) {
     lobbyCoinPool = Pool<LobbyCoin>::CreatePoolAsync(coinTemplate, objectPoolTr, kLobbyCoinPoolSize);
     friendIconPool = Pool<LobbyFriends>::CreatePoolAsync(friendIconTemplate, objectPoolTr, kFriendIconPoolSize);
 
-    if (_services.friendLinkChanged) {
-        _linkSubscription.value = _services.friendLinkChanged->SubscribeChanges([this](const bool& linked) {
+    if (_services && _services->friendLinkChanged) {
+        _linkSubscription.value = _services->friendLinkChanged->SubscribeChanges([this](const bool& linked) {
             if (!linked || !currentChapter) return;
             currentChapter->ReturnAllFriendIcon();
             GetFriendsStageList(currentChapter->ChapterNumber());
@@ -111,7 +111,8 @@ void LobbyWorldMap::OnCopied(const engine::CopyMap& map) {
 
 std::int32_t LobbyWorldMap::LastChapterNumber() const {
     if (_lastChapterOverride) return *_lastChapterOverride;
-    const auto& data = _services.master->MasterData();
+    if (!_services) return 0;
+    const auto& data = _services->master->MasterData();
     return data.has_drquillobasedata() ? data.drquillobasedata().game().lastchapternumber() : 0;
 }
 
@@ -142,12 +143,13 @@ LobbyChapter* LobbyWorldMap::GetChapter(std::int32_t chapter) const {
 }
 
 engine::Task LobbyWorldMap::CoLoadChapter(std::int32_t chapter, std::function<void(LoadedChapter)> callback) {
-    SingleGameInfo& info = *_services.singleGameInfo;
+    if (!_services) co_return;
+    SingleGameInfo& info = *_services->singleGameInfo;
     auto entry = info.chapterInfo.find(chapter);
     if (entry == info.chapterInfo.end()) co_return;
     std::int32_t worldIndex = entry->second.worldindex();
 
-    _services.master->CheckLastChapterNumber();
+    _services->master->CheckLastChapterNumber();
     const std::int32_t last = LastChapterNumber();
     auto lastEntry = info.chapterInfo.find(last);
     if (lastEntry != info.chapterInfo.end()) {
@@ -170,15 +172,15 @@ engine::Task LobbyWorldMap::CoLoadChapter(std::int32_t chapter, std::function<vo
     const std::string bundle = "worldmap.world" + std::to_string(worldIndex);
     const std::string asset = "chapter" + std::to_string(chapter);
 
-    const bool shownBefore = _services.isIndicatorShown && _services.isIndicatorShown();
-    if (!shownBefore && _services.showIndicator) _services.showIndicator();
+    const bool shownBefore = _services->indicator.IsShown();
+    if (!shownBefore) _services->indicator.Show(INDICATOR_TYPE::MINI);
     // The answer may come after the view is gone; it only fills this slot.
     auto answer = std::make_shared<std::optional<LoadedChapter>>();
-    _services.loadChapter(bundle, asset, [answer](LoadedChapter loaded) { *answer = std::move(loaded); });
+    _services->loadChapter(bundle, asset, [answer](LoadedChapter loaded) { *answer = std::move(loaded); });
     auto arrived = engine::WaitUntil([answer] { return answer->has_value(); });
     co_await arrived;
     callback(std::move(**answer));
-    if (!shownBefore && _services.hideIndicator) _services.hideIndicator();
+    if (!shownBefore && _services) _services->indicator.Hide();
 }
 
 void LobbyWorldMap::OnChapterTemplate(std::int32_t chapter, LoadedChapter loaded, bool& succeeded) {
@@ -194,7 +196,7 @@ void LobbyWorldMap::OnChapterTemplate(std::int32_t chapter, LoadedChapter loaded
     }
     LobbyChapter* made = BuildChapter(loaded.chapterTemplate, *layout, chapterParentTr);
     if (!made) return;
-    made->SetServices(_services.chapter);
+    if (_services) made->SetServices(_services->chapter);
     if (world) world->worldResources[chapter] = loaded.chapterTemplate;
     _chapterSetUps.value[chapter] = StartTask(CoOnGetChapter(made, chapter));
     succeeded = true;
@@ -229,7 +231,7 @@ engine::Task LobbyWorldMap::CoWaitChapterSetUp(std::int32_t number, std::shared_
     } else {
         engine::Debug::LogError("world map: chapter " + std::to_string(number) + " not set up after " +
                                 std::to_string(static_cast<int>(kChapterSetUpSeconds)) + " s");
-        if (_services.chapter.openErrorBox) _services.chapter.openErrorBox(kChapterSetUpFaultCode);
+        if (_services && _services->chapter.openErrorBox) _services->chapter.openErrorBox(kChapterSetUpFaultCode);
     }
     // Never shown, so a later visit loads it afresh.
     if (it->second != currentChapter) ReleaseChapter(number);
@@ -237,8 +239,8 @@ engine::Task LobbyWorldMap::CoWaitChapterSetUp(std::int32_t number, std::shared_
 
 void LobbyWorldMap::SetChapterData(std::int32_t chapter) {
     LobbyChapter* shown = GetChapter(chapter);
-    if (!shown) return;
-    SingleGameInfo& info = *_services.singleGameInfo;
+    if (!shown || !_services) return;
+    SingleGameInfo& info = *_services->singleGameInfo;
     if (character) {
         // Compared by identity: a released chapter's pointer is stale.
         const bool held = std::any_of(dicChapter.begin(), dicChapter.end(),
@@ -338,17 +340,18 @@ void LobbyWorldMap::ReleaseChapter(std::int32_t number) {
 }
 
 void LobbyWorldMap::MemCleanUnusedAssets() {
-    if (_services.memCleanUnusedAssets) _services.memCleanUnusedAssets();
+    if (_services && _services->memCleanUnusedAssets) _services->memCleanUnusedAssets();
 }
 
 // ---- Focus ----
 
 SingleGameInfo::StagePtr LobbyWorldMap::CheckUserStage() const {
-    const SingleGameInfo& info = *_services.singleGameInfo;
+    if (!_services) return nullptr;
+    const SingleGameInfo& info = *_services->singleGameInfo;
     const SingleGameInfo::StagePtr& highest = info.highestStage;
     if (!highest || !highest->mapInfo) return highest;
     std::shared_ptr<const MapInfo> next;
-    if (!highest->mapInfo->nextId.empty()) next = _services.master->GetMapInfo(highest->mapInfo->nextId.front());
+    if (!highest->mapInfo->nextId.empty()) next = _services->master->GetMapInfo(highest->mapInfo->nextId.front());
     if (!next || info.highestStageChanged || info.IsLastStageCleared()) return highest;
     SingleGameInfo::StagePtr nextStage = info.GetStageData(next->id);
     if (next->worldIndex == highest->mapInfo->worldIndex) return nextStage;
@@ -359,7 +362,8 @@ SingleGameInfo::StagePtr LobbyWorldMap::CheckUserStage() const {
 }
 
 engine::Task LobbyWorldMap::SetMyFocus() {
-    SingleGameInfo& info = *_services.singleGameInfo;
+    if (!_services) co_return;
+    SingleGameInfo& info = *_services->singleGameInfo;
     if (SingleGameInfo::StagePtr user = CheckUserStage()) info.userStage = user;
     std::shared_ptr<const MapInfo> lastPlayed = info.selectedMapInfo;
     if (lastPlayed && (lastPlayed->mapType == proto::GAME_MAP_TYPE_BONUS_STAGE ||
@@ -401,8 +405,8 @@ void LobbyWorldMap::SetEnableDrag(bool value) {
 }
 
 void LobbyWorldMap::RefreshMyPosButton() {
-    if (!currentChapter) return;
-    const SingleGameInfo& info = *_services.singleGameInfo;
+    if (!currentChapter || !_services) return;
+    const SingleGameInfo& info = *_services->singleGameInfo;
     const std::int32_t user =
         info.userStage && info.userStage->mapInfo ? info.userStage->mapInfo->chapterNumber : 1;
     bool show = false;
@@ -416,8 +420,8 @@ void LobbyWorldMap::RefreshMyPosButton() {
         show = vx > 1 || vx < 0;
         left = vx < 0;
     }
-    if (_services.showMyPosButton) {
-        _services.showMyPosButton(show, left);
+    if (_services && _services->showMyPosButton) {
+        _services->showMyPosButton(show, left);
     } else if (world) {
         world->ShowMyPosButton(show, left);
     }
@@ -502,12 +506,13 @@ void LobbyWorldMap::ReturnFriendIcon(LobbyFriends* icon) { ReturnTo(icon, object
 // ---- Friends ----
 
 void LobbyWorldMap::GetFriendsStageList(std::int32_t chapter) {
-    const SingleGameInfo& info = *_services.singleGameInfo;
+    if (!_services) return;
+    const SingleGameInfo& info = *_services->singleGameInfo;
     auto entry = info.chapterInfo.find(chapter);
-    if (entry == info.chapterInfo.end() || !_services.loadFriendsStageList) return;
+    if (entry == info.chapterInfo.end() || !_services->loadFriendsStageList) return;
     // The answer may come after the view is gone.
     engine::Ref<LobbyWorldMap> self(this);
-    _services.loadFriendsStageList(
+    _services->loadFriendsStageList(
         entry->second.worldindex(), [self, chapter](const Error& error, const std::vector<FriendStageInfo>* list) {
             LobbyWorldMap* map = self.Get();
             if (!map || error.Type() != proto::NONE || !map->gameObject().activeInHierarchy()) return;
@@ -518,11 +523,12 @@ void LobbyWorldMap::GetFriendsStageList(std::int32_t chapter) {
 
 std::optional<std::vector<LobbyChapter::FriendGroup>> LobbyWorldMap::CreateFriendStageData(
     std::int32_t chapter, const std::vector<FriendStageInfo>* list) const {
-    const SingleGameInfo& info = *_services.singleGameInfo;
+    if (!_services) return std::nullopt;
+    const SingleGameInfo& info = *_services->singleGameInfo;
     auto stages = info.chapterStage.find(chapter);
     if (!list || stages == info.chapterStage.end()) return std::nullopt;
-    const bool zinnet = _services.isZinnetLoggedIn && _services.isZinnetLoggedIn();
-    const bool facebook = _services.isFacebookLoggedIn && _services.isFacebookLoggedIn();
+    const bool zinnet = _services && _services->isZinnetLoggedIn && _services->isZinnetLoggedIn();
+    const bool facebook = _services && _services->isFacebookLoggedIn && _services->isFacebookLoggedIn();
     std::vector<LobbyChapter::FriendGroup> groups;
     for (const FriendStageInfo& f : *list) {
         if (f.friendship == FriendshipType::ZINNET && !zinnet) continue;
@@ -564,18 +570,18 @@ void LobbyWorldMap::BlockInput(bool value, bool force) {
 }
 
 void LobbyWorldMap::OpenLastChapterNotice() {
-    auto open = [box = _services.openMessageBox] {
+    auto open = [box = _services ? _services->openMessageBox : nullptr] {
         if (box) box("Scene_Lobby", "World_Wait_Title", "World_Wait_Msg1");
     };
-    if (_services.updateChapterDataIfAvailable) {
-        _services.updateChapterDataIfAvailable(open);
+    if (_services && _services->updateChapterDataIfAvailable) {
+        _services->updateChapterDataIfAvailable(open);
     } else {
         open();
     }
 }
 
 void LobbyWorldMap::PlayWorldBGM(bool /*playFromBeginning*/) {
-    if (_services.playLobbyBgm) _services.playLobbyBgm();
+    if (_services) _services->sounds.Play(SOUND_LOBBY::BGM, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
 }
 
 void LobbyWorldMap::Update() {

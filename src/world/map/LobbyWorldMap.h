@@ -29,7 +29,10 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "foundation/containers/Pool.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "social/friends/FriendsManager.h"
 #include "world/map/LobbyChapter.h"
 #include "world/map/LobbyCoin.h"
@@ -87,6 +90,10 @@ public:
     };
 
     struct Services {
+        // Roles first; the hooks start empty. The lobby music; the small
+        // loading indicator while a chapter loads (unless one is up already).
+        Sounds& sounds;
+        BusyIndicator& indicator;
         // The master data: worlds, chapters and their last chapter.
         const GlobalMaster* master = nullptr;
         SingleGameInfo* singleGameInfo = nullptr;
@@ -94,40 +101,34 @@ public:
         // template when the load failed.
         std::function<void(std::string_view bundle, std::string_view asset,
                            std::function<void(LoadedChapter)> onLoaded)>
-            loadChapter;
-        std::function<void()> showIndicator;
-        std::function<void()> hideIndicator;
+            loadChapter{};
         // Message box by message file name and labels ("Scene_Lobby").
         std::function<void(std::string_view file, std::string_view titleLabel, std::string_view messageLabel)>
-            openMessageBox;
-        // `SOUND_LOBBY` BGM, looping.
-        std::function<void()> playLobbyBgm;
+            openMessageBox{};
         // Without it the tutorial counts as not cleared.
-        std::function<bool(std::int32_t tutorialId)> isTutorialCleared;
-        // Whether the global loading indicator is up already.
-        std::function<bool()> isIndicatorShown;
+        std::function<bool(std::int32_t tutorialId)> isTutorialCleared{};
         // Frees the assets no longer referenced.
-        std::function<void()> memCleanUnusedAssets;
+        std::function<void()> memCleanUnusedAssets{};
         // Runs `action`, unless newer chapter content is on the server (then
         // it asks the player to restart instead). Without it the action runs.
-        std::function<void(std::function<void()> action)> updateChapterDataIfAvailable;
+        std::function<void(std::function<void()> action)> updateChapterDataIfAvailable{};
         // The popup stack's input blocker.
-        std::function<void()> showInputBlocker;
-        std::function<void()> hideInputBlocker;
+        std::function<void()> showInputBlocker{};
+        std::function<void()> hideInputBlocker{};
         // The my-position button.
         // optional: unset, the lobby world shows it through its side menu, which is the running client's button.
-        std::function<void(bool show, bool isLeft)> showMyPosButton;
+        std::function<void(bool show, bool isLeft)> showMyPosButton{};
         // The friends' stages in a world, asked through the friends front
         // (which sends the social accounts' include flags).
         std::function<void(std::int32_t worldIndex, social::FriendsManager::FriendsStageResult onReply)>
-            loadFriendsStageList;
+            loadFriendsStageList{};
         // The friend store's link-change signal.
         engine::ReactiveProperty<bool>* friendLinkChanged = nullptr;
-        std::function<bool()> isZinnetLoggedIn;
-        std::function<bool()> isFacebookLoggedIn;
+        std::function<bool()> isZinnetLoggedIn{};
+        std::function<bool()> isFacebookLoggedIn{};
 
         // The hooks of every chapter the view makes.
-        LobbyChapter::Services chapter;
+        LobbyChapter::Services chapter{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("master", master).Need("singleGameInfo", singleGameInfo).Need("loadChapter", loadChapter);
@@ -167,10 +168,14 @@ public:
     engine::TweenPosition* tweener = nullptr;
     LobbyWorldMapDragging* dragging = nullptr;
 
-    void SetServices(Services services) { _services = std::move(services); }
-    const Services& GetServices() const { return _services; }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
+    // The services' master data and progress record; null before they are installed.
+    const GlobalMaster* Master() const { return _services ? _services->master : nullptr; }
+    SingleGameInfo* SingleInfo() const { return _services ? _services->singleGameInfo : nullptr; }
     std::string HookOwnerName() const override { return "LobbyWorldMap"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     engine::Task OnStart(LobbyWorld* lobbyWorld);
     engine::Task SetMyFocus();
@@ -243,7 +248,7 @@ private:
     void MemCleanUnusedAssets();
     void SetMapWidth(float width);
 
-    Services _services;
+    std::optional<Services> _services;
     // Set when the master's last chapter has no chapter entry.
     std::optional<std::int32_t> _lastChapterOverride;
     FreshOnCopy<engine::Subscription> _linkSubscription;

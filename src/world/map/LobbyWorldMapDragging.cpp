@@ -104,23 +104,23 @@ engine::Task LobbyWorldMapDragging::EventNextChapter(int direction, bool refresh
                                                      bool forceCloseInputBlocker) {
     LobbyWorldMap* map = worldMap;
     LobbyChapter* previous = map ? map->CurrentChapter() : nullptr;
-    if (!previous || (direction != 1 && direction != -1)) co_return;
-    const LobbyWorldMap::Services& services = map->GetServices();
+    const LobbyWorldMap::Services* services = map ? map->GetServices() : nullptr;
+    if (!previous || !services || (direction != 1 && direction != -1)) co_return;
     const std::int32_t old = previous->ChapterNumber();
     const std::int32_t target = old + direction;
     if (direction == -1) {
         if (target < 1) co_return;
     } else {
-        if (services.master->CheckLastChapterNumber() && map->LastChapterNumber() < target) {
+        if (services->master->CheckLastChapterNumber() && map->LastChapterNumber() < target) {
             map->OpenLastChapterNotice();
             co_return;
         }
-        const bool tutorialCleared = services.isTutorialCleared && services.isTutorialCleared(kNextChapterTutorial);
+        const bool tutorialCleared = services->isTutorialCleared && services->isTutorialCleared(kNextChapterTutorial);
         if (target > 2 && !tutorialCleared) co_return;
     }
 
     map->BlockInput(true, false);
-    if (services.showInputBlocker) services.showInputBlocker();
+    if (services->showInputBlocker) services->showInputBlocker();
     bLoadingChapter = true;
     softDragValue = 0;
 
@@ -149,7 +149,7 @@ engine::Task LobbyWorldMapDragging::EventNextChapter(int direction, bool refresh
 
     bLoadingChapter = false;
     map->BlockInput(false, forceCloseInputBlocker);
-    if (services.hideInputBlocker) services.hideInputBlocker();
+    if (services->hideInputBlocker) services->hideInputBlocker();
     if (refreshMyPosButton) map->RefreshMyPosButton();
 }
 

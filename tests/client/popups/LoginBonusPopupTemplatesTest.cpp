@@ -17,6 +17,8 @@
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "popups/loginbonus/PopupLoginBonus.h"
+#include "roles/Clock.h"
+#include "roles/Connection.h"
 #include "support/FakeGameServer.h"
 #include "ui/popup/PopupHooks.h"
 #include "ui/popup/PopupManager.h"
@@ -63,12 +65,12 @@ protected:
 
     PopupLoginBonus::Services Services() {
         // The templates are under test here, not the sounds or the indicator.
-        PopupLoginBonus::Services s{.indicator = NoBusyIndicator(), .skin = {.sounds = NoSounds()}};
+        PopupLoginBonus::Services s{
+            .indicator = NoBusyIndicator(), .connection = connection, .skin = {.sounds = NoSounds(), .clock = clock}};
         s.loginBonusContext = [this] { return &context; };
         s.eventOf = [this](std::int32_t id) -> const PuxEvent* { return event && event->EventId == id ? event.get() : nullptr; };
         s.server = &server;
-        s.isConnected = [] { return true; };
-        s.serverClock = [] { return std::optional<ServerTime>(ServerTimeFromEpochMilliseconds(3600000)); };
+
         s.refreshMailboxBadge = [this] { ++mailbox; };
         return s;
     }
@@ -90,6 +92,8 @@ protected:
     std::unique_ptr<PuxEvent> event;
     PuxEventLoginBonusContext context;
     int mailbox = 0;
+    RecordingConnection connection;
+    RecordingClock clock{ServerTimeFromEpochMilliseconds(3600000)};
 };
 
 TEST_F(LoginBonusPopupTemplatesTest, TheSkinIsABuiltInAssetListedInTheDownloadablePopupTable) {

@@ -21,18 +21,16 @@ protected:
     void SetUp() override {
         PopupFixture::SetUp();
         info = std::make_unique<GlobalMyInfo>(master, GlobalMyInfo::Services{});
-        ScoutViewServices s;
+        ScoutViewServices s{.sounds = NoSounds(), .texts = NoTexts()};
         s.myInfo = [this] { return info.get(); };
         s.master = [this] { return &master; };
-        s.text = [](MS_FILE_TYPE, std::string_view label) { return std::string(label); };
-        s.richText = [](MS_FILE_TYPE, std::string_view label, int) { return std::string(label); };
         s.languageCode = [] { return std::string("en-US"); };
         s.scoutIdle = [this] { idle = true; };
         ScoutViewServices::Set(std::move(s));
         RegisterScoutViewTemplates(engine().resources());
     }
     void TearDown() override {
-        ScoutViewServices::Set({});
+        ScoutViewServices::Clear();
         info.reset();
         PopupFixture::TearDown();
     }

@@ -49,10 +49,9 @@ protected:
         }
         ASSERT_NE(StreamingAssetLoader::Inst(), nullptr);
         RegisterTutorialPopupTemplates(engine().resources(), [this] {
-            PopupTutorial::Services s;
+            PopupTutorial::Services s{.sounds = sounds};
             s.worldId = [this] { return world; };
             s.bonusStageTipKey = [this] { return bonusKey; };
-            s.playClick = [this] { ++clicks; };
             return s;
         });
     }
@@ -81,7 +80,12 @@ protected:
     platform::TemporaryDataRoot root{"tavor-tips"};
     std::string world;
     std::optional<std::string> bonusKey;
-    int clicks = 0;
+    RecordingSounds sounds;
+    // The tip's clicks, each checked to be the common click.
+    int Clicks() const {
+        for (const RecordingSounds::Played& p : sounds.played) EXPECT_EQ(p.key, "SOUND_COMMON.Click_1");
+        return static_cast<int>(sounds.played.size());
+    }
 };
 
 TEST_F(TutorialPopupTemplatesTest, ThreePagesTurnWithinTheirBoundsAndAMissingPictureKeepsThePage) {
@@ -103,14 +107,14 @@ TEST_F(TutorialPopupTemplatesTest, ThreePagesTurnWithinTheirBoundsAndAMissingPic
     tip->OnClickLeft();
     Frame(3);
     EXPECT_EQ(tip->ViewIndex(), 1);
-    EXPECT_EQ(clicks, 0) << "left on the first page does nothing";
+    EXPECT_EQ(Clicks(), 0) << "left on the first page does nothing";
 
     // Page 2 has no picture anywhere: page 1 stays until the page is turned.
     tip->OnClickRight();
     Frame(5);
     EXPECT_EQ(tip->ViewIndex(), 1);
     EXPECT_EQ(tip->messageText->text, "page 1");
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Clicks(), 1);
     // The second press asks for page 2 again: the index has not moved.
     tip->OnClickRight();
     Frame(5);
@@ -128,11 +132,11 @@ TEST_F(TutorialPopupTemplatesTest, ThreePagesTurnWithinTheirBoundsAndAMissingPic
     EXPECT_EQ(tip->ViewIndex(), 3);
     EXPECT_EQ(Dots(*tip), "ooO");
     EXPECT_FALSE(Shown(tip->nextButton.Get())) << "no next on the last page";
-    const int before = clicks;
+    const int before = Clicks();
     tip->OnClickRight();
     Frame(3);
     EXPECT_EQ(tip->ViewIndex(), 3);
-    EXPECT_EQ(clicks, before) << "right on the last page does nothing";
+    EXPECT_EQ(Clicks(), before) << "right on the last page does nothing";
 }
 
 TEST_F(TutorialPopupTemplatesTest, InAWorldTheWorldsTutorialBundleIsAskedFirst) {
@@ -167,7 +171,7 @@ TEST_F(TutorialPopupTemplatesTest, ATipWithoutTextsHasNoPagesAndTheBonusTipItsTi
     tip->OnClickRight();
     Frame(2);
     EXPECT_EQ(tip->ViewIndex(), 1);
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(Clicks(), 0);
 }
 
 TEST_F(TutorialPopupTemplatesTest, TheRetryPromptShowsTheInvalidNetworksButtonsAndCountsItsShowings) {
@@ -271,7 +275,7 @@ TEST_F(DemoReplayTest, FourDetailsTakeThreeTapsAndTheFourthClosesAndAReopeningRe
         ASSERT_TRUE(demo->DemoView()->tapButton->Click());
         EXPECT_EQ(demo->DemoView()->text->text, "demo " + std::to_string(page));
     }
-    EXPECT_EQ(clicks, 0) << "the demo's own sound service, not the tip's";
+    EXPECT_EQ(Clicks(), 0) << "the demo's own sound service, not the tip's";
     ASSERT_TRUE(demo->DemoView()->tapButton->Click());
     Frame(2);
     EXPECT_EQ(closed, POPUP_RESULT_ID::EXIT);

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "app/play/GlobalPlayInfo.h"
-#include "assets/sound/AudioClipTable.h"
 #include "client/PendingHooks.h"
 #include "client/SeamCheck.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "roles/Scenes.h"
+#include "roles/Sounds.h"
 #include "support/FakeGameServer.h"
 #include "versus/game/PuxmGameField.h"
 #include "versus/game/PuxmGameFinish.h"
@@ -41,10 +42,8 @@ protected:
         // As in the scene's build: the widgets wake once their doors are set.
         canvas = e.CreateObject("VersusCanvas");
         canvas->SetActive(false);
-        VersusBannerDoors d;
+        VersusBannerDoors d{.sounds = sounds, .scenes = scenes};
         d.playInfo = playInfo.get();
-        d.playSound = [this](SOUND_GAME_PUXM key) { Heard(key); };
-        d.playLobbySound = [this](SOUND_MAIN_PUXM key) { Heard(key); };
         d.reportIngamePlaying = [this] { ++reports; };
         d.stillCutPicture = [this](proto::CharacterCode code, std::function<void(const engine::Sprite&)> answer) {
             pictures.push_back(code);
@@ -52,7 +51,6 @@ protected:
         };
         d.leaveRoom = [this](std::function<void(int)>) { ++leaves; };
         d.showResult = [this] { ++results; };
-        d.goToLobby = [] {};
         banners = BuildVersusBanners(*canvas, std::move(d));
         canvas->SetActive(true);
         hud = std::make_unique<VersusBannerHud>(banners);
@@ -62,10 +60,6 @@ protected:
         playInfo.reset();
         engine::Engine::ResetForTests();
     }
-    template <class E>
-    void Heard(E key) {
-        sounds.push_back(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(key));
-    }
     void Seconds(double s) { engine::Engine::Instance().RunFrames(static_cast<int>(s / 0.02 + 0.5), 0.02); }
 
     test::FakeGameServer server;
@@ -74,7 +68,8 @@ protected:
     engine::GameObject* canvas = nullptr;
     VersusBanners banners;
     std::unique_ptr<VersusBannerHud> hud;
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
+    RecordingScenes scenes;
     std::vector<proto::CharacterCode> pictures;
     int reports = 0;
     int leaves = 0;
@@ -93,16 +88,16 @@ TEST_F(VersusBannerPartsTest, TheFieldsStartAndTheHudsBannerCallsReachTheWidgets
     int done = 0;
     banners.ShowStart(*field, [&] { ++done; });
     EXPECT_TRUE(banners.ready->goObj->activeSelf());
-    EXPECT_EQ(sounds, std::vector<std::string>{"SOUND_GAME_PUXM.Count_Go"});
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>{"SOUND_GAME_PUXM.Count_Go"});
     Seconds(1.1);
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(banners.ready->goObj->activeSelf());
     EXPECT_EQ(reports, 1);
 
-    sounds.clear();
+    sounds.played.clear();
     hud->ShowSubStillCut(proto::CHARACTER_CODE_SUB_01);
     EXPECT_EQ(pictures, std::vector<proto::CharacterCode>{proto::CHARACTER_CODE_SUB_01});
-    EXPECT_EQ(sounds, std::vector<std::string>{"SOUND_GAME_PUXM.Skill_Sub_CutIn"});
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>{"SOUND_GAME_PUXM.Skill_Sub_CutIn"});
 
     hud->ShowHurryUp();
     EXPECT_TRUE(banners.hurryUp->IsShown());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "client/scenes/GameSceneLinks.h"
 #include "client/scenes/VersusMiniMapParts.h"
 #include "engine/Engine.h"
+#include "roles/Sounds.h"
 #include "support/FakeGameServer.h"
 #include "support/StageMapBuilder.h"
 #include "versus/game/PuxmGameBoardMiniMap.h"
@@ -52,7 +54,7 @@ protected:
     }
 
     void Build(std::function<void()> activeSkill) {
-        VersusHudLinks links;
+        VersusHudLinks links{.sounds = sounds};
         links.canvas = canvas;
         links.field = field;
         links.miniMap = miniMap;
@@ -74,6 +76,7 @@ protected:
     PuxmGameBoardMiniMap* miniMap = nullptr;
     PuxmGameLauncher* launcher = nullptr;
     BoardRects rects;
+    RecordingSounds sounds;
     VersusHud built;
 };
 
@@ -107,6 +110,9 @@ TEST_F(VersusHudPartsTest, TheDoorsReachTheirWidgets) {
     miniMap->doors().reportLowestLine(2);
     EXPECT_EQ(w.enemyCondition->LineY(), 2);
     EXPECT_TRUE(w.enemyCondition->IsWarning());
+    const std::vector<std::string> heard = sounds.Keys();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "SOUND_GAME_PUXM.Win_Soon"), 1)
+        << "the HUD's sounds reach the marker";
     EXPECT_TRUE(miniMap->animPinch->gameObject().activeSelf());
 
     built.hud->RegenInfoInit();

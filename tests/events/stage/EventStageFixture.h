@@ -28,7 +28,10 @@
 #include "events/stage/PopupEventEventStage.h"
 #include "events/stage/PopupEventEventStageRoundRewardTooltip.h"
 #include "events/stage/PopupEventStageRoundReward.h"
+#include "roles/Analytics.h"
+#include "roles/Scenes.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "popups/stage/ready/PopupStageReady.h"
 #include "session/events/EventInfoRows.h"
 #include "session/events/PuxEventManager.h"
@@ -92,6 +95,18 @@ public:
 
     std::vector<std::pair<std::string, double>> effects;
     std::vector<std::string> bgms;
+};
+
+// A text as "<file>.<label>", a rich text with "@<font size>" after it.
+class SizedTexts final : public Texts {
+public:
+    using Texts::RichText;
+    std::string Text(MS_FILE_TYPE file, std::string_view label) const override {
+        return std::string(MsFileTypeName(file)) + "." + std::string(label);
+    }
+    std::string RichText(std::string_view fileName, std::string_view label, int fontSize) const override {
+        return std::string(fileName) + "." + std::string(label) + "@" + std::to_string(fontSize);
+    }
 };
 
 class EventStageFixture : public PopupFixture {
@@ -206,30 +221,33 @@ protected:
     std::vector<std::pair<std::optional<std::string>, double>> stageReadys;
     std::vector<std::vector<proto::UserBadgeData>> badgePopups;
     TimedStageSounds recordedSounds;
+    SizedTexts texts;
     std::vector<std::pair<std::string, double>>& sounds = recordedSounds.effects;
     std::vector<std::string>& bgms = recordedSounds.bgms;
     std::vector<std::string> loads;
-    std::vector<proto::UserLocationCode> locations;
+    RecordingPlayerData player;
+    std::vector<proto::UserLocationCode>& locations = player.locations;
     std::vector<std::int32_t> conditions;
     std::vector<std::int32_t> needConditions;
     std::vector<PuxEventRewardItem> applied;
     std::vector<proto::UserBadgeData> badgesAdded;
-    std::vector<std::pair<std::int32_t, std::int32_t>> roundRewardsTracked;
-    int locationRestores = 0;
-    int lobbyTrips = 0;
+    RecordingAnalytics analytics;
+    int& locationRestores = player.restores;
+    // In the lobby until a test leaves it.
+    RecordingScenes scenes{SCENE_TYPE::LobbyScene};
     int dramas = 0;
     bool inLobby = true;
     std::int32_t playedSub = 1;
     std::int32_t fullAbove = 1000;
     std::string user = "baas-1";
-    std::optional<ServerTime> now = ServerTimeFromEpochMilliseconds(kStart + 1000);
+    RecordingClock clock{ServerTimeFromEpochMilliseconds(kStart + 1000)};
     PuxEventManager registry{RegistryServices()};
     std::shared_ptr<EventStageServices> services;
 
 private:
     PuxEventManager::Services RegistryServices() {
         PuxEventManager::Services s;
-        s.serverClock = [this] { return now; };
+        s.serverClock = [this] { return clock.now; };
         s.unscaledTime = [] { return engine::Engine::Instance().time().unscaledTime(); };
         s.tasks = &engine::Engine::Instance().tasks();
         s.heartDueTime = [] { return std::int64_t{0}; };
@@ -237,15 +255,18 @@ private:
         return s;
     }
     EventStageServices Services() {
-        EventStageServices s{.sounds = recordedSounds};
-        s.text = [](std::string_view label) { return std::string(label); };
-        s.richText = [](std::string_view label, int size) { return std::string(label) + "@" + std::to_string(size); };
+        EventStageServices s{
+            .sounds = recordedSounds,
+            .texts = texts,
+            .scenes = scenes,
+            .player = player,
+            .clock = clock,
+            .analytics = analytics};
         s.remainTimeText = [](Ticks remain) {
             return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(remain).count()) + "s";
         };
         s.currentContext = [this] { return registry.GetEventContext<Ctx>(); };
         s.eventOf = [this](std::int32_t id) { return dynamic_cast<const PuxEventEventStage*>(registry.GetEvent(id)); };
-        s.serverClock = [this] { return now; };
         s.loadTemplate = [this](const std::string& asset, const std::string& bundle) {
             loads.push_back(asset);
             return Assets().LoadAssetAsync(AssetKind::Template, asset, bundle);
@@ -260,11 +281,7 @@ private:
             return map;
         };
         s.playedSubIndex = [this] { return playedSub; };
-        s.setLocation = [this](proto::UserLocationCode code) { locations.push_back(code); };
-        s.restorePrevLocation = [this] { ++locationRestores; };
         s.mainSceneIsLobby = [this] { return inLobby; };
-        s.sceneIsLobby = [this] { return inLobby; };
-        s.goToLobby = [this] { ++lobbyTrips; };
         s.setTutorialEventCondition = [this](std::int32_t c) { conditions.push_back(c); };
         s.prevTutorialEventCondition = [] { return 7; };
         s.setNeedConditionData = [this](std::int32_t kind, bool) { needConditions.push_back(kind); };
@@ -273,7 +290,6 @@ private:
         s.addBadge = [this](const proto::UserBadgeData& badge) { badgesAdded.push_back(badge); };
         s.playCoinAndDiamondGetDrama = [this] { ++dramas; };
         s.baasUserId = [this] { return user; };
-        s.trackRoundReward = [this](std::int32_t id, std::int32_t round) { roundRewardsTracked.emplace_back(id, round); };
         return s;
     }
 

@@ -122,6 +122,20 @@ TEST_F(MenuIconEventStageTest, TheFirstTapPerEventAndAccountTellsTheTutorialsAnd
     EXPECT_TRUE(AdvancedPlayerPrefs::GetBool("[EventStageFirstEnter] EventId: 4, BaaSUserId: baas-1"));
 }
 
+TEST_F(MenuIconEventStageTest, ThePopupClosedOverAnotherSceneLeavesTheLobbyMusicOff) {
+    Records({});
+    MenuIconEventStage* icon = MakeIcon();
+    icon->_menuButton->Click();
+    Frame(2);
+    PopupEventEventStage* popup = Active<PopupEventEventStage>();
+    ASSERT_NE(popup, nullptr);
+    FinishOpening();
+    scenes.current = SCENE_TYPE::BuddyPopup;
+    popup->Close(POPUP_RESULT_ID::OK);
+    Frame();
+    EXPECT_THAT(bgms, ElementsAre("SOUND_EVENT_STAGE.Event_Stage_BGM"));
+}
+
 TEST_F(MenuIconEventStageTest, WithoutAContextTheIconKeepsItsLayoutAndItsButtonDoesNothing) {
     proto::OnGoingEventSig none;
     registry.OnReceiveEventList(none);

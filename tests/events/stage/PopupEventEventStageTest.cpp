@@ -50,7 +50,7 @@ TEST_P(PopupEventEventStageLobbyTest, BackgroundCharacterAndPanelFollowTheComple
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(Panel(*popup, r).gameObject().activeSelf(), r == GetParam().panel) << r;
     const auto& slot = *popup->_roundInfos[0].Get();
     EXPECT_EQ(slot._roundNumTexts[0]->text, "1");
-    EXPECT_EQ(slot._roundDescTexts[0]->text, "EventStage_Mission_1@22");
+    EXPECT_EQ(slot._roundDescTexts[0]->text, "Popup_EventStage.EventStage_Mission_1@22");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,16 +98,16 @@ TEST_F(PopupEventEventStageTest, TheExitInTheStageSceneGoesBackToTheLobby) {
     FinishOpening();
     popup->exitButton->Click();
     Frame();
-    EXPECT_EQ(lobbyTrips, 1);
+    EXPECT_EQ(scenes.moves, std::vector<SCENE_TYPE>{SCENE_TYPE::LobbyScene});
     EXPECT_NE(Active<PopupEventEventStage>(), nullptr);
 }
 
 TEST_F(PopupEventEventStageTest, TheTimeLeftTicksAndItsEndShowsTheFinishMessageOnceTheOpeningIsOver) {
-    now = ServerTimeFromEpochMilliseconds(kStart + kDay - 1500);
+    clock.now = ServerTimeFromEpochMilliseconds(kStart + kDay - 1500);
     PopupEventEventStage* popup = OpenPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->_remainTime->text, "1s");
-    now = ServerTimeFromEpochMilliseconds(kStart + kDay + 500);
+    clock.now = ServerTimeFromEpochMilliseconds(kStart + kDay + 500);
     Frame(10);
     EXPECT_EQ(popup->_remainTime->text, "0s");
     EXPECT_FALSE(popup->IsTimerRunning());
@@ -135,7 +135,7 @@ TEST_F(PopupEventEventStageTest, AnEventAlreadyOverStartsNoTimerAndLeavesTheStag
     ASSERT_NE(box, nullptr);
     box->Close(POPUP_RESULT_ID::OK);
     Frame(2);
-    EXPECT_EQ(lobbyTrips, 1);
+    EXPECT_EQ(scenes.moves, std::vector<SCENE_TYPE>{SCENE_TYPE::LobbyScene});
 }
 
 // ---- After a played stage ----
@@ -237,14 +237,15 @@ TEST_F(PopupEventEventStageTest, CompletingRoundOneShowsRewardsAndBadgesAndOpens
     for (int i = 0; i < 40 && !Active<PopupEventStageRoundReward>(); ++i) Frame();
     PopupEventStageRoundReward* reward = Active<PopupEventStageRoundReward>();
     ASSERT_NE(reward, nullptr);
-    EXPECT_EQ(reward->_description->text, "EventStage_Clear_Desc_1");
+    EXPECT_EQ(reward->_description->text, "Popup_EventStage.EventStage_Clear_Desc_1");
     // The reward popup takes taps: no blocker share is held under it.
     EXPECT_FALSE(stack->IsBlocking());
     EXPECT_TRUE(popup->IsBlocking());
     EXPECT_TRUE(Shown(reward->_virus));
     EXPECT_EQ(reward->_rewards[1].amount->text, "x1");
     EXPECT_FALSE(reward->_rewards[2].root->activeSelf());
-    EXPECT_THAT(roundRewardsTracked, ElementsAre(std::pair(kEventId, 1)));
+    const std::string roundReward = "in-game 0 2 " + std::to_string(kEventId) + " 1";
+    EXPECT_EQ(analytics.events, std::vector<std::string>{roundReward});
     EXPECT_TRUE(applied.empty());
     reward->Close(POPUP_RESULT_ID::OK);
     Frame(2);
@@ -258,6 +259,8 @@ TEST_F(PopupEventEventStageTest, CompletingRoundOneShowsRewardsAndBadgesAndOpens
     Active<standin::PopupBadgeGainReward>()->Close(POPUP_RESULT_ID::OK);
     Frame(2);
     EXPECT_EQ(badgesAdded.size(), 1u);
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{roundReward, "flush", "flush"}))
+        << "the item's close and the badge's close each flush";
     EXPECT_EQ(dramas, 0);
     Frame(3);
     EXPECT_EQ(dramas, 1);
@@ -289,7 +292,7 @@ TEST_F(PopupEventEventStageTest, CompletingTheLastRoundShowsItsRewardsWithoutABa
     for (int i = 0; i < 40 && !Active<PopupEventStageRoundReward>(); ++i) Frame();
     PopupEventStageRoundReward* reward = Active<PopupEventStageRoundReward>();
     ASSERT_NE(reward, nullptr);
-    EXPECT_EQ(reward->_description->text, "EventStage_Clear_Desc_3");
+    EXPECT_EQ(reward->_description->text, "Popup_EventStage.EventStage_Clear_Desc_3");
     EXPECT_FALSE(Shown(reward->_virus));
     Frame(2);
     EXPECT_THAT(loads, Contains("Murbel_Result_3"));
@@ -325,7 +328,7 @@ TEST_F(PopupEventEventStageTest, AnEndedEventOpensNoNextStageAndClearsTheAsk) {
     PopupEventEventStage* popup = OpenPopup();
     ASSERT_NE(popup, nullptr);
     FinishOpening();
-    now = ServerTimeFromEpochMilliseconds(kStart + kDay + 10);
+    clock.now = ServerTimeFromEpochMilliseconds(kStart + kDay + 10);
     Ctx::IsGoToNextStage = true;
     ShowNextStage(*popup);
     Frame(20);

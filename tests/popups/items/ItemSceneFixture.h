@@ -21,6 +21,9 @@
 #include "popups/stage/items/ConfirmItemPurchaseArgs.h"
 #include "popups/stage/items/PopupActiveItemScene.h"
 #include "popups/stage/pause/StagePanelPopups.h"
+#include "roles/Connection.h"
+#include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "stage/board/PuxsGameBoard.h"
 #include "stage/items/GamePauseController.h"
 #include "ui/popup/TextFixture.h"
@@ -83,16 +86,13 @@ protected:
         field->gameBoard = engine::Ref<PuxGameBoard>(board);
 
         slot = engine().CreateObject("Slot")->AddComponent<PuxsGameActiveItemSlot>();
-        PuxsGameActiveItemSlot::Services ss;
+        PuxsGameActiveItemSlot::Services ss{.sounds = NoSounds(), .player = player};
         ss.playInfo = playInfo.get();
-        ss.coins = [this] { return myInfo->coins.Value(); };
-        ss.diamonds = [this] { return myInfo->diamonds.Value(); };
         ss.itemQuantity = [this](proto::ItemCode code) { return myInfo->GetItemQuantity(code); };
         ss.itemRecord = [this](std::int32_t) { return &row; };
         ss.activeItemIds = [this](const std::string&) { return std::optional<std::vector<std::int32_t>>{itemIds}; };
         ss.isMissionAllClear = [] { return false; };
         ss.itemIcon = [](proto::ItemCode) { return engine::Sprite(); };
-        ss.playSound = [](const std::string&) {};
         ss.openDiamondShop = [] {};
         ss.stack = stack;
         slot->SetServices(std::move(ss));
@@ -107,13 +107,10 @@ protected:
     }
 
     PopupActiveItemScene::Services SceneServices() {
-        PopupActiveItemScene::Services s;
+        PopupActiveItemScene::Services s{.sounds = sounds, .connection = connection, .texts = texts};
         s.playInfo = playInfo.get();
         s.myInfo = myInfo.get();
         s.server = &server;
-        s.isConnected = [this] { return connected; };
-        s.richText = [](MS_FILE_TYPE, const std::string& label, int) { return label; };
-        s.playSound = [this](const std::string& key) { sounds.push_back(key); };
         s.trackItemEvent = [this](const std::string& reason, proto::ItemCode, std::int32_t, std::int32_t,
                                   std::int32_t, proto::GameMapType) { analytics.push_back(reason); };
         s.stack = stack;
@@ -244,13 +241,15 @@ protected:
     PopupManager* stack = nullptr;
     GamePauseController* pause = nullptr;
     std::unique_ptr<GlobalMyInfo> myInfo;
+    StorePlayerData player{[this] { return myInfo.get(); }};
     PuxGameField* field = nullptr;
     PuxsGameActiveItemSlot* slot = nullptr;
     proto::InReadyGameItemBaseData row;
     std::vector<std::int32_t> itemIds;
     test::MapErrorTexts errorTexts;
-    bool connected = true;
-    std::vector<std::string> sounds;
+    RecordingConnection connection;
+    RecordingSounds sounds;
+    RecordingTexts texts;
     std::vector<std::string> analytics;
     std::size_t sentFrom = 0;
 };

@@ -28,7 +28,7 @@ TEST_F(ItemSceneTest, ABombOnTheLowerHalfOfAnUprightPillBreaksThatCellAndPlayRes
     EXPECT_EQ(playInfo->gameState.Value(), GameState::ActiveItem);
     EXPECT_EQ(Pauses(), std::vector<bool>{true});
     EXPECT_FALSE(scene->okButton->gameObject().activeSelf());
-    EXPECT_EQ(scene->textExplain->text, "OneBlockDel");
+    EXPECT_EQ(scene->textExplain->text, "Popup_StageReady.OneBlockDel");
 
     const BlockPtr pill = At(1, 2);
     ASSERT_TRUE(pill && pill->Type() == proto::BLOCK_TYPE_PILL_TWO);
@@ -48,7 +48,8 @@ TEST_F(ItemSceneTest, ABombOnTheLowerHalfOfAnUprightPillBreaksThatCellAndPlayRes
     EXPECT_EQ(playInfo->usedItemCounts[proto::ITEM_CODE_ONE_BLOCK_DEL], 1);
     EXPECT_EQ(slot->ItemCount(), 1);
     EXPECT_EQ(myInfo->GetItemQuantity(proto::ITEM_CODE_ONE_BLOCK_DEL), 1);
-    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SOUND_GAME_PUX.Active_Item_Bomb"), sounds.end());
+    const std::vector<std::string> keys = sounds.Keys();
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "SOUND_GAME_PUX.Active_Item_Bomb"), keys.end());
 }
 
 TEST_F(ItemSceneTest, UnbreakableOrSpentTargetsKeepTheBombWaiting) {
@@ -106,7 +107,8 @@ TEST_F(ItemSceneTest, CapsuleDeleteWithoutARestingPillOrSkillFullWithAFullGaugeC
     struct Case {
         proto::ItemCode code;
         const char* text;
-    } cases[] = {{proto::ITEM_CODE_CAPSULE_DEL, "CapsuleDel_Cannot"}, {proto::ITEM_CODE_SKILL_FULL, "SkillFull_Cannot"}};
+    } cases[] = {{proto::ITEM_CODE_CAPSULE_DEL, "Popup_StageReady.CapsuleDel_Cannot"},
+                   {proto::ITEM_CODE_SKILL_FULL, "Popup_StageReady.SkillFull_Cannot"}};
     ReadyStage(false);
     playInfo->User[0].characterInfo[0].maxSp.SetValue(10);
     playInfo->User[0].characterInfo[0].sp.SetValue(10);
@@ -149,7 +151,7 @@ TEST_F(ItemSceneTest, CapsuleDeleteWithAPlayedPillAtRestBreaksThePlayedPillsOnOk
     GiveSlot(proto::ITEM_CODE_CAPSULE_DEL, 1);
     PopupActiveItemScene* scene = OpenScene();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->textExplain->text, "CapsuleDel");
+    EXPECT_EQ(scene->textExplain->text, "Popup_StageReady.CapsuleDel");
     ASSERT_TRUE(scene->okButton->gameObject().activeSelf());
     scene->okButton->Click();
     ASSERT_TRUE(FramesUntil([&] { return !SentOf<proto::UseItemReq>().empty(); }, 1.0));
@@ -267,7 +269,7 @@ TEST_F(ItemSceneTest, AConnectionLostDuringTheUseShowsTheNetworkBoxWhoseOkCloses
     ASSERT_NE(OpenScene(), nullptr);
     Tap(Cell(2, 0));
     ASSERT_TRUE(FramesUntil([&] { return !SentOf<proto::UseItemReq>().empty(); }, 3.0));
-    connected = false;
+    connection.connected = false;
     ASSERT_TRUE(FramesUntil([&] { return stack->GetActivePopup<PopupMsgBox>() != nullptr; }, 1.0));
     EXPECT_EQ(stack->GetActivePopup<PopupMsgBox>()->messageText->text, "Lost");
     stack->Close("PopupMsgBox", POPUP_RESULT_ID::OK);

@@ -19,9 +19,11 @@
 #include "engine/ui/Text.h"
 #include "popups/loginbonus/PopupLoginBonus.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Connection.h"
 #include "roles/Sounds.h"
 #include "proto/rules/PuxEvent.h"
 #include "session/events/PuxEventContext.h"
+#include "support/EngineTimeClock.h"
 #include "support/FakeGameServer.h"
 #include "ui/popup/PopupFixture.h"
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
@@ -60,11 +62,7 @@ protected:
         PopupFixture::TearDown();
     }
 
-    std::optional<ServerTime> Now() const {
-        if (!clockSet) return std::nullopt;
-        return ServerTimeFromEpochMilliseconds(kStartMs) +
-               std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(engine().time().time()));
-    }
+    std::optional<ServerTime> Now() const { return clock.ServerNow(); }
 
     // An event of `days` days, each day one coin reward of 100 × day.
     void MakeEvent(int days, int maxStamps = -1, const std::string& skinName = "") {
@@ -89,17 +87,16 @@ protected:
     }
 
     PopupLoginBonus::Services Services() {
-        PopupLoginBonus::Services s{.indicator = indicator, .skin = {.sounds = sounds}};
+        PopupLoginBonus::Services s{
+            .indicator = indicator, .connection = connection, .skin = {.sounds = sounds, .clock = clock}};
         s.loginBonusContext = [this] { return withContext ? context.get() : nullptr; };
         s.eventOf = [this](std::int32_t id) -> const PuxEvent* {
             return event && event->EventId == id ? event.get() : nullptr;
         };
         s.server = &server;
-        s.isConnected = [this] { return connected; };
-        s.serverClock = [this] { return Now(); };
         s.refreshMailboxBadge = [this] { ++mailboxRefreshes; };
         s.skin.countResetBaseTime = [this] { return resetBase; };
-        s.skin.localUtcOffset = [this] { return offset; };
+
         s.skin.eulaRegion = [this] { return region; };
         s.skin.platformLanguage = [this] { return language; };
         s.stack = stack;
@@ -183,10 +180,10 @@ protected:
     engine::GameObject* skin = nullptr;
     std::shared_ptr<FakeTextService> texts;
     bool withContext = true;
-    bool connected = true;
-    bool clockSet = true;
+    RecordingConnection connection;
+    // The server clock runs with the engine clock from kStartMs.
+    EngineTimeClock clock{ServerTimeFromEpochMilliseconds(kStartMs)};
     std::optional<std::int32_t> resetBase = 0;
-    std::chrono::seconds offset{0};
     EulaRegionType region = EulaRegionType::General;
     std::string language = "ja-JP";
     int mailboxRefreshes = 0;

@@ -24,9 +24,7 @@ protected:
         BuildSkin(*object, type);
         object->SetActive(true);
         auto* pack = object->GetComponent<LoginBonusSkinPack>();
-        LoginBonusSkinPack::Services s = Services().skin;
-        s.serverClock = [this] { return Now(); };
-        pack->SetServices(std::move(s));
+        pack->SetServices(Services().skin);
         Frame();
         return pack;
     }
@@ -92,7 +90,7 @@ TEST_F(LoginBonusSkinPackTest, TheResetHourReadsOnATwelveHourClockOnlyForEnUsInA
         SCOPED_TRACE(std::to_string(c.localHour) + " " + c.lang);
         // The reset at 06:00 UTC, read 9 h east, shifted to the case's hour.
         resetBase = 6 * 3600 + (c.localHour - 15) * 3600;
-        offset = std::chrono::hours(9);
+        clock.offset = std::chrono::hours(9);
         region = c.region;
         language = c.lang;
         LoginBonusSkinPack* pack = MakeSkin(c.skin);
@@ -106,7 +104,7 @@ TEST_F(LoginBonusSkinPackTest, TheInformationTextCountsDownToTheNextStampAndShow
     texts->AddText(MS_LANG_TYPE::Max, "Popup_Login_Bonus/LoginBonus_Notice_Desc", "{0}:{1}:{2} reset {3}");
     texts->AddText(MS_LANG_TYPE::Max, "Popup_Login_Bonus/LoginBonus_Title", "Seven days");
     resetBase = 6 * 3600;
-    offset = std::chrono::hours(9);
+    clock.offset = std::chrono::hours(9);
     LoginBonusSkinPack* pack = MakeSkin();
     context->SetRemainTimeToNextInSec(3661 - 2, Now());
     pack->SetData(context.get(), event.get());
@@ -132,7 +130,7 @@ TEST_F(LoginBonusSkinPackTest, TheInformationTextCountsDownToTheNextStampAndShow
     Frame(5);
     pack->UpdateTimer();
     EXPECT_EQ(pack->informationText->text, "00:00:00 reset 15");
-    clockSet = false;
+    clock.synchronised = false;
     context->SetRemainTimeToNextInSec(600, Now());
     pack->UpdateTimer();
     EXPECT_EQ(pack->informationText->text, "00:00:00 reset 15");

@@ -97,7 +97,7 @@ TEST_F(PopupLoginBonusTest, TheNextStampDueWhileOpenIsClaimedByItself) {
 }
 
 TEST_F(PopupLoginBonusTest, WithoutConnectionNothingIsSentAndError9OverTheTutorialClosesThePopup) {
-    connected = false;
+    connection.connected = false;
     PopupLoginBonus* popup = Open();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(FramesUntil([&] { return ErrorBox() != nullptr; }, 1.0));
@@ -113,6 +113,14 @@ TEST_F(PopupLoginBonusTest, WithoutConnectionNothingIsSentAndError9OverTheTutori
     box->okButton->Click();
     ASSERT_TRUE(FramesUntil([&] { return Active<PopupLoginBonus>() == nullptr && closedWith.has_value(); }, 1.0));
     EXPECT_EQ(closedWith, POPUP_RESULT_ID::FORCE);
+}
+
+TEST_F(PopupLoginBonusTest, AnOpenSocketWithoutALoggedInUserSendsNothingEither) {
+    connection.loggedIn = false;
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return ErrorBox() != nullptr; }, 1.0));
+    EXPECT_EQ(Claims(), 0u);
+    EXPECT_EQ(ErrorBox()->errorCode(), proto::NETWORK_ERROR);
 }
 
 TEST_F(PopupLoginBonusTest, AFailedClaimShowsItsCodeFreesTheButtonsAndIsNotRepeatedWhileOpen) {

@@ -2,6 +2,7 @@
 // the analytics record of a received mail.
 #include <gtest/gtest.h>
 
+#include "popups/mail/FriendMailboxSlotView.h"
 #include "popups/mail/MailboxFixture.h"
 
 namespace tavor::test {
@@ -50,7 +51,7 @@ TEST_F(MailInfoTest, PreCheckBeforeReceiving) {
         {"coins", proto::ITEM_TYPE_COIN, 0, 99999, 5, 0, std::nullopt, EResult::None},
         {"a character", proto::ITEM_TYPE_CHARACTER, 3, 1, 5, 0, std::nullopt, EResult::Character},
     };
-    unscaledNow = 10.5;
+    clock.unscaled = 10.5;
     for (const Case& c : cases) {
         my->hearts.SetValue(c.hearts);
         my->remainingHeartUnlimitedTime.SetValue(c.unlimitedUntil);
@@ -89,7 +90,7 @@ TEST_F(MailInfoTest, TimeLeftAndExpiry) {
     EXPECT_FALSE(never->IsExpired());
     EXPECT_EQ(never->GetTimeLeftText(), "");
     // A text without a zone is the device's local time (an hour ahead here).
-    localOffset = 3600;
+    clock.offset = std::chrono::seconds(3600);
     const auto local = Make(MailOf(1, proto::MAIL_TYPE_ADMIN_REWARD, proto::ITEM_TYPE_COIN, 0, 1, "2026-03-02 05:30:00"));
     EXPECT_EQ(local->GetTimeLeftText(), "Popup_MailBox/RemainingMinutes:30");
 }
@@ -137,18 +138,26 @@ TEST_F(MailInfoTest, AnalyticsReasonsByMailType) {
     my->coins.SetValue(700);
     my->hearts.SetValue(8);
     for (const Case& c : cases) {
-        analytics.clear();
+        analytics.events.clear();
         Make(MailOf(1, c.type, proto::ITEM_TYPE_COIN, 0, 50))->SendUlmeter();
         Make(MailOf(2, c.type, proto::ITEM_TYPE_HEART, 0, 2))->SendUlmeter();
         Make(MailOf(3, c.type, proto::ITEM_TYPE_DIAMOND, 0, 9))->SendUlmeter();
         Make(MailOf(4, c.type, proto::ITEM_TYPE_GAME_ITEM, proto::ITEM_CODE_TIMEPLUS, 3))->SendUlmeter();
         Make(MailOf(5, c.type))->SendUlmeter();
         const std::string p = std::to_string(c.property);
-        EXPECT_EQ(analytics, (std::vector<std::string>{"property 1 " + p + " 50 700", "property 3 " + p + " 2 8",
-                                                       "diamonds " + p,
-                                                       "item " + std::to_string(c.item) + " 11003 3"}))
+        EXPECT_EQ(analytics.events,
+                  (std::vector<std::string>{"property 1 " + p + " 50 700", "property 3 " + p + " 2 8", "diamonds " + p,
+                                            "item " + std::to_string(c.item) + " 11003 3"}))
             << c.type;
     }
+}
+
+// A friend mail shows the mailbox's own indicator; a friend mail made
+// without the mailbox's services shows none.
+TEST_F(MailInfoTest, FriendMailsShowTheMailboxsIndicator) {
+    const auto friendServices = FriendMailServicesOf(SharedServices());
+    EXPECT_EQ(&friendServices->indicator, static_cast<const BusyIndicator*>(&indicator));
+    EXPECT_EQ(&FriendMailServicesOf(nullptr)->indicator, &NoBusyIndicator());
 }
 
 }  // namespace

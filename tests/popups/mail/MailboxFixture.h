@@ -21,8 +21,12 @@
 #include "assets/text/MsFileType.h"
 #include "engine/ui/Toggle.h"
 #include "popups/mail/PopupMailbox.h"
+#include "roles/Analytics.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Clock.h"
+#include "roles/Connection.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "support/FakeGameServer.h"
 #include "ui/popup/PopupFixture.h"
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
@@ -30,6 +34,18 @@
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 
 namespace tavor::test {
+
+// A text as "<file>/<label>:{0}".
+class PlaceholderTexts final : public Texts {
+public:
+    using Texts::RichText;
+    std::string Text(MS_FILE_TYPE file, std::string_view label) const override {
+        return RichText(MsFileTypeName(file), label, 0);
+    }
+    std::string RichText(std::string_view fileName, std::string_view label, int) const override {
+        return std::string(fileName) + "/" + std::string(label) + ":{0}";
+    }
+};
 
 // 2026-03-02 04:00 UTC.
 inline constexpr std::int64_t kMailNowMs = 1772424000000;
@@ -57,7 +73,8 @@ protected:
         PopupFixture::SetUp();
         RegisterMessageBoxTemplates(engine().resources());
         GlobalMyInfo::Services player;
-        player.unscaledTime = [this] { return unscaledNow; };
+        clock.unscaled = 10.0;
+        player.unscaledTime = [this] { return clock.unscaled; };
         my = std::make_unique<GlobalMyInfo>(master, player);
         my->OnAwake(nullptr);
         my->hearts.SetValue(5);
@@ -95,41 +112,25 @@ protected:
     }
 
     MailServices Services() {
-        MailServices s{.sounds = sounds, .indicator = indicator};
+        MailServices s{
+            .sounds = sounds,
+            .indicator = indicator,
+            .connection = connection,
+            .texts = texts,
+            .analytics = analytics,
+            .clock = clock};
         s.myInfo = my.get();
-        MailboxRequests::Services requests;
-        requests.serverClock = s.serverClock = [this] { return std::optional<ServerTime>(Now()); };
-        requests.unscaledTime = [this] { return unscaledNow; };
+        MailboxRequests::Services requests{.clock = clock};
         requests.maxHeart = [] { return 5; };
         s.mailbox = std::make_shared<MailboxRequests>(server, *my, std::move(requests));
-        s.unscaledTime = [this] { return unscaledNow; };
         s.heartUnlimitedStage = [this] { return unlimitedStage; };
         s.highestStageMainIndex = [this] { return highest; };
-        s.text = [](MS_FILE_TYPE file, std::string_view label) {
-            return std::string(MsFileTypeName(file)) + "/" + std::string(label) + ":{0}";
-        };
-        s.localUtcOffsetSeconds = [this] { return localOffset; };
-        s.watchRelogin = [this](std::function<void(bool)> onChange) {
-            return relogin.Subscribe([onChange](const bool& on) { onChange(on); });
-        };
+
         s.hasUnreadInquiry = [this] { return unreadInquiry; };
         s.setReadInquiry = [this] { calls.push_back("read inquiry"); };
         s.openInquiryPage = [this](std::int64_t, const std::string&) { calls.push_back("inquiry page"); };
         s.refreshAllBadges = [this] { calls.push_back("badges"); };
         s.characterArrived = [this] { calls.push_back("character arrived"); };
-        s.trackPropertyEvent = [this](std::int32_t type, std::int32_t reason, std::int32_t quantity,
-                                      std::int32_t balance, const std::string&) {
-            analytics.push_back("property " + std::to_string(type) + " " + std::to_string(reason) + " " +
-                                std::to_string(quantity) + " " + std::to_string(balance));
-        };
-        s.trackDiamondsEvent = [this](std::int32_t reason, const std::string&) {
-            analytics.push_back("diamonds " + std::to_string(reason));
-        };
-        s.trackItemEvent = [this](std::int32_t reason, std::int32_t item, std::int32_t quantity) {
-            analytics.push_back("item " + std::to_string(reason) + " " + std::to_string(item) + " " +
-                                std::to_string(quantity));
-        };
-        s.flushEvents = [this] { analytics.push_back("flush"); };
         s.stack = stack;
         return s;
     }
@@ -137,7 +138,7 @@ protected:
     static engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
         return engine::GameObject::Create(name, &parent.transform());
     }
-    ServerTime Now() const { return ServerTimeFromEpochMilliseconds(kMailNowMs + clockOffsetMs); }
+    ServerTime Now() const { return *clock.now; }
     // The expiry text `seconds` from now (UTC).
     std::string In(double seconds) const {
         const auto at = Now() + std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(seconds));
@@ -198,17 +199,18 @@ protected:
     GlobalMaster master{"/nonexistent/tavor-mailbox-test", [] { return std::optional<std::string>(); }};
     std::unique_ptr<GlobalMyInfo> my;
     FakeGameServer server;
-    engine::Subject<bool> relogin;
-    double unscaledNow = 10.0;
-    std::int64_t clockOffsetMs = 0;
-    std::int64_t localOffset = 0;
+    // The server clock, the unscaled seconds (10 at the start) and the
+    // device's offset from UTC.
+    RecordingClock clock{ServerTimeFromEpochMilliseconds(kMailNowMs)};
     std::optional<std::int32_t> unlimitedStage = 20;
     std::optional<std::int32_t> highest;
     bool unreadInquiry = false;
     std::vector<std::string> calls;
     RecordingSounds sounds;
     RecordingBusyIndicator indicator;
-    std::vector<std::string> analytics;
+    RecordingConnection connection;
+    PlaceholderTexts texts;
+    RecordingAnalytics analytics;
     std::optional<POPUP_RESULT_ID> closedWith;
 };
 

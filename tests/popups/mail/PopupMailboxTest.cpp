@@ -93,7 +93,7 @@ TEST_F(PopupMailboxTest, OnlyVisibleRowsGetViewsAndTheyShowTheirMail) {
     EXPECT_EQ(RowOf(*popup, 0), nullptr) << "scrolled out";
 
     // The ticker rewrites the expiry texts once a minute.
-    clockOffsetMs = (86400 + 10) * 1000;
+    clock.now = *clock.now + std::chrono::seconds(86400 + 10);
     GameMailBoxSlotView* last = RowOf(*popup, 11);
     ASSERT_NE(last, nullptr);
     Frame(601);
@@ -182,7 +182,7 @@ TEST_F(PopupMailboxTest, ReceivingAllTakesOnlyTheEligibleMailAndAppliesTheirItem
     EXPECT_EQ(my->GetItemQuantity(proto::ITEM_CODE_TIMEPLUS), 2);
     EXPECT_EQ(popup->mailboxIdList(), (std::vector<std::int64_t>{2, 3, 4, 5, 7, 8}));
     EXPECT_EQ(BoxText(), "Popup_MailBox/ReceivedAllRewards:{0}");
-    EXPECT_EQ(analytics, (std::vector<std::string>{"property 1 11 500 1234", "item 14 11003 2", "flush"}));
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{"property 1 11 500 1234", "item 14 11003 2", "flush"}));
 }
 
 TEST_F(PopupMailboxTest, ReceivingAllWithNothingProcessedShowsNoRewardsAndKeepsTheList) {
@@ -194,7 +194,7 @@ TEST_F(PopupMailboxTest, ReceivingAllWithNothingProcessedShowsNoRewardsAndKeepsT
     Answer(res);
     EXPECT_EQ(BoxText(), "Popup_MailBox/NoRewards:{0}");
     EXPECT_EQ(popup->mailboxIdList(), std::vector<std::int64_t>{1});
-    EXPECT_TRUE(analytics.empty());
+    EXPECT_TRUE(analytics.events.empty());
 }
 
 TEST_F(PopupMailboxTest, AGameItemReceivedAloneReplacesTheHeldQuantity) {
@@ -221,7 +221,7 @@ TEST_F(PopupMailboxTest, AGameItemReceivedAloneReplacesTheHeldQuantity) {
     EXPECT_EQ(my->coins.Value(), 1234);
     EXPECT_EQ(popup->mailboxIdList(), std::vector<std::int64_t>{7});
     EXPECT_EQ(BoxText(), "Popup_MailBox/GetReward:{0}");
-    EXPECT_EQ(analytics, (std::vector<std::string>{"item 14 11003 2", "flush"}));
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{"item 14 11003 2", "flush"}));
 }
 
 TEST_F(PopupMailboxTest, ServerErrorsShowTheirBoxAndKeepTheList) {
@@ -310,7 +310,7 @@ TEST_F(PopupMailboxTest, AReceivedCharacterMailLeavesTheListInEverySuccessCase) 
 TEST_F(PopupMailboxTest, AReLoginBeforeTheListAnswerShowsTheNetworkErrorAndClosesTheMailbox) {
     PopupMailbox* popup = Open();
     ASSERT_NE(popup, nullptr);
-    relogin.OnNext(true);
+    connection.relogin.SetValue(true);
     Frame();
     ASSERT_NE(Active<PopupMsgErrorBox>(), nullptr);
     EXPECT_EQ(Active<PopupMsgErrorBox>()->errorCode(), proto::NETWORK_ERROR);
@@ -323,7 +323,7 @@ TEST_F(PopupMailboxTest, AReLoginBeforeTheListAnswerShowsTheNetworkErrorAndClose
 TEST_F(PopupMailboxTest, AReLoginAfterTheAnswerChangesNothing) {
     PopupMailbox* popup = OpenWith({});
     ASSERT_NE(popup, nullptr);
-    relogin.OnNext(true);
+    connection.relogin.SetValue(true);
     Frame();
     EXPECT_EQ(Active<PopupMsgErrorBox>(), nullptr);
     EXPECT_NE(Active<PopupMailbox>(), nullptr);

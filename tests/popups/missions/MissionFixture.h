@@ -2,7 +2,7 @@
 // The popup stack over a fresh engine (frames of 0.1 s) with the message
 // boxes, a scripted game server, the player data and a missions popup whose
 // row template and services are the test's. The server clock runs with the
-// engine clock from 2024-01-01 00:00 UTC, plus `clockShift`.
+// engine clock from 2024-01-01 00:00 UTC, plus `clock.shiftSeconds`.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,8 +21,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "popups/missions/PopupMission.h"
+#include "roles/Analytics.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Connection.h"
+#include "roles/Scenes.h"
 #include "roles/Sounds.h"
+#include "support/EngineTimeClock.h"
 #include "support/FakeGameServer.h"
 #include "ui/popup/PopupFixture.h"
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
@@ -65,10 +69,7 @@ protected:
         my.reset();
     }
 
-    ServerTime Now() const {
-        return ServerTimeFromEpochMilliseconds(kStartMs) +
-               std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(engine().time().time() + clockShift));
-    }
+    ServerTime Now() const { return *clock.ServerNow(); }
     static std::string ClockText(ServerTime at) {
         const std::time_t seconds = static_cast<std::time_t>(
             std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count());
@@ -139,36 +140,25 @@ protected:
     }
 
     PopupMission::Services Services() {
-        PopupMission::Services s{.sounds = sounds, .indicator = indicator};
+        PopupMission::Services s{
+            .sounds = sounds,
+            .indicator = indicator,
+            .connection = connection,
+            .clock = clock,
+            .scenes = scenes,
+            .analytics = analytics};
         s.server = &server;
         s.myInfo = my.get();
-        s.serverClock = [this]() -> std::optional<ServerTime> { return Now(); };
+
         s.missionText = [](std::string_view label, bool english) {
             return std::string(english ? "en:" : "") + std::string(label) + " {0}";
         };
-        s.watchRelogin = [this](std::function<void(bool)> onChange) {
-            return relogin.SubscribeChanges([onChange](const bool& v) { onChange(v); });
-        };
-        s.goToScene = [this](SCENE_TYPE scene) { scenes.push_back(scene); };
         s.openShop = [this](ShopType page) { shops.push_back(page); };
         s.pressOption = [this] { ++options; };
         s.updateCharacterDataIfAvailable = [this](std::function<void()> then) {
             if (charactersAvailable) then();
         };
         s.refreshBadges = [this](const std::vector<proto::NotificationType>& kinds) { badges.push_back(kinds); };
-        s.trackAchievementEvent = [this](std::int32_t category, const std::string& name, std::int32_t result) {
-            analytics.push_back("achievement " + std::to_string(category) + " " + std::to_string(result) + " " + name);
-        };
-        s.trackPropertyEvent = [this](std::int32_t type, std::int32_t reason, std::int32_t quantity,
-                                      std::int32_t balance, const std::string& detail) {
-            analytics.push_back("property " + std::to_string(type) + " " + std::to_string(reason) + " " +
-                                std::to_string(quantity) + " " + std::to_string(balance) + " " + detail);
-        };
-        s.trackItemEvent = [this](std::int32_t reason, std::int32_t code, std::int32_t quantity) {
-            analytics.push_back("item " + std::to_string(reason) + " " + std::to_string(code) + " " +
-                                std::to_string(quantity));
-        };
-        s.flushEvents = [this] { analytics.push_back("flush"); };
         s.stack = stack;
         return s;
     }
@@ -240,16 +230,16 @@ protected:
     std::unique_ptr<GlobalMyInfo> my;
     FakeGameServer server;
     std::shared_ptr<FakeTextService> texts;
-    engine::ReactiveProperty<bool> relogin{false};
-    double clockShift = 0;
+    RecordingConnection connection;
+    EngineTimeClock clock{ServerTimeFromEpochMilliseconds(kStartMs)};
     bool charactersAvailable = true;
-    std::vector<SCENE_TYPE> scenes;
+    RecordingScenes scenes;
     std::vector<ShopType> shops;
     int options = 0;
     std::vector<std::vector<proto::NotificationType>> badges;
     RecordingBusyIndicator indicator;
     RecordingSounds sounds;
-    std::vector<std::string> analytics;
+    RecordingAnalytics analytics;
     std::optional<POPUP_RESULT_ID> closedWith;
 };
 

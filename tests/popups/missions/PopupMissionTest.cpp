@@ -89,7 +89,7 @@ TEST_F(PopupMissionTest, RowsShowTheirButtonsFramesAndTextsByProgressAndSpecialO
     EXPECT_FALSE(fourth->rewardIcon->imgIcon->enabled()) << "no rewardData: the icon stays empty";
 
     // No highest stage: no page views.
-    EXPECT_TRUE(analytics.empty());
+    EXPECT_TRUE(analytics.events.empty());
 }
 
 TEST_F(PopupMissionTest, OnlyTheVisibleRowsGetViews) {
@@ -131,7 +131,7 @@ TEST_F(PopupMissionTest, ALockedRowCountsDownAndOpensAtTheFirstTickAfterItsTime)
     EXPECT_NE(row->remainTimeText->text, second);
 
     // Close to the time: it opens at the first tick past it, never before.
-    clockShift = 90 * 60 - 3.5;
+    clock.shiftSeconds = 90 * 60 - 3.5;
     bool openedEarly = false;
     ASSERT_TRUE(FramesUntil(
         [&] {
@@ -157,8 +157,8 @@ TEST_F(PopupMissionTest, ReceivingAppliesTheWalletAndRewardShowsTheBoxAndTakesTh
     my->singleGameInfo.highestStage = stage;
     PopupMission* popup = OpenWith({Mission(1, 5, 5)});
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(analytics, (std::vector<std::string>{"achievement 0 2 en:Desc1 5", "flush"}));
-    analytics.clear();
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{"achievement 0 2 en:Desc1 5", "flush"}));
+    analytics.events.clear();
     NormalMissionSlotView* row = popup->RowOf(0);
     ASSERT_NE(row, nullptr);
     Frame(10);  // past the stack's back-key guard
@@ -191,7 +191,7 @@ TEST_F(PopupMissionTest, ReceivingAppliesTheWalletAndRewardShowsTheBoxAndTakesTh
     EXPECT_EQ(my->GetItemQuantity(proto::ITEM_CODE_SHELL), 3);
     EXPECT_EQ(my->diamonds.Value(), 0);
     // The row's own (coin) reward is what the record names.
-    EXPECT_EQ(analytics,
+    EXPECT_EQ(analytics.events,
               (std::vector<std::string>{"property 1 8 50 150 en:Desc11 4", "achievement 0 0 en:Desc11 4", "flush"}));
 
     Frame();
@@ -346,7 +346,7 @@ TEST_P(PopupMissionShortcutTest, TheGoButtonFollowsTheShortcut) {
         EXPECT_NE(stack->GetActivePopup(c.opens), nullptr) << c.opens;
     }
     switch (c.shortcut) {
-        case EMissionShortcut::Multi: EXPECT_EQ(scenes, std::vector<SCENE_TYPE>{SCENE_TYPE::PuxmMainScene}); break;
+        case EMissionShortcut::Multi: EXPECT_EQ(scenes.moves, std::vector<SCENE_TYPE>{SCENE_TYPE::PuxmMainScene}); break;
         case EMissionShortcut::Shop: EXPECT_EQ(shops, std::vector<ShopType>{ShopType::Diamond}); break;
         case EMissionShortcut::Settings: EXPECT_EQ(options, 1); break;
         case EMissionShortcut::Friends: {
@@ -363,7 +363,7 @@ TEST_P(PopupMissionShortcutTest, TheGoButtonFollowsTheShortcut) {
         default: break;
     }
     if (c.shortcut != EMissionShortcut::Multi) {
-        EXPECT_TRUE(scenes.empty());
+        EXPECT_TRUE(scenes.moves.empty());
     }
     if (c.shortcut != EMissionShortcut::Shop) {
         EXPECT_TRUE(shops.empty());
@@ -429,7 +429,7 @@ TEST_F(PopupMissionTest, AFailedListShowsItsErrorAndLeavesTheListEmpty) {
 TEST_F(PopupMissionTest, AReloginBeforeTheListArrivesShowsTheNetworkErrorWhoseCloseClosesThePopup) {
     PopupMission* popup = Open();
     ASSERT_NE(popup, nullptr);
-    relogin.SetValue(true);
+    connection.relogin.SetValue(true);
     Frame();
     ASSERT_NE(Active<PopupMsgErrorBox>(), nullptr);
     Frame(10);
@@ -440,14 +440,14 @@ TEST_F(PopupMissionTest, AReloginBeforeTheListArrivesShowsTheNetworkErrorWhoseCl
     EXPECT_NE(my->Location().Value(), proto::MISSION);
 
     // Once the list is in, a re-login changes nothing.
-    relogin.SetValue(false);
+    connection.relogin.SetValue(false);
     // The closed popup's list answer arrives late and is dropped.
     ASSERT_TRUE(server.AnswerNextWith(List({Mission(9, 0, 1)})));
     Frame(3);
     EXPECT_EQ(Active<PopupMsgErrorBox>(), nullptr);
     popup = OpenWith({Mission(1, 0, 1)});
     ASSERT_NE(popup, nullptr);
-    relogin.SetValue(true);
+    connection.relogin.SetValue(true);
     Frame();
     EXPECT_EQ(Active<PopupMsgErrorBox>(), nullptr);
 }

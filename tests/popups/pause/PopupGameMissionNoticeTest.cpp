@@ -8,6 +8,7 @@
 
 #include "app/play/GlobalPlayInfo.h"
 #include "popups/stage/pause/PopupGameMissionNotice.h"
+#include "roles/Texts.h"
 #include "stage/missions/PuxGameMissionBlock.h"
 #include "support/FakeGameServer.h"
 #include "support/StageMapBuilder.h"
@@ -31,9 +32,8 @@ protected:
                 notice->missionBlocks.push_back(
                     PuxGameMissionBlock::MakeWidget("Block" + std::to_string(i), &go->transform()));
             notice->singleMissionBlock = PuxGameMissionBlock::MakeWidget("Single", &go->transform());
-            PopupGameMissionNotice::Services s;
+            PopupGameMissionNotice::Services s{.texts = texts};
             s.playInfo = playInfo.get();
-            s.text = [](MS_FILE_TYPE, const std::string& label) { return "text " + label; };
             notice->SetServices(std::move(s));
             go->SetActive(true);
             return go;
@@ -68,6 +68,7 @@ protected:
 
     FakeGameServer server;
     std::unique_ptr<GlobalPlayInfo> playInfo;
+    RecordingTexts texts;
 };
 
 TEST_F(MissionNoticeTest, OneTargetUsesTheSingleViewOnly) {
@@ -82,7 +83,7 @@ TEST_F(MissionNoticeTest, OneTargetUsesTheSingleViewOnly) {
     ASSERT_TRUE(notice->singleMissionBlock->IsShown());
     EXPECT_EQ(notice->singleMissionBlock->missionType(), proto::MISSION_TYPE_ALL_VIRUS);
     EXPECT_EQ(notice->singleMissionBlock->missionCount(), 5);
-    EXPECT_EQ(notice->textMission->text, "text Mission_Virus");
+    EXPECT_EQ(notice->textMission->text, "Popup_StageReady.Mission_Virus");
 }
 
 TEST_F(MissionNoticeTest, SeveralTargetsFillTheViewsInOrderSkippingEmptyCoinAndBulbMissions) {
@@ -110,7 +111,7 @@ TEST_F(MissionNoticeTest, ATutorialStageAlwaysReadsTheVirusMissionAndTheBackKeyI
     playInfo->singleMissionInfo = "Break them all";
     PopupGameMissionNotice* notice = Show(b.Build());
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->textMission->text, "text Mission_Virus");
+    EXPECT_EQ(notice->textMission->text, "Popup_StageReady.Mission_Virus");
     Frame(12);  // past the stack's back-key guard
     EXPECT_TRUE(stack->OnBackButtonClicked());
     Frame();

@@ -10,6 +10,9 @@
 #include "popups/items/ItemSceneFixture.h"
 #include "popups/stage/pause/PopupConfirmQuitBonusStage.h"
 #include "popups/stage/pause/PopupPauseMenu.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Scenes.h"
+#include "roles/Sounds.h"
 #include "stage/field/PuxsGameField.h"
 #include "ui/util/GamePopupHelper.h"
 
@@ -20,11 +23,12 @@ class PauseMenuTest : public ItemSceneTest {
 protected:
     void SetUp() override {
         ItemSceneTest::SetUp();
+        texts.table["Scene_Game_Single.Single_Stage_Stop"] = "Stop {0}";
         auto* fieldObj = engine().CreateObject("StageField");
         fieldObj->SetActive(false);
         stageField = fieldObj->AddComponent<PuxsGameField>();
         stageField->gameBoard = engine::Ref<PuxGameBoard>(board);
-        PuxsGameFieldServices fs;
+        PuxsGameFieldServices fs{.sounds = fieldDoors.sounds};
         fs.doors = fieldDoors.Doors();
         stageField->SetServices(std::move(fs));
         engine().resources().RegisterTemplate("Prefabs/Common/PopupPauseMenu", [this](engine::Transform* parent) {
@@ -63,20 +67,12 @@ protected:
     }
 
     PopupPauseMenu::Services MenuServices() {
-        PopupPauseMenu::Services s;
+        PopupPauseMenu::Services s{
+            .sounds = menuSounds, .indicator = busy, .connection = connection, .texts = texts, .scenes = scenes};
         s.playInfo = playInfo.get();
         s.server = &server;
-        s.isConnected = [this] { return connected; };
         s.leaveRoom = [this](std::function<void(bool)> onLeft) { leaves.push_back(std::move(onLeft)); };
-        s.richText = [](MS_FILE_TYPE, const std::string& label, int) {
-            return label == "Single_Stage_Stop" ? std::string("Stop {0}") : label;
-        };
         s.stageName = [](const MapInfo& map) { return "stage " + std::to_string(map.mainIndex); };
-        s.playSound = [this](const std::string& key) { sounds.push_back(key); };
-        s.goToLobby = [this] { ++lobbies; };
-        s.stopBgm = [this] { ++bgmStops; };
-        s.showIndicator = [this](INDICATOR_TYPE type) { indicators.push_back(type); };
-        s.hideIndicator = [this] { ++indicatorHides; };
         s.openEventStagePopup = [this](bool next) { eventStagePopups.push_back(next); };
         s.loadLastWorld = [this] { ++lastWorlds; };
         s.stack = stack;
@@ -115,8 +111,10 @@ protected:
     PuxsGameField* stageField = nullptr;
     RecordingFieldDoors fieldDoors;
     std::vector<std::function<void(bool)>> leaves;
-    int lobbies = 0, bgmStops = 0, indicatorHides = 0, lastWorlds = 0;
-    std::vector<INDICATOR_TYPE> indicators;
+    RecordingScenes scenes;
+    int lastWorlds = 0;
+    RecordingSounds menuSounds;
+    RecordingBusyIndicator busy;
     std::vector<bool> eventStagePopups;
 };
 
@@ -134,13 +132,13 @@ TEST_F(PauseMenuTest, OpeningPausesAndResumeRestoresTheRememberedState) {
         EXPECT_EQ(menu->textStage->text, "Stop stage 12");
 
         // Resume waits for the connection.
-        connected = false;
+        connection.connected = false;
         menu->exitButton->Click();
         Frame();
         EXPECT_NE(stack->GetActivePopup("PopupPauseMenu"), nullptr);
         EXPECT_TRUE(Pauses().empty());
 
-        connected = true;
+        connection.connected = true;
         menu->exitButton->Click();
         Frames(2);
         EXPECT_EQ(stack->GetActivePopup("PopupPauseMenu"), nullptr);
@@ -167,27 +165,29 @@ TEST_F(PauseMenuTest, RestartGivesUpLeavesTheRoomAndReopensTheReadyPopupForTheMa
     ASSERT_EQ(fieldDoors.readyPopups.size(), 1u);
     EXPECT_EQ(fieldDoors.readyPopups[0].map, playInfo->PuxMapData);
     EXPECT_EQ(playInfo->gameState.Value(), GameState::GameEnd);
-    EXPECT_EQ(bgmStops, 1);
-    EXPECT_EQ(lobbies, 0);
+    EXPECT_EQ(menuSounds.stops, std::vector<SOUND_DATA_TYPE>{SOUND_DATA_TYPE::BGM});
+    EXPECT_TRUE(scenes.moves.empty());
 }
 
 TEST_F(PauseMenuTest, MainGivesUpLeavesAndGoesWhereTheStageBelongs) {
     struct Case {
         proto::GameMapType type;
         INDICATOR_TYPE indicator;
-        int lobbies, lastWorlds;
+        std::vector<SCENE_TYPE> moves;
+        int lastWorlds;
         std::vector<bool> eventStagePopups;
     } cases[] = {
-        {proto::GAME_MAP_TYPE_STAGE, INDICATOR_TYPE::FULL, 1, 0, {}},
-        {proto::GAME_MAP_TYPE_EVENT_STAGE, INDICATOR_TYPE::MINI, 0, 0, {false}},
-        {proto::GAME_MAP_TYPE_EVENT_WORLD, INDICATOR_TYPE::FULL, 0, 1, {}},
+        {proto::GAME_MAP_TYPE_STAGE, INDICATOR_TYPE::FULL, {SCENE_TYPE::LobbyScene}, 0, {}},
+        {proto::GAME_MAP_TYPE_EVENT_STAGE, INDICATOR_TYPE::MINI, {}, 0, {false}},
+        {proto::GAME_MAP_TYPE_EVENT_WORLD, INDICATOR_TYPE::FULL, {}, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
         ReadyMap(c.type);
         leaves.clear();
-        indicators.clear();
-        lobbies = lastWorlds = 0;
+        busy.shows.clear();
+        scenes.moves.clear();
+        lastWorlds = 0;
         eventStagePopups.clear();
         stage.gameEndResult = false;
         // The event world's menu carries the world's name; the base class opens under it here.
@@ -204,11 +204,11 @@ TEST_F(PauseMenuTest, MainGivesUpLeavesAndGoesWhereTheStageBelongs) {
         auto* menu = dynamic_cast<PopupPauseMenu*>(stack->GetActivePopup("PopupPauseMenu"));
         menu->btnMain->Click();
         EXPECT_FALSE(On(menu->btnRestart) || On(menu->btnMain) || On(menu->exitButton));
-        EXPECT_EQ(indicators, std::vector<INDICATOR_TYPE>{c.indicator});
+        EXPECT_EQ(busy.shows, std::vector<INDICATOR_TYPE>{c.indicator});
         FinishGameEnd();
         ASSERT_EQ(leaves.size(), 1u);
         leaves[0](true);
-        EXPECT_EQ(lobbies, c.lobbies);
+        EXPECT_EQ(scenes.moves, c.moves);
         EXPECT_EQ(lastWorlds, c.lastWorlds);
         EXPECT_EQ(eventStagePopups, c.eventStagePopups);
         stack->CloseAllPopups();
@@ -229,9 +229,9 @@ TEST_F(PauseMenuTest, AFailedLeaveEnablesTheButtonsAgainAndMovesNowhere) {
         leaves[0](false);
         EXPECT_TRUE(On(menu->btnRestart) && On(menu->btnMain) && On(menu->exitButton));
         EXPECT_NE(stack->GetActivePopup("PopupPauseMenu"), nullptr);
-        EXPECT_EQ(lobbies, 0);
+        EXPECT_TRUE(scenes.moves.empty());
         EXPECT_TRUE(fieldDoors.readyPopups.empty());
-        EXPECT_EQ(indicatorHides, 1 + (viaMain ? 1 : 0));
+        EXPECT_EQ(busy.hides, 1 + (viaMain ? 1 : 0));
         stack->CloseAllPopups();
         Frames(3);
     }
@@ -241,7 +241,7 @@ TEST_F(PauseMenuTest, OnABonusStageRestartLooksDisabledAndMainAsksFirst) {
     ReadyMap(proto::GAME_MAP_TYPE_BONUS_STAGE);
     PopupPauseMenu* menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->textStage->text, "BonusStage_Pause_Title");
+    EXPECT_EQ(menu->textStage->text, "Popup_BonusStage.BonusStage_Pause_Title");
     EXPECT_FALSE(Shown(menu->btnRestart));
     EXPECT_TRUE(menu->objRestartDisabled->activeSelf());
     menu->btnMain->Click();
@@ -286,7 +286,8 @@ TEST_F(PauseMenuTest, TheSoundSwitchesShowTheirStateAndStoreIt) {
     SoundSettings::Effect::SetIsOn(false);
     PopupPauseMenu* menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->textStage->text, "Single_HiddenStage");
+    menuSounds.played.clear();
+    EXPECT_EQ(menu->textStage->text, "Scene_Game_Single.Single_HiddenStage");
     EXPECT_TRUE(Shown(menu->btnBgmOn));
     EXPECT_FALSE(Shown(menu->btnBgmOff));
     EXPECT_FALSE(Shown(menu->btnSfxOn));
@@ -299,6 +300,10 @@ TEST_F(PauseMenuTest, TheSoundSwitchesShowTheirStateAndStoreIt) {
     EXPECT_FALSE(Shown(menu->btnBgmOn));
     EXPECT_TRUE(Shown(menu->btnSfxOn));
     EXPECT_FALSE(Shown(menu->btnSfxOff));
+    // Each switch clicks once on the effect channel.
+    const RecordingSounds::Played click{SoundKeyText(SOUND_COMMON::Click_1), SOUND_DATA_TYPE::Effect,
+                                        SOUND_PLAY_TYPE::Once};
+    EXPECT_EQ(menuSounds.played, (std::vector<RecordingSounds::Played>{click, click}));
 }
 
 }  // namespace

@@ -88,14 +88,14 @@ TEST_F(PopupStageReadyTest, TheDescriptionNamesTheLastChosenItemWithItsValue) {
     SetEquipment({{kStage, {kTime, kShell}}});
     AllTutorials();
     ASSERT_NE(Open(Map(kStage)), nullptr);
-    EXPECT_EQ(popup->textItemDesc->text, "30:Select_Item");
+    EXPECT_EQ(popup->textItemDesc->text, "Popup_StageReady.Select_Item");
     Tap(0);
     EXPECT_EQ(popup->textItemDesc->text, "+15 seconds");
     Tap(1);
-    EXPECT_EQ(popup->textItemDesc->text, "30:" + EnumName(kShell));
+    EXPECT_EQ(popup->textItemDesc->text, "Popup_StageReady." + EnumName(kShell));
     Tap(1);
     Tap(0);
-    EXPECT_EQ(popup->textItemDesc->text, "30:Select_Item");
+    EXPECT_EQ(popup->textItemDesc->text, "Popup_StageReady.Select_Item");
 }
 
 TEST_F(PopupStageReadyTest, AStartFromTheMapCommitsTheChosenSlotsTakesAHeartAndLoadsTheStage) {
@@ -136,7 +136,7 @@ TEST_F(PopupStageReadyTest, AStartFromTheMapCommitsTheChosenSlotsTakesAHeartAndL
     EXPECT_EQ(scenes, std::vector<SCENE_TYPE>{SCENE_TYPE::PuxsGameScene});
     EXPECT_EQ(world.clears, 1);
     EXPECT_TRUE(myInfo->singleGameInfo.stagePlayed);
-    EXPECT_EQ(stopBgm, 1);
+    EXPECT_EQ(BgmStops(), 1);
     EXPECT_EQ(mainModel.back(), false);
     EXPECT_TRUE(readySends.empty());
 }
@@ -166,7 +166,7 @@ TEST_F(PopupStageReadyTest, HeartsDecideWhetherAStartMayGoAndWhetherOneIsTaken) 
         scenes.clear();
         trails = 0;
         myInfo->hearts.SetValue(c.hearts);
-        myInfo->remainingHeartUnlimitedTime.SetValue(static_cast<std::int64_t>(now + c.unlimitedFor));
+        myInfo->remainingHeartUnlimitedTime.SetValue(static_cast<std::int64_t>(clock.unscaled + c.unlimitedFor));
         SetHighestMainIndex(c.highest);
         FakeWorld world;
         ASSERT_NE(Open(Map(c.stage), &world), nullptr);
@@ -281,7 +281,7 @@ TEST_F(PopupStageReadyTest, DecliningTheDiamondItemsGivesEverySelectionBack) {
     EXPECT_EQ(Slot(0)->ItemQuantity(), 1);
     EXPECT_EQ(popup->Diamond(), 100);
     EXPECT_TRUE(playInfo->equippedItem.empty());
-    EXPECT_EQ(popup->textItemDesc->text, "30:Select_Item");
+    EXPECT_EQ(popup->textItemDesc->text, "Popup_StageReady.Select_Item");
     EXPECT_FALSE(popup->IsGameStart());
     EXPECT_EQ(myInfo->hearts.Value(), 5);
 }
@@ -289,7 +289,7 @@ TEST_F(PopupStageReadyTest, DecliningTheDiamondItemsGivesEverySelectionBack) {
 TEST_F(PopupStageReadyTest, AStartStoppedByTheServiceGateHidesTheBlockerAndKeepsTheChoice) {
     SetEquipment({{kStage, {kTime, kShell}}});
     AllTutorials();
-    serviceAvailable = false;
+    connection.serviceOpen = false;
     ASSERT_NE(Open(Map(kStage)), nullptr);
     Tap(1);
     popup->OnStartButtonClicked();
@@ -302,7 +302,7 @@ TEST_F(PopupStageReadyTest, AStartStoppedByTheServiceGateHidesTheBlockerAndKeeps
     EXPECT_EQ(EquippedCodes(), std::vector<IC>{kShell});
     EXPECT_FALSE(popup->IsGameStart());
     // Once the gate opens, the same choice starts.
-    serviceAvailable = true;
+    connection.serviceOpen = true;
     popup->OnStartButtonClicked();
     Frame(2);
     EXPECT_NE(Active<PopupConfirmItemPurchase>(), nullptr);
@@ -409,7 +409,7 @@ TEST_F(PopupStageReadyTest, LeavingFromInsideTheStageLeavesTheRoomFirst) {
     leaves[1].onEnd(true);
     Frame(2);
     EXPECT_EQ(scenes, std::vector<SCENE_TYPE>{SCENE_TYPE::LobbyScene});
-    EXPECT_EQ(stopBgm, 1);
+    EXPECT_EQ(BgmStops(), 1);
     EXPECT_EQ(Active<PopupStageReady>(), nullptr);
 
     scenes.clear();

@@ -44,6 +44,8 @@ engine::GameObject* BuildSlotTemplate(engine::GameObject& parent) {
 
 void StageReadyFixture::SetUp() {
     MsgBoxFixture::SetUp();
+    clock.unscaled = 1000.0;
+    texts.table["Popup_StageReady.Timeplus"] = "+{0} seconds";
     AddBuiltInMessages("Base_Common", {{"Notice", "Notice"}});
     AddBuiltInMessages("Base_Error", {{"NotEnoughHeart", "Not enough hearts"},
                                       {"NotEnoughDiamonds", "Not enough diamonds"},
@@ -102,20 +104,20 @@ void StageReadyFixture::TearDown() {
 }
 
 PopupStageReady::Services StageReadyFixture::MakeServices() {
-    PopupStageReady::Services s;
+    PopupStageReady::Services s{
+        .sounds = sounds,
+        .connection = connection,
+        .texts = texts,
+        .scenes = sceneFlow,
+        .clock = clock,
+        .slot = {.sounds = sounds}};
     s.playInfo = playInfo.get();
     s.myInfo = myInfo.get();
     s.master = &master;
     s.slot.playInfo = playInfo.get();
     s.slot.itemIcon = [](proto::ItemCode code) { return engine::Sprite::Create("icon " + std::to_string(code)); };
     s.slot.gameSingleText = [](const std::string& label) { return label; };
-    s.slot.playSound = [this](const std::string& key) { sounds.push_back(key); };
     s.slot.openDiamondShop = [this] { shops.push_back(ShopType::Diamond); };
-    s.text = [](MS_FILE_TYPE file, const std::string& label) {
-        if (file == MS_FILE_TYPE::Popup_StageReady && label == "Timeplus") return std::string("+{0} seconds");
-        return std::to_string(static_cast<int>(file)) + ":" + label;
-    };
-    s.playSound = [this](const std::string& key) { sounds.push_back(key); };
     s.isClearTutorial = [this](std::int32_t id) {
         for (int c : cleared)
             if (c == id) return true;
@@ -126,13 +128,10 @@ PopupStageReady::Services StageReadyFixture::MakeServices() {
     };
     s.setTutorialEventCondition = [](std::int32_t) {};
     s.openShop = [this](ShopType type) { shops.push_back(type); };
-    s.unscaledTime = [this] { return now; };
+
     s.bonusStageStatus = [this] { return bonusStatus; };
-    s.checkServiceAvailable = [this] { return serviceAvailable; };
     s.trackHeartUse = [this](std::int32_t left) { heartTracks.push_back(left); };
     s.flushAnalytics = [] {};
-    s.stopBgm = [this] { ++stopBgm; };
-    s.goToScene = [this](SCENE_TYPE scene) { scenes.push_back(scene); };
     s.setActiveMainModel = [this](bool active) { mainModel.push_back(active); };
     s.restoreMainModelAfterBonusStage = [this] { ++bonusRestores; };
     s.leaveRoom = [this](std::function<void(bool)> onEnd) { leaves.push_back({std::move(onEnd)}); };
@@ -145,7 +144,6 @@ PopupStageReady::Services StageReadyFixture::MakeServices() {
         onArrive();
     };
     s.isShowNetworkRetry = networkRetry.AsReadOnly();
-    s.isConnected = [] { return true; };
     s.sendUnequipCharacter = [this](proto::CharacterSlotType slot) { unequips.push_back(slot); };
     s.updateCharacterDataIfAvailable = [] { return false; };
     return s;

@@ -5,6 +5,7 @@
 // stand-ins for the screens it opens by name that keep their arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@
 #include "board/field/PuxGameField.h"
 #include "popups/stage/ready/PopupStageReady.h"
 #include "popups/stage/ready/PopupStageReadyDoors.h"
+#include "roles/Connection.h"
+#include "roles/Scenes.h"
+#include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "support/FakeGameServer.h"
 #include "ui/popup/MsgBoxFixture.h"
 
@@ -85,9 +90,12 @@ protected:
     }
     bool Played(SOUND_COMMON key) const {
         const std::string text = SoundKeyText(key);
-        for (const auto& s : sounds)
-            if (s == text) return true;
+        for (const auto& s : sounds.played)
+            if (s.key == text) return true;
         return false;
+    }
+    int BgmStops() const {
+        return static_cast<int>(std::count(sounds.stops.begin(), sounds.stops.end(), SOUND_DATA_TYPE::BGM));
     }
     std::vector<proto::ItemCode> EquippedCodes() const {
         std::vector<proto::ItemCode> out;
@@ -105,10 +113,12 @@ protected:
     PopupStageReady* popup = nullptr;
 
     // Recorded hook calls and the answers the hooks give.
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
+    RecordingTexts texts;
     std::vector<int> cleared;  // tutorials cleared
     std::vector<ShopType> shops;
-    std::vector<SCENE_TYPE> scenes;
+    RecordingScenes sceneFlow;
+    std::vector<SCENE_TYPE>& scenes = sceneFlow.moves;
     std::vector<std::int32_t> heartTracks;
     std::vector<std::pair<std::string, std::vector<proto::UseItemData>>> readySends;
     std::vector<LeaveCall> leaves;
@@ -116,10 +126,10 @@ protected:
     int eventStagePopups = 0;
     int trails = 0;
     int bonusRestores = 0;
-    int stopBgm = 0;
-    bool serviceAvailable = true;
+    RecordingConnection connection;
     BonusStageSatus bonusStatus = BonusStageSatus::Free;
-    double now = 1000.0;
+    // Unscaled seconds 1000 from SetUp.
+    RecordingClock clock;
     engine::ReactiveProperty<bool> networkRetry{false};
     std::vector<std::pair<std::int32_t, std::int32_t>> needConditions;  // kind, count
     std::vector<proto::CharacterSlotType> unequips;

@@ -371,7 +371,7 @@ TEST_F(PopupGameResultClearTest, BonusCountingOfSevenOverTwoSecondsReachesSevenA
     clear->StopAllTasks();
     engine::Text* text = AddText(clear->gameObject(), "Count");
     text->text = "0";
-    sounds.clear();
+    sounds.played.clear();
     clear->StartTask(clear->CoCountingAnimation(7, 2.0, text));
     const double start = engine::Engine::Instance().time().time();
     std::vector<std::pair<double, std::string>> changes;
@@ -387,7 +387,7 @@ TEST_F(PopupGameResultClearTest, BonusCountingOfSevenOverTwoSecondsReachesSevenA
     EXPECT_EQ(CountSound("SOUND_EVENT_STAGE.Event_Stage_BonusResult_Loop"), 1);
     Step(FramesOf(0.1));
     EXPECT_EQ(text->text, "7");
-    EXPECT_GE(loopStops, 1);
+    EXPECT_GE(Stops(SOUND_DATA_TYPE::EffectLoop), 1);
 }
 
 TEST_F(PopupGameResultClearTest, ABonusClearPaysTheChapterCoinsAndMedalsAndCountsTheRewards) {

@@ -160,6 +160,18 @@ TEST_F(PopupGameResultContinueTest, TicketsAndEventsDecideTheFreeContinueFlagAnd
     }
 }
 
+TEST_F(PopupGameResultContinueTest, OpeningStopsTheMusicForTheFailSoundAndTheFailMusicLoopsLater) {
+    Offer* offer = OpenTimeStage();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(sounds.stops, std::vector<SOUND_DATA_TYPE>{SOUND_DATA_TYPE::BGM});
+    const RecordingSounds::Played fail{"SOUND_GAME_PUXS.GameEnd_Fail", SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once};
+    const RecordingSounds::Played music{"SOUND_GAME_PUXS.GameEnd_BGM_Fail", SOUND_DATA_TYPE::BGM,
+                                        SOUND_PLAY_TYPE::Loop};
+    EXPECT_EQ(sounds.played, std::vector<RecordingSounds::Played>{fail});
+    Step(FramesOf(Offer::kFailMusicDelay) + 1);
+    EXPECT_EQ(sounds.played, (std::vector<RecordingSounds::Played>{fail, music}));
+}
+
 TEST_F(PopupGameResultContinueTest, ASecondTapWhileTheRequestIsOutIsIgnored) {
     GiveItem(proto::ITEM_CODE_CONTINUE_TIMEPLUS, 1);
     Offer* offer = OpenTimeStage();
@@ -224,10 +236,10 @@ TEST_F(PopupGameResultContinueTest, TheTimedStepsWaitForTheConnection) {
     ASSERT_NE(offer, nullptr);
     Tap(offer);
     Answer(Success(30, 0));
-    connected = false;
+    connection.connected = false;
     Step(FramesOf(3.0));
     EXPECT_EQ(playInfo->gameState.Value(), GameState::Continue);
-    connected = true;
+    connection.connected = true;
     Step(2);
     EXPECT_EQ(playInfo->gameState.Value(), GameState::Play);
 }
@@ -436,7 +448,7 @@ TEST_F(PopupGameResultContinueTest, NotConnectedOpensTheNetworkErrorBoxAndSendsN
     GiveItem(proto::ITEM_CODE_CONTINUE_TIMEPLUS, 1);
     Offer* offer = OpenTimeStage();
     ASSERT_NE(offer, nullptr);
-    connected = false;
+    connection.connected = false;
     Tap(offer);
     Step();
     EXPECT_TRUE(IsOpen("PopupMsgBox"));

@@ -6,6 +6,7 @@
 // binary), so waits of 0.05 s and more land on known frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -24,6 +25,8 @@
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "popups/stage/results/ResultPopupServices.h"
+#include "roles/Connection.h"
+#include "roles/Sounds.h"
 #include "stage/field/PuxsGameField.h"
 #include "stage/result/PuxsPanelResult.h"
 #include "support/FakeGameServer.h"
@@ -32,8 +35,10 @@
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
 
 namespace tavor {
+namespace test {
 
-// Stand-ins of later subsystems' popups, known by their class names.
+// Stand-ins of later subsystems' popups, known by their class names (kept
+// apart from the real classes a test binary may also hold).
 class PopupShop : public PopupBase {
 public:
     static inline std::vector<std::any>* opened = nullptr;
@@ -48,8 +53,6 @@ public:
         if (opened) opened->push_back(param);
     }
 };
-
-namespace test {
 
 // Texts read "<file>/<label>"; a format label keeps a "{0}" to fill.
 class NamingTexts final : public ITextService {
@@ -72,10 +75,6 @@ protected:
     static constexpr std::int32_t kRelayPills = 5;
     static constexpr std::int32_t kContinuePrice = 30;
 
-    struct Sound {
-        std::string key;
-        SOUND_DATA_TYPE type;
-    };
     struct Confirmation {
         std::vector<std::string> ids;
         std::function<void(const Error&, std::int32_t, std::int32_t)> onDone;
@@ -120,7 +119,7 @@ protected:
         fieldObject->SetActive(false);
         field = fieldObject->AddComponent<PuxsGameField>();
         panel = PuxsPanelResult::MakeWidget("PuxsPanelResult");
-        PuxsPanelResultServices ps;
+        PuxsPanelResultServices ps{.sounds = doors};
         ps.playInfo = playInfo.get();
         ps.link = link.get();
         ps.indicator = &indicator;
@@ -135,15 +134,16 @@ protected:
     // A table of cases sets up again over the same server: every record
     // starts empty, and only what the server gets from here on counts.
     void ResetRecords() {
-        connected = true;
+        connection.connected = true;
         serviceAvailable = true;
         freeContinueEvent = false;
         eventRoundOne = false;
         discount = nullptr;
         confirmationsSent.clear();
         forcedMissionClears = 0;
-        sounds.clear();
-        bgmStops = loopStops = flushes = skillRefreshes = extraEffects = 0;
+        sounds.played.clear();
+        sounds.stops.clear();
+        flushes = skillRefreshes = extraEffects = 0;
         diamondEvents.clear();
         propertyEvents.clear();
         barCoins.clear();
@@ -171,12 +171,11 @@ protected:
     }
 
     void InstallServices() {
-        ResultPopupServices s;
+        ResultPopupServices s{.sounds = sounds, .connection = connection};
         s.playInfo = playInfo.get();
         s.myInfo = myInfo.get();
         s.master = &master;
         s.server = &server;
-        s.isConnected = [this] { return connected; };
         s.completeTransaction = [this](const std::vector<std::string>& ids,
                                        std::function<void(const Error&, std::int32_t, std::int32_t)> onDone) {
             confirmationsSent.push_back(Confirmation{ids, std::move(onDone)});
@@ -184,11 +183,6 @@ protected:
         s.forceToClearAllMission = [this] { ++forcedMissionClears; };
         s.networkRetryShown = &networkRetry;
         s.checkServiceAvailable = [this] { return serviceAvailable; };
-        s.playSound = [this](const std::string& key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE) {
-            sounds.push_back(Sound{key, type});
-        };
-        s.stopBgm = [this] { ++bgmStops; };
-        s.stopLoopEffects = [this] { ++loopStops; };
         s.trackDiamondsEvent = [this](const std::string& reason, const std::string& detail) {
             diamondEvents.push_back(reason + ":" + detail);
         };
@@ -232,15 +226,15 @@ protected:
         return dynamic_cast<T*>(stack->GetActivePopup(PopupNameOf<T>()));
     }
     bool IsOpen(const std::string& name) const { return stack->GetActivePopup(name) != nullptr; }
-    std::vector<std::string> SoundKeys() const {
-        std::vector<std::string> keys;
-        for (const Sound& s : sounds) keys.push_back(s.key);
-        return keys;
-    }
+    std::vector<std::string> SoundKeys() const { return sounds.Keys(); }
     int CountSound(const std::string& key) const {
         int n = 0;
-        for (const Sound& s : sounds) n += s.key == key ? 1 : 0;
+        for (const RecordingSounds::Played& s : sounds.played) n += s.key == key ? 1 : 0;
         return n;
+    }
+    // How often a channel was stopped.
+    int Stops(SOUND_DATA_TYPE channel) const {
+        return static_cast<int>(std::count(sounds.stops.begin(), sounds.stops.end(), channel));
     }
 
     test::FakeGameServer server;
@@ -257,7 +251,7 @@ protected:
     std::function<void(ResultPopupServices&)> customize;
 
     // Switches and records.
-    bool connected = true;
+    RecordingConnection connection;
     bool serviceAvailable = true;
     bool freeContinueEvent = false;
     bool eventRoundOne = false;
@@ -267,9 +261,7 @@ protected:
     int forcedMissionClears = 0;
     std::size_t requestBase = 0;
     std::size_t oneWayBase = 0;
-    std::vector<Sound> sounds;
-    int bgmStops = 0;
-    int loopStops = 0;
+    RecordingSounds sounds;
     std::vector<std::string> diamondEvents;
     std::vector<std::array<int, 3>> propertyEvents;
     int flushes = 0;

@@ -26,6 +26,19 @@ using test::Info;
 using test::kDay;
 using test::kStart;
 
+// The spinner's turns in order: true for the small spinner on, false off.
+class EventRequestsSpinnerLog final : public BusyIndicator {
+public:
+    void Show(INDICATOR_TYPE type) override {
+        EXPECT_EQ(type, INDICATOR_TYPE::MINI);
+        turns.push_back(true);
+    }
+    void Hide() override { turns.push_back(false); }
+    bool IsShown() const override { return !turns.empty() && turns.back(); }
+
+    std::vector<bool> turns;
+};
+
 class EventRequestsTest : public ::testing::Test {
 protected:
     void SetUp() override { registry.StartListen(server); }
@@ -36,10 +49,8 @@ protected:
         return s;
     }
     EventRequests::Services Services() {
-        EventRequests::Services s;
-        s.serverClock = [this] { return now; };
+        EventRequests::Services s{.indicator = indicator, .clock = clock};
         s.isLoggedIn = [this] { return loggedIn; };
-        s.waitingIndicator = [this](bool on) { indicator.push_back(on); };
         s.refreshMailboxBadge = [this] { ++mailboxRefreshes; };
         s.openRewardPopup = [this](const std::vector<PuxEventRewardItem>& items, std::function<void()> onClosed) {
             popups.push_back(items);
@@ -70,13 +81,13 @@ protected:
     }
 
     test::FakeGameServer server;
-    std::optional<ServerTime> now = ServerTimeFromEpochMilliseconds(kStart + 1000);
+    RecordingClock clock{ServerTimeFromEpochMilliseconds(kStart + 1000)};
     bool loggedIn = true;
     GlobalMaster master{"/nonexistent/tavor-event-requests-test", [] { return std::optional<std::string>(); }};
     GlobalMyInfo myInfo{master, MyInfoServices()};
     RecordingSessionUi boxes;
-    PuxEventManager registry{{[this] { return now; }, nullptr, nullptr, nullptr, nullptr}};
-    std::vector<bool> indicator;
+    PuxEventManager registry{{[this] { return clock.now; }, nullptr, nullptr, nullptr, nullptr}};
+    EventRequestsSpinnerLog indicator;
     int mailboxRefreshes = 0;
     std::vector<std::vector<PuxEventRewardItem>> popups;
     std::function<void()> closePopup;
@@ -92,12 +103,12 @@ TEST_F(EventRequestsTest, ACountingRewardIsRefusedOnTheSpotWithoutItsEventProgre
     List({Info(7, "CollectStars", R"({"Rewards": {"10": [], "30": []}})")});
     EXPECT_EQ(events.RequestEventReward(7, 10), Ask::Refused);  // no progress
     Progress(7, 12);
-    now = ServerTimeFromEpochMilliseconds(kStart + 2 * kDay);  // closed
+    clock.now = ServerTimeFromEpochMilliseconds(kStart + 2 * kDay);  // closed
     EXPECT_EQ(events.RequestEventReward(7, 10), Ask::Refused);
     EXPECT_THAT(BoxCodes(), ElementsAre(proto::EVENT_INVALID_EVENT_ID, proto::EVENT_INVALID_EVENT_ID,
                                         proto::EVENT_INVALID_OPEN_TIME));
     // Open but past its end: its rewards can still be taken.
-    now = ServerTimeFromEpochMilliseconds(kStart + kDay + 1000);
+    clock.now = ServerTimeFromEpochMilliseconds(kStart + kDay + 1000);
     EXPECT_EQ(events.RequestEventReward(7, 30), Ask::NotReceivable) << "not reached";
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_EQ(events.RequestEventReward(7, 10), Ask::Sent);
@@ -261,9 +272,9 @@ TEST_F(EventRequestsTest, TheDailyStampBecomesTheLoginBonusProgress) {
     ASSERT_NE(bonus, nullptr);
     EXPECT_EQ(bonus->GetCurrentIndex(), 3);
     EXPECT_EQ(bonus->RemainTimeToNextInSec(), 3602);
-    EXPECT_EQ(bonus->RemainTime(now), std::chrono::seconds(3602));
+    EXPECT_EQ(bonus->RemainTime(clock.now), std::chrono::seconds(3602));
     EXPECT_EQ(mailboxRefreshes, 1);
-    EXPECT_THAT(indicator, ElementsAre(true, false, true, false));
+    EXPECT_THAT(indicator.turns, ElementsAre(true, false, true, false));
 }
 
 // ---- Event scout ----
@@ -290,7 +301,7 @@ TEST_F(EventRequestsTest, TheEventScoutsPricesPerCurrencyAndNoReplyShowsThree) {
     ASSERT_TRUE(server.AnswerNextWith(Reply::None()));
     EXPECT_EQ(prices.size(), 1u);
     EXPECT_THAT(BoxCodes(), ElementsAre(proto::INVALID_RESPONSE));
-    EXPECT_THAT(indicator, ElementsAre(true, false, true, false));
+    EXPECT_THAT(indicator.turns, ElementsAre(true, false, true, false));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // lists, attempts and time-outs per phase, the prompts and their answers,
 // one location signal on success, late answers of older attempts, and runs
 // during matchmaking.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,6 +16,7 @@
 namespace tavor::test {
 namespace {
 
+using ::testing::ElementsAre;
 using Type = NetworkRecovery::ERecoveryType;
 using Status = NetworkRecovery::EDeviceStatus;
 using Done = NetworkRecoveryServices::Done;
@@ -46,7 +48,7 @@ protected:
         };
     }
     NetworkRecoveryServices Services() {
-        NetworkRecoveryServices s;
+        NetworkRecoveryServices s{.indicator = indicator};
         s.loadServiceState = Operation("state");
         s.retryAuthenticate = Operation("auth");
         s.getWalletBalance = Operation("wallet");
@@ -59,8 +61,6 @@ protected:
         s.canHideIndicator = [] { return true; };
         s.requestRetryCount = [] { return 2; };
         s.requestTimeout = [] { return 20.0; };
-        s.showIndicator = [this] { ++indicatorShows; };
-        s.hideIndicator = [this] { ++indicatorHides; };
         s.setShowNetworkRetry = [this](bool v) { showRetry = v; };
         s.setReloggedIn = [this](bool v) { reloggedIn.push_back(v); };
         s.sendUserLocation = [this] { ++locations; };
@@ -105,7 +105,8 @@ protected:
     std::function<void(bool)> retryAnswer;
     std::function<void()> errorClose;
     bool serviceUsable = true, matching = false, loginScene = false, loggedIn = true, showRetry = false;
-    int indicatorShows = 0, indicatorHides = 0, locations = 0, restarts = 0;
+    RecordingBusyIndicator indicator;
+    int locations = 0, restarts = 0;
 };
 
 struct ListCase {
@@ -129,7 +130,8 @@ TEST_P(RecoveryPhaseListTest, RunsItsPhasesThenSucceedsOnce) {
     ASSERT_FALSE(reloggedIn.empty());
     EXPECT_EQ(std::count(reloggedIn.begin(), reloggedIn.end(), true), 1);
     EXPECT_FALSE(reloggedIn.back());
-    EXPECT_EQ(indicatorShows, 1);
+    EXPECT_THAT(indicator.shows, ElementsAre(INDICATOR_TYPE::MINI));
+    EXPECT_FALSE(indicator.shown);
     EXPECT_TRUE(prompts.empty());
     EXPECT_EQ(recovery->RecoveryType(), Type::None);
 }
@@ -284,13 +286,13 @@ TEST_F(NetworkRecoveryTest, MatchmakingStartsNoRunAndAFailedRunThereEndsQuietly)
     answers["login"] = 9;
     recovery->StartRecovery(Type::InGame);
     matching = true;  // matchmaking began while the run went on
-    const int hidesBefore = indicatorHides;
+    const int hidesBefore = indicator.hides;
     ASSERT_TRUE(RunUntil([&] { return Ended(); }));
     Frame(0.1);
     EXPECT_TRUE(prompts.empty());
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(recovery->DeviceStatus.Value(), Status::Unavailable);
-    EXPECT_GT(indicatorHides, hidesBefore);
+    EXPECT_GT(indicator.hides, hidesBefore);
 }
 
 TEST_F(NetworkRecoveryTest, LostConnectionsAndAccountErrors) {

@@ -36,9 +36,8 @@ protected:
         return s;
     }
     MailboxRequests::Services Services() {
-        MailboxRequests::Services s;
-        s.serverClock = [this] { return std::optional<ServerTime>(now); };
-        s.unscaledTime = [] { return 10.0; };
+        clock.unscaled = 10.0;
+        MailboxRequests::Services s{.clock = clock};
         s.maxHeart = [] { return 5; };
         return s;
     }
@@ -50,6 +49,7 @@ protected:
     }
 
     ServerTime now = ServerTimeFromEpochMilliseconds(1'700'000'000'000);
+    RecordingClock clock{now};
     test::FakeGameServer server;
     GlobalMaster master{"/nonexistent/tavor-mailbox-requests-test", [] { return std::optional<std::string>(); }};
     GlobalMyInfo myInfo{master, MyInfoServices()};

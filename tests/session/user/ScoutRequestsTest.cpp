@@ -9,6 +9,7 @@
 #include "app/master/GlobalMaster.h"
 #include "foundation/logging/ErrorReport.h"
 #include "support/FakeGameServer.h"
+#include "support/LoggedBusyIndicator.h"
 
 namespace tavor {
 namespace {
@@ -55,8 +56,7 @@ protected:
         return s;
     }
     ScoutRequests::Services Services() {
-        ScoutRequests::Services s;
-        s.waitingIndicator = [this](bool on) { indicator.push_back(on); };
+        ScoutRequests::Services s{.indicator = indicator};
         s.onScoutData = [this](const proto::ScoutGroup& group) { shownPrices.push_back(group.paycountcoin()); };
         s.onTicketCount = [this](std::int32_t tickets) { shownTickets.push_back(tickets); };
         s.onDraw = [this](const ScoutDrawResult& result) { draws.push_back(result); };
@@ -92,7 +92,8 @@ protected:
     GlobalPlayInfo play{server};
     ScoutState& state = play.scoutState;
     RecordingSessionUi boxes;
-    std::vector<bool> indicator;
+    std::vector<std::string> indicatorLog;
+    test::LoggedBusyIndicator indicator{indicatorLog};
     std::vector<std::int32_t> shownPrices;
     std::vector<std::int32_t> shownTickets;
     std::vector<ScoutDrawResult> draws;
@@ -125,7 +126,7 @@ TEST_F(ScoutRequestsTest, TheChainAppliesWalletItemsAndThenTheScoutData) {
     EXPECT_EQ(scout.ScoutData()->paycountcoin(), 300);
     EXPECT_THAT(shownPrices, ElementsAre(300));
     EXPECT_THAT(shownTickets, ElementsAre(3));
-    EXPECT_THAT(indicator, ElementsAre(true, false, true, false));
+    EXPECT_THAT(indicatorLog, ElementsAre("indicator on", "indicator off", "indicator on", "indicator off"));
     // The server's ticket count differs from the one held: used, and reported.
     EXPECT_THAT(reports, ElementsAre("3027 Invalid Ticket Count(2 -> 3)"));
     EXPECT_THAT(boxes.boxes, IsEmpty());

@@ -32,21 +32,15 @@ protected:
         store.Init();
         row.set_badgedescription("World_Clear");
         row.set_conditionvalue(1200);
-        SettingHubServices s;
-        s.text = [](MS_FILE_TYPE file, std::string_view label) {
-            if (file == MS_FILE_TYPE::Badge_GainRoot) return std::string(label) + " {0}";
-            return std::string(label);
-        };
-        s.showIndicator = [this] { ++indicatorOn; indicator = true; };
-        s.hideIndicator = [this] { indicator = false; };
-        s.playSound = [this](std::string_view key) { sounds.emplace_back(key); };
-        SettingHubServices::Set(std::move(s));
-        BadgeServices b;
+        texts.table["Badge_GainRoot.World_Clear"] = "World_Clear {0}";
+        SettingHubServices::Set(
+            SettingHubServices{.sounds = sounds, .indicator = indicator, .texts = texts, .player = NoPlayerData(),
+                               .boxes = NoBoxes()});
+        BadgeServices b{.sounds = NoSounds(), .indicator = NoBusyIndicator(), .texts = texts, .boxes = NoBoxes()};
         b.badges = [this] { return &store; };
         b.badgeRow = [this](std::int32_t type, std::int32_t) {
             return type == proto::BADGE_TYPE_WORLD_1 ? &row : nullptr;
         };
-        b.text = SettingHubServices::Get().text;
         BadgeServices::Set(std::move(b));
         RegisterPopup<PopupBadgeDetailWrapper>();
         RegisterPopup<PopupSettingChangeBadge>({"exit"}, [](PopupSettingChangeBadge& p) {
@@ -68,8 +62,8 @@ protected:
         });
     }
     void TearDown() override {
-        BadgeServices::Set({});
-        SettingHubServices::Set({});
+        BadgeServices::Clear();
+        SettingHubServices::Clear();
         PopupFixture::TearDown();
     }
     PopupSettingChangeBadge* OpenSettled() {
@@ -84,9 +78,9 @@ protected:
 
     BadgeData store;
     proto::BadgeBaseData row;
-    int indicatorOn = 0;
-    bool indicator = false;
-    std::vector<std::string> sounds;
+    RecordingBusyIndicator indicator;
+    RecordingSounds sounds;
+    RecordingTexts texts;
 };
 
 TEST_F(ChangeBadgeTest, NoBadgeWornShowsTheEmptyStateAndTheUnequipButtonDoesNothing) {
@@ -96,12 +90,12 @@ TEST_F(ChangeBadgeTest, NoBadgeWornShowsTheEmptyStateAndTheUnequipButtonDoesNoth
     EXPECT_TRUE(page->objEmpty->activeSelf());
     EXPECT_FALSE(page->objBadge->activeSelf());
     EXPECT_EQ(Decorations(*page), (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(indicatorOn, 1);
-    EXPECT_FALSE(indicator);
+    EXPECT_EQ(indicator.shows.size(), 1u);
+    EXPECT_FALSE(indicator.shown);
 
     page->btnUnequip->Click();
     Frame();
-    EXPECT_EQ(sounds, std::vector<std::string>{"Click_1"});
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>{"SOUND_COMMON.Click_1"});
     EXPECT_EQ(Active<PopupBadgeDetailWrapper>(), nullptr);
 }
 
@@ -151,7 +145,7 @@ TEST_F(ChangeBadgeTest, ClosingTheDetailUpdatesOnlyWhenTheWornBadgeChangedAndKee
     page->OnClickUnequipBadge();
     Frame(3);  // the detail opens and closes
     EXPECT_EQ(page->txtGrade->text, "untouched");
-    EXPECT_EQ(indicatorOn, 1);
+    EXPECT_EQ(indicator.shows.size(), 1u);
 
     // Wearing another badge while the detail is open.
     page->OpenBadgeDetail(proto::BADGE_TYPE_WORLD_3);
@@ -162,9 +156,9 @@ TEST_F(ChangeBadgeTest, ClosingTheDetailUpdatesOnlyWhenTheWornBadgeChangedAndKee
     EXPECT_NE(page->txtGrade->text.find("Platinum"), std::string::npos);
     EXPECT_EQ(Decorations(*page), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(page->listController->scroller->ScrollPosition(), BadgeListScrollerController::kRowHeight);
-    EXPECT_EQ(indicatorOn, 2);
+    EXPECT_EQ(indicator.shows.size(), 2u);
     Frame(3);
-    EXPECT_FALSE(indicator);
+    EXPECT_FALSE(indicator.shown);
 }
 
 }  // namespace

@@ -22,19 +22,17 @@ class ProfileThumbnailTest : public PopupFixture {
 protected:
     void SetUp() override {
         PopupFixture::SetUp();
-        SettingHubServices s;
+        SettingHubServices s{
+            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .texts = texts, .player = player, .boxes = boxes};
         s.avatarUrl = [this] { return avatar; };
         s.hasCharacter = [this](std::int32_t code) { return owned.contains(code); };
         s.isClearTutorial = [this](std::int32_t id) { return id == 10071 && assistantsOpen; };
-        s.thumbnail = [this] { return current; };
         s.setThumbnail = [this](const std::string& t) { current = t; };
         s.isHalvernLinked = [this] { return linked; };
         s.changeThumbnail = [this](const std::string& t, std::function<void(const Error&)> done) {
             sent.push_back(t);
             pending.push_back(std::move(done));
         };
-        s.showErrorBox = [this](const Error& e, SettingHubServices::Closed) { errors.push_back(e.Code()); };
-        s.text = [](MS_FILE_TYPE, std::string_view label) { return std::string(label); };
         SettingHubServices::Set(std::move(s));
         RegisterPopup<PopupSettingProfileThumbnail>({"exit"}, [](PopupSettingProfileThumbnail& p) {
             engine::GameObject& root = p.gameObject();
@@ -57,7 +55,7 @@ protected:
         });
     }
     void TearDown() override {
-        SettingHubServices::Set({});
+        SettingHubServices::Clear();
         PopupFixture::TearDown();
     }
     PopupSettingProfileThumbnail* Open() { return OpenAndShow<PopupSettingProfileThumbnail>(); }
@@ -77,13 +75,19 @@ protected:
     }
 
     std::string avatar;
-    std::string current = "1";
+    RecordingPlayerData player = [] {
+        RecordingPlayerData me;
+        me.thumbnail = "1";
+        return me;
+    }();
+    std::string& current = player.thumbnail;
+    RecordingTexts texts;
     std::set<std::int32_t> owned = {1, 5, 12, 1000};
     bool assistantsOpen = false;
     bool linked = true;
     std::vector<std::string> sent;
     std::vector<std::function<void(const Error&)>> pending;
-    std::vector<int> errors;
+    RecordingBoxes boxes;
 };
 
 TEST_F(ProfileThumbnailTest, TheAvatarComesFirstThenDoctorsThenAssistantsOnceOpenInRowsOfThree) {
@@ -120,7 +124,7 @@ TEST_F(ProfileThumbnailTest, OnlyANewIconInRangeIsSentAndOneAtATime) {
     EXPECT_EQ(page->LastSelectedIndex(), 2);
     EXPECT_FALSE(page->IsPendingChange());
     EXPECT_TRUE(page->objPopupToast->activeSelf());
-    EXPECT_EQ(page->txtToastMessage->text, "ChangeThumbnailToast");
+    EXPECT_EQ(page->txtToastMessage->text, "Popup_Setting.ChangeThumbnailToast");
     engine().RunFrames(25, 0.1);
     EXPECT_FALSE(page->objPopupToast->activeSelf());
 }
@@ -132,7 +136,7 @@ TEST_F(ProfileThumbnailTest, AFailedChangeKeepsTheIconAndShowsTheError) {
     ASSERT_EQ(pending.size(), 1u);
     pending[0](Error(proto::INVALID_RESPONSE));
     EXPECT_EQ(current, "1");
-    EXPECT_EQ(errors, std::vector<int>{3});
+    EXPECT_EQ(boxes.ErrorCodes(), std::vector<int>{3});
     EXPECT_FALSE(page->objPopupToast->activeSelf());
     // The page may be tapped again.
     page->OnSelectedProfileIcon(3);
@@ -159,7 +163,7 @@ TEST_F(ProfileThumbnailTest, AnEditedAvatarThatIsTheIconChangesItOnlyOnSuccess) 
     ASSERT_EQ(sent, std::vector<std::string>{"https://avatar.example/new.png"});
     pending[0](Error(proto::INVALID_RESPONSE));
     EXPECT_EQ(current, "https://avatar.example/old.png");
-    EXPECT_EQ(errors, std::vector<int>{3});
+    EXPECT_EQ(boxes.ErrorCodes(), std::vector<int>{3});
 
     page->RequstUpdateThumbnailAvvo();
     ASSERT_EQ(pending.size(), 2u);
@@ -187,7 +191,8 @@ protected:
 
     void SetUp() override {
         PopupFixture::SetUp();
-        SettingHubServices s;
+        SettingHubServices s{
+            .sounds = NoSounds(), .indicator = indicator, .texts = NoTexts(), .player = NoPlayerData(), .boxes = boxes};
         s.avatarUrl = [this] { return avatar; };
         s.openAvatarEditor = [this](std::function<void(ErrorCode)> done) {
             calls.push_back("editor");
@@ -201,16 +206,6 @@ protected:
             calls.push_back("authorize");
             authorize = std::move(done);
         };
-        s.showIndicator = [this] { indicator = true; };
-        s.hideIndicator = [this] { indicator = false; };
-        s.showMessage = [this](const PopupMsgBox::Args& box, SettingHubServices::Closed closed) {
-            calls.push_back("retry box " + box.Message.value_or(""));
-            box_ = std::move(closed);
-        };
-        s.showErrorBox = [this](const Error& e, SettingHubServices::Closed closed) {
-            calls.push_back("error " + std::to_string(e.Code()));
-            box_ = std::move(closed);
-        };
         SettingHubServices::Set(std::move(s));
         RegisterPopup<PopupSettingChangeAvvo>({"exit"}, [](PopupSettingChangeAvvo& p) {
             p.imgAvvo = engine::GameObject::Create("Placeholder", &p.gameObject().transform())->AddComponent<engine::Image>();
@@ -221,7 +216,7 @@ protected:
     }
     void TearDown() override {
         RemoteRawImageCache::Inst().ClearAll();
-        SettingHubServices::Set({});
+        SettingHubServices::Clear();
         PopupFixture::TearDown();
     }
     // The player back from the editor: the app leaves the background.
@@ -231,22 +226,18 @@ protected:
         Frame();
     }
     // The open box closed with `result`.
-    void CloseBox(POPUP_RESULT_ID result) {
-        ASSERT_TRUE(box_);
-        auto closed = std::exchange(box_, {});
-        closed(result);
-    }
+    void CloseBox(POPUP_RESULT_ID result) { ASSERT_TRUE(boxes.AnswerLast(result)); }
     static bool Shows(PopupSettingChangeAvvo& page) {
         return page.remoteAvvo->texture && !page.imgAvvo->enabled();
     }
 
     std::string avatar;
     ErrorCode editorCode = proto::NONE;
-    bool indicator = false;
+    RecordingBusyIndicator indicator;
     std::vector<std::string> calls;
     std::function<void(ErrorCode)> signIn;
     std::function<void(ErrorCode)> authorize;
-    SettingHubServices::Closed box_;
+    RecordingBoxes boxes{calls};
 };
 
 TEST_F(ChangeAvvoTest, TheEditorsReturnSignsInAgainAndShowsTheNewPicture) {
@@ -259,11 +250,11 @@ TEST_F(ChangeAvvoTest, TheEditorsReturnSignsInAgainAndShowsTheNewPicture) {
     avatar = kPicture;
     BackFromTheEditor();
     EXPECT_EQ(calls, (std::vector<std::string>{"editor", "sign-in"}));
-    EXPECT_TRUE(indicator);
+    EXPECT_TRUE(indicator.shown);
     EXPECT_TRUE(page->HoldsBlocker());
     EXPECT_FALSE(Shows(*page));
     signIn(proto::NONE);
-    EXPECT_FALSE(indicator);
+    EXPECT_FALSE(indicator.shown);
     EXPECT_FALSE(page->HoldsBlocker());
     EXPECT_TRUE(Shows(*page));
 }
@@ -284,8 +275,8 @@ TEST_F(ChangeAvvoTest, ARefusedOrFailedSignInAsksAndRetriesUntilItHolds) {
     } cases[] = {
         {"refused, authorized", proto::VRK_NOT_AUTHENTICATED, proto::NONE, {"error 9000", "authorize"}, false},
         {"refused, not authorized", proto::VRK_NOT_AUTHENTICATED, proto::USER_CANCELED,
-         {"error 9000", "authorize", "retry box " + refusedText}, true},
-        {"network", proto::VRK_NETWORK_ERROR, std::nullopt, {"retry box " + networkText}, true},
+         {"error 9000", "authorize", "message " + refusedText}, true},
+        {"network", proto::VRK_NETWORK_ERROR, std::nullopt, {"message " + networkText}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,7 +288,7 @@ TEST_F(ChangeAvvoTest, ARefusedOrFailedSignInAsksAndRetriesUntilItHolds) {
         ASSERT_TRUE(signIn);
         avatar = kPicture;
         std::exchange(signIn, {})(c.signInCode);
-        EXPECT_FALSE(indicator);
+        EXPECT_FALSE(indicator.shown);
         if (c.authorizeCode) {
             ASSERT_NO_FATAL_FAILURE(CloseBox(POPUP_RESULT_ID::OK));
             ASSERT_TRUE(authorize);
@@ -310,7 +301,7 @@ TEST_F(ChangeAvvoTest, ARefusedOrFailedSignInAsksAndRetriesUntilItHolds) {
             EXPECT_FALSE(Shows(*page));
             ASSERT_NO_FATAL_FAILURE(CloseBox(POPUP_RESULT_ID::OK));
             EXPECT_EQ(calls.back(), "sign-in");
-            EXPECT_TRUE(indicator);
+            EXPECT_TRUE(indicator.shown);
             std::exchange(signIn, {})(proto::NONE);
         }
         EXPECT_TRUE(Shows(*page));
@@ -327,7 +318,7 @@ TEST_F(ChangeAvvoTest, AnotherCloseEndsTheTriesAndAClosedPageStopsWatching) {
     BackFromTheEditor();
     std::exchange(signIn, {})(proto::VRK_NETWORK_ERROR);
     ASSERT_NO_FATAL_FAILURE(CloseBox(POPUP_RESULT_ID::EXIT));
-    EXPECT_EQ(calls.back(), "retry box " + Error(proto::VRK_NETWORK_ERROR).Message());
+    EXPECT_EQ(calls.back(), "message " + Error(proto::VRK_NETWORK_ERROR).Message());
 
     avatar = kPicture;
     BackFromTheEditor();

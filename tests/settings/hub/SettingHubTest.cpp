@@ -2,6 +2,7 @@
 // what a closed page refreshes, the location and the back key, the data
 // sharing switch, the about page's entries, the deletion chain (with the
 // privacy choices kept across a restart) and the purchase recovery.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +33,35 @@ class PopupSettingChangeBadge : public PopupBase {};
 class PopupSettingTutorialList : public PopupBase {};
 
 namespace {
+
+using ::testing::ElementsAre;
+
+// The player as the hub reads it: each read of the nickname and the
+// thumbnail counted, each location call logged with the other calls.
+class HubPlayer final : public PlayerData {
+public:
+    HubPlayer(std::map<std::string, int>& reads, std::vector<std::string>& calls, const std::string& nick)
+        : _reads(reads), _calls(calls), _nick(nick) {}
+
+    std::int64_t UserNo() const override { return 0; }
+    std::string Nickname() const override {
+        ++_reads["nickname"];
+        return _nick;
+    }
+    std::string Thumbnail() const override {
+        ++_reads["thumbnail"];
+        return "1";
+    }
+    std::int32_t Coins() const override { return 0; }
+    std::int32_t Diamonds() const override { return 0; }
+    void SetLocation(proto::UserLocationCode code) override { _calls.push_back("location " + std::to_string(code)); }
+    void RestorePrevLocation() override { _calls.push_back("prev location"); }
+
+private:
+    std::map<std::string, int>& _reads;
+    std::vector<std::string>& _calls;
+    const std::string& _nick;
+};
 
 engine::GameObject* ChildOf(PopupBase& popup, const char* name) {
     return engine::GameObject::Create(name, &popup.gameObject().transform());
@@ -85,42 +115,20 @@ protected:
         RegisterPopup<PopupSettingTutorialList>({"exit"});
     }
     void TearDown() override {
-        SettingHubServices::Set({});
+        SettingHubServices::Clear();
         PopupFixture::TearDown();
     }
 
     SettingHubServices Services() {
-        SettingHubServices s;
-        s.nickname = [this] {
-            ++reads["nickname"];
-            return nick;
-        };
-        s.thumbnail = [this] {
-            ++reads["thumbnail"];
-            return std::string("1");
-        };
+        SettingHubServices s{
+            .sounds = sounds, .indicator = indicator, .texts = texts, .player = player, .boxes = boxes};
         s.equippedBadge = [] { return std::optional<proto::UserBadgeData>(); };
         s.mainSnsIsZinnet = [this] { return mainSns == "zinnet"; };
         s.mainSnsIsFacebook = [this] { return mainSns == "facebook"; };
         s.isLegalRequestUser = [this] { return legalUser; };
         s.baasUserId = [this] { return userId; };
         s.appVersion = [] { return std::string("1.2.3"); };
-        s.setLocation = [this](proto::UserLocationCode code) { calls.push_back("location " + std::to_string(code)); };
-        s.prevLocation = [this] { calls.push_back("prev location"); };
         s.refreshInquiryMailbox = [this] { ++reads["inquiry"]; };
-        s.isIndicatorShown = [this] { return indicator; };
-        s.showIndicator = [this] { indicator = true; };
-        s.hideIndicator = [this] { indicator = false; };
-        s.text = [](MS_FILE_TYPE, std::string_view label) { return std::string(label); };
-        s.showMessage = [this](const PopupMsgBox::Args& box, SettingHubServices::Closed closed) {
-            calls.push_back("message " + box.Message.value_or(""));
-            lastClosed = std::move(closed);
-        };
-        s.showErrorBox = [this](const Error& error, SettingHubServices::Closed closed) {
-            calls.push_back("error " + std::to_string(error.Code()));
-            lastClosed = std::move(closed);
-        };
-        s.playSound = [this](std::string_view key) { sounds.emplace_back(key); };
         s.openWebPage = [this](SettingWebPage page, const std::string&) {
             calls.push_back("web " + std::to_string(static_cast<int>(page)));
         };
@@ -193,12 +201,14 @@ protected:
     std::string mainSns = "game";
     std::string currency = "USD";
     bool legalUser = false;
-    bool indicator = false;
+    RecordingBusyIndicator indicator;
     bool serverReady = true;
     std::map<std::string, int> reads;
     std::vector<std::string> calls;
-    std::vector<std::string> sounds;
-    SettingHubServices::Closed lastClosed;
+    HubPlayer player{reads, calls, nick};
+    RecordingSounds sounds;
+    RecordingTexts texts;
+    RecordingBoxes boxes{calls};
     std::function<void(const Error&)> deactivated;
     std::function<void(ErrorCode)> recovered;
     std::function<void(const Error&)> notified;
@@ -219,8 +229,8 @@ TEST(SettingHubIdTest, UserIdIsCutIntoGroupsOfFour) {
 TEST_F(SettingHubTest, ShowsTheVersionTheGroupedIdAndSetsTheLocationWhileActive) {
     PopupSetting* hub = OpenHub();
     ASSERT_NE(hub, nullptr);
-    EXPECT_EQ(hub->txtVersion->text, "App_Version1.2.3");
-    EXPECT_EQ(hub->txtBassUserId->text, "App_BaasUserId");  // the sample text has no {0}
+    EXPECT_EQ(hub->txtVersion->text, "Popup_Setting.App_Version1.2.3");
+    EXPECT_EQ(hub->txtBassUserId->text, "Popup_Setting.App_BaasUserId");  // the sample text has no {0}
     EXPECT_EQ(hub->txtNickname->text, "Mika");
     EXPECT_TRUE(Called("location 17"));
     hub->Close(POPUP_RESULT_ID::EXIT);
@@ -229,11 +239,8 @@ TEST_F(SettingHubTest, ShowsTheVersionTheGroupedIdAndSetsTheLocationWhileActive)
 }
 
 TEST_F(SettingHubTest, TheIdFillsTheFormatOfItsText) {
-    SettingHubServices s = Services();
-    s.text = [](MS_FILE_TYPE, std::string_view label) {
-        return label == "App_BaasUserId" ? std::string("ID: {0}") : std::string(label);
-    };
-    SettingHubServices::Set(std::move(s));
+    texts.table["Popup_Setting.App_BaasUserId"] = "ID: {0}";
+    SettingHubServices::Set(Services());
     userId = "0123456789";
     PopupSetting* hub = OpenHub();
     ASSERT_NE(hub, nullptr);
@@ -269,7 +276,7 @@ TEST_F(SettingHubTest, AClosedPageRefreshesWhatItMayHaveChanged) {
         EXPECT_EQ(reads["thumbnail"] - before["thumbnail"], c.thumbnailReads) << c.page;
         EXPECT_EQ(reads["nickname"] - before["nickname"], c.nicknameReads) << c.page;
     }
-    EXPECT_EQ(sounds.size(), cases.size());
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>(cases.size(), "SOUND_COMMON.Click_1"));
 }
 
 TEST_F(SettingHubTest, SocialPanelsFollowTheMainLinkUnlessALegalRequestUser) {
@@ -295,11 +302,11 @@ TEST_F(SettingHubTest, SocialPanelsFollowTheMainLinkUnlessALegalRequestUser) {
 TEST_F(SettingHubTest, BackIsSwallowedWhileTheIndicatorShows) {
     PopupSetting* hub = OpenHub();
     ASSERT_NE(hub, nullptr);
-    indicator = true;
+    indicator.shown = true;
     EXPECT_TRUE(hub->OnBackButtonClicked());
     Frame();
     EXPECT_EQ(TopName(), "PopupSetting");
-    indicator = false;
+    indicator.shown = false;
     EXPECT_TRUE(hub->OnBackButtonClicked());
     Frame();
     EXPECT_EQ(TopName(), "");
@@ -333,15 +340,15 @@ TEST_F(SettingHubTest, ASupportVisitAsksAboutTheInquiryAsTheHubCloses) {
 TEST_F(SettingHubTest, StoppingAndResumingTheSharing) {
     auto* page = OpenAndShow<PopupSettingSharingData>();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->txtSharing->text, "Setting_SharingData_stop");
+    EXPECT_EQ(page->txtSharing->text, "Popup_Setting.Setting_SharingData_stop");
     EXPECT_TRUE(page->btnSharingOn->gameObject().activeSelf());
     EXPECT_FALSE(page->btnSharingOff->gameObject().activeSelf());
 
     page->btnSharingOn->Click();
     EXPECT_TRUE(Configuration::OptOut());
-    EXPECT_EQ(sounds, std::vector<std::string>{"Click_Stage_Multi_Tap"});
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>{"SOUND_COMMON.Click_Stage_Multi_Tap"});
     EXPECT_EQ(calls, (std::vector<std::string>{"attribution off 0123456789abcdef", "crash opt-out 1"}));
-    EXPECT_EQ(page->txtSharing->text, "Setting_SharingData_replay");
+    EXPECT_EQ(page->txtSharing->text, "Popup_Setting.Setting_SharingData_replay");
     EXPECT_FALSE(page->btnSharingOn->gameObject().activeSelf());
     EXPECT_TRUE(page->btnSharingOff->gameObject().activeSelf());
 
@@ -349,7 +356,7 @@ TEST_F(SettingHubTest, StoppingAndResumingTheSharing) {
     page->btnSharingOff->Click();
     EXPECT_FALSE(Configuration::OptOut());
     EXPECT_EQ(calls, (std::vector<std::string>{"attribution on 0123456789abcdef", "crash opt-out 0"}));
-    EXPECT_EQ(page->txtSharing->text, "Setting_SharingData_stop");
+    EXPECT_EQ(page->txtSharing->text, "Popup_Setting.Setting_SharingData_stop");
 }
 
 TEST_F(SettingHubTest, UnderGdprOnlyTheChoiceIsStored) {
@@ -359,7 +366,7 @@ TEST_F(SettingHubTest, UnderGdprOnlyTheChoiceIsStored) {
     page->btnSharingOn->Click();
     EXPECT_TRUE(Configuration::OptOut());
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(page->txtSharing->text, "Setting_SharingData_replay");
+    EXPECT_EQ(page->txtSharing->text, "Popup_Setting.Setting_SharingData_replay");
 }
 
 // ---- About ----
@@ -404,12 +411,13 @@ TEST_F(SettingHubTest, AFailedDeactivationKeepsTheData) {
     about->btnDeleteUserData->Click();
     Frame();
     EXPECT_EQ(TopName(), "PopupSettingDeleteUserData");
-    EXPECT_EQ(Active<PopupSettingDeleteUserData>()->txtMessage->text, "Setting_Warning_0");
+    EXPECT_EQ(Active<PopupSettingDeleteUserData>()->txtMessage->text, "Popup_Setting.Setting_Warning_0");
     for (int step = 0; step < 3; ++step) CloseTop(POPUP_RESULT_ID::OK);
     ASSERT_TRUE(deactivated);
-    EXPECT_TRUE(indicator);
+    EXPECT_TRUE(indicator.shown);
+    EXPECT_THAT(indicator.shows, ElementsAre(INDICATOR_TYPE::MINI));
     deactivated(Error(proto::INVALID_RESPONSE));
-    EXPECT_FALSE(indicator);
+    EXPECT_FALSE(indicator.shown);
     EXPECT_TRUE(Called("error 3"));
     EXPECT_FALSE(Called("delete"));
     EXPECT_FALSE(Called("quit"));
@@ -435,9 +443,8 @@ TEST_F(SettingHubTest, DeletionWipesTheDataButKeepsThePrivacyChoicesAcrossAResta
     for (int step = 0; step < 3; ++step) CloseTop(POPUP_RESULT_ID::OK);
     ASSERT_TRUE(deactivated);
     deactivated(Error(proto::NONE));
-    EXPECT_EQ(calls, (std::vector<std::string>{"deactivate", "vexa event 0", "delete", "message Setting_ShoutdownApp"}));
-    ASSERT_TRUE(lastClosed);
-    lastClosed(POPUP_RESULT_ID::BACK);
+    EXPECT_EQ(calls, (std::vector<std::string>{"deactivate", "vexa event 0", "delete", "message Popup_Setting.Setting_ShoutdownApp"}));
+    ASSERT_TRUE(boxes.AnswerLast(POPUP_RESULT_ID::BACK));
     EXPECT_TRUE(Called("quit"));
 
     platform::SetPreferences(std::make_shared<platform::FilePreferenceStore>(folder));
@@ -453,14 +460,14 @@ TEST_F(SettingHubTest, RecoveryResultsByCode) {
         int code;
         const char* shown;  // empty: nothing
     };
-    for (const Case& c : {Case{4002, "message PurchaseRecovery_Empty"}, Case{4015, ""}, Case{6, "error 6"}}) {
+    for (const Case& c : {Case{4002, "message Popup_Setting.PurchaseRecovery_Empty"}, Case{4015, ""}, Case{6, "error 6"}}) {
         calls.clear();
         auto* about = OpenAndShow<PopupSettingAbout>();
         ASSERT_NE(about, nullptr);
         about->btnPurchaseRecovery->Click();
         ASSERT_TRUE(recovered);
         recovered(static_cast<ErrorCode>(c.code));
-        EXPECT_FALSE(indicator);
+        EXPECT_FALSE(indicator.shown);
         std::vector<std::string> expected = {"recover"};
         if (*c.shown) expected.emplace_back(c.shown);
         EXPECT_EQ(calls, expected) << c.code;
@@ -476,7 +483,7 @@ TEST_F(SettingHubTest, ARecoveredPurchaseWaitsForTheLoginThenTellsTheServer) {
     recovered(proto::NONE);
     engine().RunFrames(20, 0.05);
     EXPECT_FALSE(Called("notify"));
-    EXPECT_TRUE(indicator);
+    EXPECT_TRUE(indicator.shown);
     EXPECT_TRUE(about->IsRecoveryWaiting());
     serverReady = true;
     // The next check (at most 0.1 s away), then one more frame.
@@ -490,8 +497,8 @@ TEST_F(SettingHubTest, ARecoveredPurchaseWaitsForTheLoginThenTellsTheServer) {
     EXPECT_LE(frames, 3);
     EXPECT_EQ(calls, (std::vector<std::string>{"recover", "phase verify", "notify"}));
     notified(Error(proto::NONE));
-    EXPECT_FALSE(indicator);
-    EXPECT_TRUE(Called("message PurchaseRecovery_Complete"));
+    EXPECT_FALSE(indicator.shown);
+    EXPECT_TRUE(Called("message Popup_Setting.PurchaseRecovery_Complete"));
 }
 
 TEST_F(SettingHubTest, ClosingTheAboutPageDropsAWaitingNotice) {
@@ -528,24 +535,24 @@ TEST_F(SettingHubTest, ClosingTheAboutPageHidesTheIndicatorOfARecoveryUnderWay) 
         if (at != At::StoreAnswer) recovered(proto::NONE);
         engine().RunFrames(3, 0.1);
         EXPECT_EQ(static_cast<bool>(notified), at == At::ServerAnswer);
-        ASSERT_TRUE(indicator);
+        ASSERT_TRUE(indicator.shown);
         CloseTop(POPUP_RESULT_ID::EXIT);
-        EXPECT_FALSE(indicator);
+        EXPECT_FALSE(indicator.shown);
         ASSERT_EQ(TopName(), "PopupSetting");
         hub->OnBackButtonClicked();
         Frame();
         EXPECT_EQ(TopName(), "");
 
-        indicator = true;  // another screen's
+        indicator.shown = true;  // another screen's
         serverReady = true;
         if (at == At::StoreAnswer) recovered(proto::NONE);
         engine().RunFrames(5, 0.1);
         if (at == At::ServerAnswer) notified(Error(proto::NONE));
-        EXPECT_TRUE(indicator);
+        EXPECT_TRUE(indicator.shown);
         std::erase_if(calls, [](const std::string& call) { return call.find("location") != std::string::npos; });
         EXPECT_EQ(calls, at == At::ServerAnswer ? (std::vector<std::string>{"recover", "phase verify", "notify"})
                                                 : std::vector<std::string>{"recover"});
-        indicator = false;
+        indicator.shown = false;
     }
 }
 
@@ -587,8 +594,8 @@ TEST_F(SettingHubTest, NicknameChecksAndServerAnswers) {
         std::optional<int> serverCode;  // none: nothing sent
         const char* shown;
     };
-    for (const Case& c : {Case{"   ", std::nullopt, "message Settings_EnterNickname"},
-                          Case{"", std::nullopt, "message Settings_EnterNickname"},
+    for (const Case& c : {Case{"   ", std::nullopt, "message Popup_Setting.Settings_EnterNickname"},
+                          Case{"", std::nullopt, "message Popup_Setting.Settings_EnterNickname"},
                           Case{"Rin", 3001, "error 3001"}, Case{"Rin", 3002, "error 3002"}}) {
         calls.clear();
         stack->Open<PopupCreateNickname>(PopupCreateNickname::Args{PopupCreateNickname::ButtonType::Multi}, {}, true,
@@ -627,7 +634,7 @@ TEST_F(SettingHubTest, AnAcceptedNicknameIsTheServersTextAndTheHubShowsIt) {
     Frame();
     EXPECT_EQ(TopName(), "PopupSetting");
     EXPECT_TRUE(Called("store Rin"));
-    EXPECT_TRUE(Called("message Setting_UpdateNickname"));
+    EXPECT_TRUE(Called("message Popup_Setting.Setting_UpdateNickname"));
     EXPECT_EQ(hub->txtNickname->text, "Rin");
 }
 
@@ -641,7 +648,7 @@ TEST_F(SettingHubTest, TheFirstNicknameHasOnlyOkAndItsOwnMessage) {
     page->okButton->Click();
     ASSERT_TRUE(edited);
     edited(Error(proto::NONE), "Mika");
-    EXPECT_TRUE(Called("message Settings_CreateNickname"));
+    EXPECT_TRUE(Called("message Popup_Setting.Settings_CreateNickname"));
 }
 
 }  // namespace

@@ -72,10 +72,9 @@ protected:
         lines[2].set_tutorialmsgkey("TipC");
         table = std::make_unique<TutorialTable>(tutorialServices);
         table->SetData(test::TutorialTables({a, b, c, download}, lines), {}, 0);
-        PopupDataDownload::Services s;
+        PopupDataDownload::Services s{.scenes = scenes};
         s.tutorials = [this]() -> const TutorialTable* { return table.get(); };
         s.rewardReceived = [this](std::int32_t idx) { return idx == receivedReward; };
-        s.restartGame = [this] { ++gameRestarts; };
         s.trackFunnel = [this](const char* step) { steps.emplace_back(step); };
         s.setSplashLogoAssetDownloadFlag = [this] { splash = true; };
         s.textPackBytes = [this] { return packBytes; };
@@ -100,7 +99,7 @@ protected:
         SetFreeSpace(1000);
     }
     void TearDown() override {
-        PopupDataDownload::SetServices({});
+        PopupDataDownload::ClearServices();
         AssetBundleUtils::ResetForTests();
         platform::SetDeviceInfo(nullptr);
         table.reset();
@@ -123,7 +122,7 @@ protected:
     std::int64_t packBytes = 0;
     std::uint32_t bundleBytes = 0;
     int receivedReward = -1;
-    int gameRestarts = 0;
+    RecordingScenes scenes;
     bool splash = false;
     std::vector<std::string> steps;
 };
@@ -169,7 +168,7 @@ TEST_F(PopupDataDownloadTest, TooLittleSpaceAsksForARestart) {
     EXPECT_EQ(stack->Handles().back()->SortingOrder, POPUP_DEPTH::OVER_THE_TUTORIAL);
     stack->Close<PopupMsgBox>(POPUP_RESULT_ID::OK);
     Frame(2);
-    EXPECT_EQ(gameRestarts, 1);
+    EXPECT_EQ(scenes.restarts, 1);
 }
 
 TEST_F(PopupDataDownloadTest, PercentShowsNoDecimalsOnlyAtOne) {

@@ -22,7 +22,23 @@ namespace gp = gameproto;
 struct PlayedSound {
     std::string key;
     SOUND_DATA_TYPE channel;
+    SOUND_PLAY_TYPE play;
     double at;
+};
+
+// Keeps each play with the engine time it came at.
+class TimedSounds final : public Sounds {
+public:
+    using Sounds::Play;
+    explicit TimedSounds(std::vector<PlayedSound>& out) : _out(out) {}
+    void Play(std::string_view key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) override {
+        _out.push_back({std::string(key), type, play, engine::Engine::Instance().time().time()});
+    }
+    void Stop(SOUND_DATA_TYPE) override {}
+    bool IsPlaying(std::string_view) const override { return false; }
+
+private:
+    std::vector<PlayedSound>& _out;
 };
 
 class CharacterSkillTest : public SkillTest {
@@ -62,12 +78,9 @@ protected:
     }
 
     PuxGameCharacterSkillServices ButtonServices() {
-        PuxGameCharacterSkillServices s;
+        PuxGameCharacterSkillServices s{.sounds = timedSounds};
         s.playInfo = playInfo.get();
         s.server = &server;
-        s.playSound = [this](const std::string& key, SOUND_DATA_TYPE channel) {
-            sounds.push_back({key, channel, engine().time().time()});
-        };
         s.onTutorial = [this] { return tutorial; };
         s.setNeedCondition = [this](std::int32_t kind, bool on, engine::Vector2) {
             if (on) needConditions.push_back(kind);
@@ -110,6 +123,7 @@ protected:
     engine::GameObject* canvas = nullptr;
     PuxGameCharacterSkill* skill = nullptr;
     std::vector<PlayedSound> sounds;
+    TimedSounds timedSounds{sounds};
     std::vector<std::int32_t> needConditions;
     bool tutorial = false;
     const std::string full = SoundKeyText(SOUND_GAME_PUX::Skill_Full);
@@ -204,6 +218,7 @@ TEST_F(CharacterSkillTest, BecomingFullAnnouncesOnceAndRemindsThreeTimes) {
         EXPECT_NEAR(sounds[i].at - fullAt, 2.0 * i, 0.03) << "reminder " << i;
         EXPECT_EQ(sounds[i].channel, SOUND_DATA_TYPE::EffectSingle);
     }
+    for (const PlayedSound& s : sounds) EXPECT_EQ(s.play, SOUND_PLAY_TYPE::Once) << s.key;
     EXPECT_FALSE(skill->IsReminderRunning());
     EXPECT_EQ(needConditions.size(), 1u);
 }

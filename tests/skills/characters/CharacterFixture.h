@@ -18,6 +18,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "roles/Scenes.h"
 #include "skills/characters/CharacterObject.h"
 #include "skills/characters/Pux3DModelSkin.h"
 
@@ -77,12 +78,11 @@ protected:
     CharacterObject* MakePool() {
         engine::GameObject* go = engine::GameObject::Create("GlobalObject");
         auto* pool = go->AddComponent<CharacterObject>();
-        CharacterObject::Services s;
+        CharacterObject::Services s{.scenes = sceneFlow};
         s.loadAsset = [](AssetKind kind, std::string asset, std::string bundle) {
             return Assets().LoadAssetAsync(kind, std::move(asset), std::move(bundle));
         };
         s.loaderInitialized = [this] { return loaderReady; };
-        s.currentScene = [this] { return scene; };
         s.equippedCharacter = [this](proto::GameMode mode, proto::CharacterSlotType) {
             return mode == proto::GAME_MODE_MULTI ? multiDoctor : singleDoctor;
         };
@@ -99,7 +99,8 @@ protected:
 
     std::shared_ptr<FakeAssetSource> assets;
     bool loaderReady = true;
-    SCENE_TYPE scene = SCENE_TYPE::LobbyScene;
+    RecordingScenes sceneFlow{SCENE_TYPE::LobbyScene};
+    SCENE_TYPE& scene = sceneFlow.current;
     proto::CharacterCode singleDoctor = proto::CHARACTER_CODE_DR_01;
     proto::CharacterCode multiDoctor = proto::CHARACTER_CODE_DR_02;
 };

@@ -19,6 +19,22 @@ struct RecordingEffects final : CharacterEffects {
     int actives = 0;
 };
 
+// Keeps the small spinner on (true) and off (false), in order; any other
+// form shown fails the test.
+class MiniLogIndicator final : public BusyIndicator {
+public:
+    explicit MiniLogIndicator(std::vector<bool>& log) : _log(log) {}
+    void Show(INDICATOR_TYPE type) override {
+        EXPECT_EQ(type, INDICATOR_TYPE::MINI);
+        _log.push_back(true);
+    }
+    void Hide() override { _log.push_back(false); }
+    bool IsShown() const override { return !_log.empty() && _log.back(); }
+
+private:
+    std::vector<bool>& _log;
+};
+
 class Pux3DModelControllerTest : public CharacterFixture {
 protected:
     void SetUp() override {
@@ -31,9 +47,8 @@ protected:
         engine::GameObject* go = engine::GameObject::Create("Controller");
         go->SetLayer(engine::LayerMask::NameToLayer("3DMainCharacter"));
         controller = go->AddComponent<Pux3DModelController>();
-        Pux3DModelController::Services s;
+        Pux3DModelController::Services s{.indicator = miniLog};
         s.pool = [this] { return pool; };
-        s.miniIndicator = [this](bool shown) { indicator.push_back(shown); };
         s.setPlayerCostume = [](proto::CharacterCode, proto::CharacterCostumeType) {};
         s.characterSetting = [](proto::CharacterCode) { return CharacterSettingData{}; };
         s.effects = effects;
@@ -53,6 +68,7 @@ protected:
     Pux3DModelController* controller = nullptr;
     std::shared_ptr<RecordingEffects> effects = std::make_shared<RecordingEffects>();
     std::vector<bool> indicator;
+    MiniLogIndicator miniLog{indicator};
 };
 
 TEST_F(Pux3DModelControllerTest, PooledModelIsShownOnTheControllersLayerAndCallsBackOnce) {

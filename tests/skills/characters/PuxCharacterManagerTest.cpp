@@ -39,9 +39,8 @@ protected:
         manager->mainModelControllerInfo = {{Location::StageReady, {1, 2, 0}, {1, 1, 1}},
                                             {Location::CharacterInfo, {-3, 0, 0}, {2, 2, 2}}};
         manager->matchModelControllerInfo = {{Location::PuxmLobbySearch, {7, 0, 0}, {1, 1, 1}}};
-        PuxCharacterManager::Services s;
+        PuxCharacterManager::Services s{.scenes = sceneFlow};
         s.sendReport = [this](std::int32_t code, const std::string& message) { reports.emplace_back(code, message); };
-        s.currentScene = [this] { return scene; };
         s.playerCharacter = [](proto::GameMode, proto::CharacterSlotType slot) {
             return slot == proto::SLOT_TYPE_1 ? proto::CHARACTER_CODE_DR_01 : proto::CHARACTER_CODE_SUB_01;
         };

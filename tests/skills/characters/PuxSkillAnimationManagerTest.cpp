@@ -32,9 +32,8 @@ protected:
         characters = root->AddComponent<PuxCharacterManager>();
         engine::GameObject* main = engine::GameObject::Create("Main", &root->transform());
         auto* controller = main->AddComponent<Pux3DModelController>();
-        Pux3DModelController::Services cs;
+        Pux3DModelController::Services cs{.indicator = NoBusyIndicator()};
         cs.pool = [this] { return pool; };
-        cs.miniIndicator = [](bool) {};
         cs.setPlayerCostume = [](proto::CharacterCode, proto::CharacterCostumeType) {};
         cs.characterSetting = [](proto::CharacterCode) { return CharacterSettingData{}; };
         controller->SetServices(std::move(cs));

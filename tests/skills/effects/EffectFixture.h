@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,22 @@ inline PoolableAnimator* MakeAnimatorTemplate(const std::string& name, double le
     effect->_animator = animator;
     return effect;
 }
+
+// Keeps each play as (key, channel); a play that is not a single one keeps
+// " (loop)" after its key, so that no check of a key passes for it.
+class KeyChannelSounds final : public Sounds {
+public:
+    using Sounds::Play;
+    explicit KeyChannelSounds(std::vector<std::pair<std::string, SOUND_DATA_TYPE>>& out) : _out(out) {}
+    void Play(std::string_view key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) override {
+        _out.emplace_back(std::string(key) + (play == SOUND_PLAY_TYPE::Once ? "" : " (loop)"), type);
+    }
+    void Stop(SOUND_DATA_TYPE) override {}
+    bool IsPlaying(std::string_view) const override { return false; }
+
+private:
+    std::vector<std::pair<std::string, SOUND_DATA_TYPE>>& _out;
+};
 
 class EffectTest : public ::testing::Test {
 protected:
@@ -162,7 +179,7 @@ protected:
     // ---- The manager ----
 
     EffectManagerServices Services() {
-        EffectManagerServices s;
+        EffectManagerServices s{.sounds = soundSink};
         s.table = [this] { return &table; };
         s.watchMainScene = [this](std::function<void(SCENE_TYPE)> onScene) {
             return mainScene.Subscribe(std::move(onScene));
@@ -174,7 +191,6 @@ protected:
             return std::make_unique<FakeRequest>(*this, bundle, it == bundleAssets.end() ? nullptr : it->second.Get());
         };
         s.unloadBundle = [this](const std::string& bundle) { unloaded.push_back(bundle); };
-        s.playSound = [this](const std::string& key, SOUND_DATA_TYPE type) { sounds.push_back({key, type}); };
         s.gameMode = [this] { return gameMode; };
         return s;
     }
@@ -223,6 +239,7 @@ protected:
     std::vector<std::string> requested;
     std::vector<std::string> unloaded;
     std::vector<std::pair<std::string, SOUND_DATA_TYPE>> sounds;
+    KeyChannelSounds soundSink{sounds};
     std::vector<SCENE_TYPE> ready;
     engine::Transform* layer = nullptr;
 };

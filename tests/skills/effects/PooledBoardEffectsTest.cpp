@@ -28,7 +28,7 @@ protected:
         manager->trPool = &engine::GameObject::Create("Pool", &object->transform())->transform();
         manager->particleEffect = {MakeParticleTemplate("PT_VIRUS_BREAK", 0.5),
                                    MakeParticleTemplate("PT_BUBBLE_BREAK", 0.5)};
-        EffectManagerServices s;
+        EffectManagerServices s{.sounds = NoSounds()};
         s.table = [this] { return &table; };
         s.watchMainScene = [this](std::function<void(SCENE_TYPE)> onScene) {
             return mainScene.Subscribe(std::move(onScene));

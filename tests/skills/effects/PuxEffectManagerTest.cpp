@@ -375,10 +375,9 @@ TEST_F(PuxEffectManagerTest, WaitForRunsItsActionAfterTheWaitOrAtOnce) {
 TEST_F(PuxEffectManagerTest, TheManagerDeclaresTheHooksItCannotWorkWithout) {
     PuxEffectManager* m = MakeManager();
     EXPECT_TRUE(CheckRequired(*m).Complete());
-    EffectManagerServices none;
-    m->SetServices(none);
+    m->SetServices(EffectManagerServices{.sounds = NoSounds()});
     EXPECT_EQ(CheckRequired(*m).Missing(), (std::vector<std::string>{"table", "watchMainScene", "isClearTutorial",
-                                                                       "loadTemplate", "playSound", "gameMode"}));
+                                                                       "loadTemplate", "gameMode"}));
     engine::Destroy(&m->gameObject());
     Frame();
     EXPECT_EQ(PuxEffectManager::Inst(), nullptr);

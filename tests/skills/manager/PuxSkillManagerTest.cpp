@@ -272,7 +272,7 @@ TEST_F(SkillManagerTest, UsedSkillRunsBehindTheCutInAndItsLineSkillBreaksAfterAn
         SkillAction onEnd;
     };
     std::vector<CutIn> cutIns;
-    PuxSkillManagerServices s;
+    PuxSkillManagerServices s{.sounds = NoSounds()};
     s.playInfo = playInfo.get();
     s.master = &master;
     s.player = &player;

@@ -126,9 +126,10 @@ private:
 
 class SkillTest : public PlayFieldTest {
 protected:
-    // The fixture's doors: scripted draws, the recorded server, `effects`.
+    // The fixture's doors: scripted draws, the recorded server, `effects`,
+    // the sounds kept in `skillSounds`.
     PuxSkillManagerServices Services(PuxSkillEffects& shownEffects) {
-        PuxSkillManagerServices s;
+        PuxSkillManagerServices s{.sounds = skillSounds};
         s.playInfo = playInfo.get();
         s.master = &master;
         s.player = &player;
@@ -233,6 +234,7 @@ protected:
     std::vector<std::int32_t> bounds;
     int unscriptedDraws = 0;
     bool connected = true;
+    RecordingSounds skillSounds;
     std::vector<PuxSkillManager::TaskStart> started;
 };
 

@@ -60,7 +60,6 @@ protected:
         PuxSkillManagerServices s = Services(skillEffects);
         s.versusWidgets = &widgets;
         s.table = [this] { return &table; };
-        s.playSound = [this](const std::string& key, SOUND_DATA_TYPE) { sounds.push_back(key); };
         manager->SetServices(std::move(s));
         previousSink = ErrorReport::SetSink([this](int code, std::string_view message, std::string_view) {
             reports.emplace_back(code, std::string(message));
@@ -109,7 +108,10 @@ protected:
         return pill->speedTr && pill->speedTr->gameObject().activeSelf() && pill->speedImg &&
                pill->speedImg->enabled() && pill->speedIdle && pill->speedIdle->activeSelf();
     }
-    bool Heard(std::string_view key) const { return std::find(sounds.begin(), sounds.end(), key) != sounds.end(); }
+    bool Heard(std::string_view key) const {
+        const std::vector<std::string> keys = skillSounds.Keys();
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    }
     bool BoardPlayed(SOUND_GAME_PUX key) const {
         for (const auto& r : sound.requests)
             if (r.key == key) return true;
@@ -125,7 +127,6 @@ protected:
 
     GlobalTable table{[](std::string_view) { return std::optional<std::string>(); }};
     RecordingVersusSkillWidgets widgets;
-    std::vector<std::string> sounds;
     std::vector<std::pair<int, std::string>> reports;
     ErrorReport::Sink previousSink;
 };
@@ -276,21 +277,21 @@ TEST_F(SkillVersusAttackTest, TheOpponentsGaugeLockShowsAtOnceAndTheOwnOnlyWhenI
     ReadyVersusBoard();
     manager->AttackSkill(0, kAttacker, Row(3017, 0.0f, 0, 8.0f), nullptr);
     EXPECT_TRUE(Called("AttackGagueLock ENEMY on"));
-    EXPECT_EQ(sounds, std::vector<std::string>{"SOUND_GAME_PUX.Skill_Full"});
+    EXPECT_EQ(skillSounds.Keys(), std::vector<std::string>{"SOUND_GAME_PUX.Skill_Full"});
 
-    sounds.clear();
+    skillSounds.played.clear();
     manager->AttackedSkill(1, kAttacker, Row(3017, 0.0f, 0, 8.0f), nullptr);
     RunAndCollect(0.3);
     EXPECT_FALSE(Called("AttackGagueLock PLAYER on"));
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(skillSounds.played.empty());
     RunAndCollect(0.1);
     EXPECT_TRUE(Called("AttackGagueLock PLAYER on"));
-    EXPECT_EQ(sounds, std::vector<std::string>{"SOUND_GAME_PUX.Skill_Full"});
+    EXPECT_EQ(skillSounds.Keys(), std::vector<std::string>{"SOUND_GAME_PUX.Skill_Full"});
 
-    sounds.clear();
+    skillSounds.played.clear();
     manager->EndSkillAttack(kAttacker, MULTI_PLAYER_TYPE::ENEMY, Row(3017));
     EXPECT_TRUE(Called("AttackGagueLock ENEMY off"));
-    EXPECT_EQ(sounds, std::vector<std::string>{"SOUND_GAME_PUX.Skill_Supporter_Active"}) << "the break sound";
+    EXPECT_EQ(skillSounds.Keys(), std::vector<std::string>{"SOUND_GAME_PUX.Skill_Supporter_Active"}) << "the break sound";
 }
 
 TEST_F(SkillVersusAttackTest, TheAttackersMiniMapShowsALastingAttackUntilItsEndAndTheOwnBoardStaysAsItWas) {
@@ -365,18 +366,18 @@ TEST_F(SkillVersusAttackTest, NewLinesGoToBothBoardsWithTheSkillSoundAndWithoutL
     EXPECT_TRUE(Called("OwnBoardNewLines 2"));
     manager->AttackSkill(0, kAttacker, Row(3025), &lines);
     EXPECT_TRUE(Called("MiniMapNewLines 2"));
-    EXPECT_EQ(sounds, (std::vector<std::string>{"SOUND_GAME_PUX.Skill_Full", "SOUND_GAME_PUX.Skill_Full"}));
+    EXPECT_EQ(skillSounds.Keys(), (std::vector<std::string>{"SOUND_GAME_PUX.Skill_Full", "SOUND_GAME_PUX.Skill_Full"}));
     EXPECT_TRUE(reports.empty());
 
     widgets.calls.clear();
-    sounds.clear();
+    skillSounds.played.clear();
     const proto::GameNewLineSig empty;
     manager->AttackedSkill(1, kAttacker, Row(3025), &empty);
     manager->AttackedSkill(1, kAttacker, Row(3025), nullptr);
     manager->AttackSkill(0, kAttacker, Row(3025), &empty);
     manager->AttackSkill(0, kAttacker, Row(3025), nullptr);
     EXPECT_TRUE(widgets.calls.empty());
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(skillSounds.played.empty());
     EXPECT_EQ(reports, (std::vector<std::pair<int, std::string>>{
                            {9999, "[PuxSkillManager.AttackedSkill] NewLines count is 0."},
                            {9999, "[PuxSkillManager.AttackedSkill] newLineData is null."}}));

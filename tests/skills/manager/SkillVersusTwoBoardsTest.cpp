@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(attackerLayout.Build([](engine::GameObject& on) { return on.AddComponent<PuxGameBoard>(); }));
         attackerBoard = attackerLayout.board;
         attackerManager = engine().CreateObject("AttackerSkills")->AddComponent<PuxSkillManager>();
-        PuxSkillManagerServices s;
+        PuxSkillManagerServices s{.sounds = NoSounds()};
         s.playInfo = attackerInfo.get();
         s.master = &master;
         s.player = &player;

@@ -10,6 +10,7 @@
 #include "app/master/GlobalMaster.h"
 #include "app/player/GlobalMyInfo.h"
 #include "support/FakeGameServer.h"
+#include "support/LoggedBusyIndicator.h"
 
 namespace tavor::social {
 namespace {
@@ -46,23 +47,15 @@ protected:
             if (id != facebookCached) return std::nullopt;
             return FacebookFriendInfo{id, "Mika FB", "https://fb.example/mika.png"};
         };
-        services->miniIndicator = [this](bool on) { calls.push_back(on ? "indicator on" : "indicator off"); };
         services->trackSocialEvent = [this](std::int32_t activity, FriendshipType friendship, const std::string& id,
                                             bool multiple) {
             calls.push_back("social " + std::to_string(activity) + " " +
                             std::to_string(static_cast<int>(friendship)) + " " + id + (multiple ? " multiple" : ""));
         };
-        services->trackPropertyEvent = [this](std::int32_t type, std::int32_t reason, std::int32_t quantity,
-                                              std::int32_t balance, const std::string& detail) {
-            calls.push_back("property " + std::to_string(type) + " " + std::to_string(reason) + " " +
-                            std::to_string(quantity) + " " + std::to_string(balance) + " [" + detail + "]");
-        };
-        services->flushEvents = [this] { calls.push_back("flush"); };
     }
     MailboxRequests::Services MailboxServices() {
-        MailboxRequests::Services s;
-        s.serverClock = [this] { return std::optional<ServerTime>(now); };
-        s.unscaledTime = [] { return 10.0; };
+        clock.unscaled = 10.0;
+        MailboxRequests::Services s{.clock = clock};
         s.maxHeart = [] { return 5; };
         return s;
     }
@@ -70,14 +63,18 @@ protected:
         return std::make_unique<FriendMailInfo>(mail, services);
     }
 
-    ServerTime now = kExpiryTime - 48h;
+    RecordingClock clock{kExpiryTime - 48h};
     std::string facebookCached;
     std::vector<std::string> calls;
+    test::LoggedBusyIndicator indicator{calls};
+    RecordingAnalytics analytics{calls};
     test::FakeGameServer server;
     GlobalMaster master{"/nonexistent/tavor-friend-mail-test", [] { return std::optional<std::string>(); }};
     GlobalMyInfo myInfo{master, GlobalMyInfo::Services{}};
     std::shared_ptr<MailboxRequests> mailbox = std::make_shared<MailboxRequests>(server, myInfo, MailboxServices());
-    std::shared_ptr<FriendMailInfo::Services> services = std::make_shared<FriendMailInfo::Services>();
+    std::shared_ptr<FriendMailInfo::Services> services =
+        std::make_shared<FriendMailInfo::Services>(
+            FriendMailInfo::Services{.indicator = indicator, .analytics = analytics});
 };
 
 TEST_F(FriendMailInfoTest, TheShownFriendshipFollowsThePlayersMainAccount) {
@@ -134,7 +131,7 @@ TEST_F(FriendMailInfoTest, TimeLeftAndExpiry) {
         {1s, "RemainingMinutes 1", true},
     };
     for (const auto& c : cases) {
-        now = kExpiryTime - c.left;
+        clock.now = kExpiryTime - c.left;
         EXPECT_EQ(mail->GetTimeLeftText(), c.text) << c.left.count() << " ms";
         EXPECT_EQ(mail->IsExpired(), c.expired) << c.left.count() << " ms";
     }
@@ -158,7 +155,7 @@ TEST_F(FriendMailInfoTest, TheHeartChecksUseTheMaximumAndTheDaysLimit) {
 }
 
 TEST_F(FriendMailInfoTest, ExpiredMailAnswersSevenThousandTwoToEveryActionAndSendsNothing) {
-    now = kExpiryTime - 1s;
+    clock.now = kExpiryTime - 1s;
     const auto mail = Make(Mail(proto::MAIL_TYPE_GIFT_HEART));
     std::vector<ErrorCode> codes;
     mail->OnReceived = [&](ErrorCode code) { codes.push_back(code); };
@@ -186,7 +183,7 @@ TEST_F(FriendMailInfoTest, ATakenHeartIsRecordedInTheWalletAndTheAnalyticsThenAn
     EXPECT_TRUE(mail->IsReceivedHeart());
     EXPECT_EQ(myInfo.hearts.Value(), 3);
     EXPECT_EQ(calls, (std::vector<std::string>{"indicator on", "indicator off", "social 5 2 sns-9001 multiple",
-                                               "property 3 5 1 3 []", "flush", "answer 0"}));
+                                               "property 3 5 1 3", "flush", "answer 0"}));
 }
 
 TEST_F(FriendMailInfoTest, AServerRefusalKeepsTheFlagsAndHidesTheIndicatorFirst) {

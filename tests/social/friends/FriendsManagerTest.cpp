@@ -26,7 +26,8 @@ protected:
         return s;
     }
     FriendsManager::Services FrontServices() {
-        FriendsManager::Services s;
+        texts.table["Base_Common.Facebook_HeartRequestMsg"] = "text of Facebook_HeartRequestMsg";
+        FriendsManager::Services s{.texts = texts};
         s.social.isZinnetLoggedIn = [this] { return zinnetLoggedIn; };
         s.social.isFacebookLoggedIn = [this] { return facebookLoggedIn; };
         s.zinnetHeartRequest = [this](const std::string& id) { socialSent.push_back("zinnet request " + id); };
@@ -34,7 +35,6 @@ protected:
         s.facebookRequest = [this](const std::string& id, const std::string& text) {
             socialSent.push_back("facebook " + id + " " + text);
         };
-        s.commonText = [](std::string_view label) { return "text of " + std::string(label); };
         return s;
     }
     template <class Req>
@@ -54,6 +54,7 @@ protected:
     bool facebookLoggedIn = false;
     int fetches = 0;
     std::vector<std::string> socialSent;
+    RecordingTexts texts;
     FriendRequests requests{server, RequestServices()};
     FriendsManager friends{requests, FrontServices()};
 };

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "social/popups/friends/FriendNotableList.h"
 #include "social/popups/SocialPopupParts.h"
 #include "ui/popup/PopupFixture.h"
@@ -91,10 +92,10 @@ protected:
         list->toggleSingle->SetIsOnWithoutNotify(true);
         list->onChangeRankingMode = [this](ERankingMode mode) { modes.push_back(mode); };
 
-        FriendRankingListServices s{.sounds = sounds, .indicator = indicator};
-        s.myUserNo = [] { return kMe; };
-        s.myThumbnail = [] { return std::string("my_face"); };
-        s.friendsText = [](const std::string& key) { return key == "Friend_Leaderboad_stage" ? "Stage" : "?"; };
+        texts.table["Popup_Friends.Friend_Leaderboad_stage"] = "Stage";
+        player.userNo = kMe;
+        player.thumbnail = "my_face";
+        FriendRankingListServices s{.sounds = sounds, .indicator = indicator, .texts = texts, .player = player};
         s.openSendHeart = [this](std::int64_t userNo, const std::string&, FriendshipType, const std::string&, bool,
                                  std::function<void(bool)> done) {
             heartAsked.push_back(userNo);
@@ -128,6 +129,8 @@ protected:
     std::vector<Single> storeBoard;
     RecordingSounds sounds;
     RecordingBusyIndicator indicator;
+    RecordingTexts texts;
+    RecordingPlayerData player;
     bool receivedAll = false, underAge = false;
     int nextAsked = 0, loginSns = 0;
 };

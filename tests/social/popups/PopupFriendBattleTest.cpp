@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "roles/Boxes.h"
 #include "roles/Sounds.h"
 #include "ui/popup/PopupFixture.h"
 
@@ -80,7 +81,8 @@ protected:
         list->rowTemplate = row;
         popup.friendBattleList = list;
 
-        FriendBattleServices s{.sounds = sounds};
+        texts.table["Popup_Multi.Multi_BattleApplying"] = "waiting for {0}";
+        FriendBattleServices s{.sounds = sounds, .texts = texts, .boxes = boxes};
         s.state = &state;
         s.requestFriendList = [this](std::function<void(const FriendBattleServices::FriendList&)> onList) {
             calls.push_back("list");
@@ -97,11 +99,9 @@ protected:
         };
         s.prevLocation = [this] { calls.push_back("location"); };
         s.picture = [](const std::string&, const std::string&, const std::string& thumbnail) { return thumbnail; };
-        s.applyingText = [](const std::string& nickname) { return "waiting for " + nickname; };
         s.loadBackground = [this](std::function<void(std::optional<engine::Sprite>)> done) {
             if (backgroundArrives) done(engine::Sprite::Create("bg"));
         };
-        s.showErrorBox = [this](const Error& error) { calls.push_back("error " + std::to_string(error.Code())); };
         popup.SetServices(std::move(s));
     }
 
@@ -130,8 +130,10 @@ protected:
 
     engine::ReactiveProperty<FRIEND_BATTLE_STATE> state{FRIEND_BATTLE_STATE::MatchingWait};
     RecordingSounds sounds;
+    RecordingTexts texts;
     std::function<void(const FriendBattleServices::FriendList&)> answerList;
     std::vector<std::string> calls;
+    RecordingBoxes boxes;
     bool backgroundArrives = true;
     std::optional<POPUP_RESULT_ID> closedWith;
 };
@@ -261,8 +263,7 @@ TEST_F(PopupFriendBattleTest, ABackgroundThatNeverComesEndsInTheErrorBoxAndThePo
     PopupFriendBattle* popup = Active<PopupFriendBattle>();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->HasBackground());
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front(), "error " + std::to_string(proto::INVALID_RESPONSE));
+    EXPECT_EQ(boxes.ErrorCodes(), (std::vector<int>{proto::INVALID_RESPONSE}));
     EXPECT_NE(std::find(calls.begin(), calls.end(), "list"), calls.end());
 }
 

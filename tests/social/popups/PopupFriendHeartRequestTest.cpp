@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
@@ -61,10 +63,8 @@ protected:
         view->objHalvern = Under(*row, "Halvern");
         popup.rowTemplate = row;
 
-        FriendHeartRequestServices s;
+        FriendHeartRequestServices s{.common = {.sounds = sounds, .indicator = busy}};
         s.common.showError = [this](const Error& e) { calls.push_back("error " + std::to_string(e.Code())); };
-        s.common.miniIndicator = [this](bool on) { indicator = on; };
-        s.common.isIndicatorShown = [this] { return indicator; };
         s.common.friendsText = [](const std::string& label) { return label; };
         s.loadFriends = [this](std::function<void(const Error&, const FriendHeartRequestServices::Friends*)> done) {
             calls.push_back("load");
@@ -89,7 +89,7 @@ protected:
     PopupFriendHeartRequest* Open(const std::vector<social::SnsFriendInfo>& friends) {
         stack->Open<PopupFriendHeartRequest>({}, {}, true, POPUP_DEPTH::DEFAULT);
         Frame();
-        EXPECT_TRUE(indicator);
+        EXPECT_TRUE(busy.shown);
         EXPECT_TRUE(loaded);
         if (loaded) loaded(Error(wire::NONE), &friends);
         Frame();
@@ -107,7 +107,8 @@ protected:
     std::vector<std::string> calls;
     std::function<void(const Error&, const FriendHeartRequestServices::Friends*)> loaded;
     std::function<void(const Error&)> asked;
-    bool indicator = false;
+    RecordingSounds sounds;
+    RecordingBusyIndicator busy;
     bool highestStage = true;
 };
 
@@ -116,7 +117,7 @@ TEST_F(PopupFriendHeartRequestTest, RowsShowTheMarkOfTheFriendshipAndOnlyUnasked
         Open({SnsFriend(1, FriendshipType::GAME), SnsFriend(2, FriendshipType::ZINNET, true),
               SnsFriend(3, FriendshipType::FACEBOOK), SnsFriend(4, FriendshipType::NONE)});
     ASSERT_NE(popup, nullptr);
-    EXPECT_FALSE(indicator);
+    EXPECT_FALSE(busy.shown);
     EXPECT_FALSE(popup->objEmpty->activeSelf());
     std::vector<FriendHeartRequestSlotView*> rows = Rows(*popup);
     ASSERT_EQ(rows.size(), 4u);
@@ -164,13 +165,17 @@ TEST_F(PopupFriendHeartRequestTest, AGoodAnswerTellsTheFriendAndTurnsTheRowOffAF
         PopupFriendHeartRequest* popup = Open({SnsFriend(1, FriendshipType::GAME), SnsFriend(2, FriendshipType::ZINNET)});
         ASSERT_NE(popup, nullptr);
         calls.clear();
+        sounds.played.clear();
         ASSERT_TRUE(Rows(*popup).at(1)->btnSendRequest->Click());
-        EXPECT_TRUE(indicator);
+        EXPECT_EQ(sounds.played, (std::vector<RecordingSounds::Played>{
+                                     {"SOUND_COMMON.Click_1", SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}}));
+        EXPECT_TRUE(busy.shown);
+        EXPECT_EQ(busy.shows.back(), INDICATOR_TYPE::MINI);
         EXPECT_TRUE(popup->OnBackButtonClicked()) << "swallowed while the indicator shows";
         ASSERT_TRUE(asked);
         asked(Error(good ? wire::NONE : wire::SNS_ALREADY_SENT_GIVE_ME_HEART));
         Frame();
-        EXPECT_FALSE(indicator);
+        EXPECT_FALSE(busy.shown);
         std::vector<std::string> expected{"track sns-2 multiple", "ask 2 2 sns-2"};
         expected.push_back(good ? "sns 2 sns-2" : "error " + std::to_string(wire::SNS_ALREADY_SENT_GIVE_ME_HEART));
         EXPECT_EQ(calls, expected);

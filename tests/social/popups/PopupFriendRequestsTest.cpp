@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/tasks/Observable.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "social/popups/SocialPopupParts.h"
 #include "ui/popup/PopupFixture.h"
 
@@ -32,18 +35,33 @@ proto::HalvernFriendCandidateData Candidate(int i, bool pending = false) {
     return data;
 }
 
+// Each played key into the log beside the other hooks' calls; a play that
+// is not one effect is marked.
+class LoggedSounds final : public Sounds {
+public:
+    using Sounds::Play;
+    explicit LoggedSounds(std::vector<std::string>& log) : _log(log) {}
+    void Play(std::string_view key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) override {
+        const bool effect = type == SOUND_DATA_TYPE::Effect && play == SOUND_PLAY_TYPE::Once;
+        _log.push_back((effect ? "" : "not an effect: ") + std::string(key));
+    }
+    void Stop(SOUND_DATA_TYPE) override { _log.push_back("stop"); }
+    bool IsPlaying(std::string_view) const override { return false; }
+
+private:
+    std::vector<std::string>& _log;
+};
+
 // The services every request popup shares, writing into one log.
 struct Common {
     std::vector<std::string> log;
     std::vector<int> errors;
-    bool indicator = false;
+    LoggedSounds sounds{log};
+    RecordingBusyIndicator indicator;
     FriendRequestCommon Make() {
-        FriendRequestCommon c;
+        FriendRequestCommon c{.sounds = sounds, .indicator = indicator};
         c.showError = [this](const Error& error) { errors.push_back(error.Code()); };
-        c.miniIndicator = [this](bool on) { indicator = on; };
-        c.isIndicatorShown = [this] { return indicator; };
         c.friendsText = [](const std::string& label) { return "<" + label + ">"; };
-        c.playSound = [this](const std::string& key) { log.push_back(key); };
         return c;
     }
 };
@@ -63,8 +81,7 @@ protected:
             slot->btnAccept = AddChild(*row, "Accept")->AddComponent<engine::Button>();
             slot->btnDecline = AddChild(*row, "Decline")->AddComponent<engine::Button>();
             popup.rowTemplate = row;
-            FriendReceivedListServices s;
-            s.common = common.Make();
+            FriendReceivedListServices s{.common = common.Make()};
             s.loadPending = [this](auto done) { load = std::move(done); };
             s.accept = [this](std::int64_t userNo, const std::string& id, std::function<void(const Error&)> done) {
                 common.log.push_back("accept " + std::to_string(userNo) + " " + id);
@@ -82,7 +99,8 @@ protected:
     PopupFriendReceivedList* OpenWith(std::vector<proto::FriendRequestData> list) {
         PopupFriendReceivedList* popup = OpenAndShow<PopupFriendReceivedList>();
         EXPECT_NE(popup, nullptr);
-        EXPECT_TRUE(common.indicator);
+        EXPECT_TRUE(common.indicator.shown);
+        EXPECT_EQ(common.indicator.shows.back(), INDICATOR_TYPE::MINI);
         auto done = std::exchange(load, nullptr);
         done(Error(proto::NONE), &list);
         Frame();
@@ -104,9 +122,9 @@ TEST_F(PopupFriendReceivedListTest, AcceptingTracksMarksDirtyRemovesTheRowAndTha
     EXPECT_EQ(first->txtNickname->text, "ALongNick...");
     common.log.clear();
     first->btnAccept->Click();
-    EXPECT_TRUE(common.indicator);
+    EXPECT_TRUE(common.indicator.shown);
     Reply();
-    EXPECT_FALSE(common.indicator);
+    EXPECT_FALSE(common.indicator.shown);
     EXPECT_EQ(common.log, (std::vector<std::string>{"SOUND_COMMON.Click_1", "accept 500 req0", "ACCEPT_INVITE+flush",
                                                     "SOUND_COMMON.SFX_Button_Pay_Success01",
                                                     "notice <Friend_AcceptMessage>"}));
@@ -147,7 +165,7 @@ TEST_F(PopupFriendReceivedListTest, AFailedOrEmptyLoadShowsTheEmptyNotice) {
     std::exchange(load, nullptr)(Error(proto::INVALID_RESPONSE), nullptr);
     EXPECT_TRUE(popup->objEmpty->activeSelf());
     EXPECT_EQ(common.errors, (std::vector<int>{proto::INVALID_RESPONSE}));
-    EXPECT_FALSE(common.indicator);
+    EXPECT_FALSE(common.indicator.shown);
 }
 
 TEST_F(PopupFriendReceivedListTest, TheBackKeyIsSwallowedWhileTheIndicatorShows) {
@@ -174,8 +192,7 @@ protected:
             auto* slot = row->AddComponent<FriendSuggestedListSlotView>();
             slot->txtNickName = AddChild(*row, "Name")->AddComponent<engine::Text>();
             popup.rowTemplate = row;
-            FriendSuggestedListServices s;
-            s.common = common.Make();
+            FriendSuggestedListServices s{.common = common.Make()};
             s.isLinked = [this] { return linked; };
             s.loadCandidates = [this](auto done) {
                 ++loads;
@@ -293,10 +310,10 @@ TEST_F(PopupFriendSuggestedListTest, TheInviteLinkIsSharedWithTheMessageAfterAnE
     ASSERT_NE(popup, nullptr);
     Candidates({});
     popup->btnInviteURL->Click();
-    EXPECT_TRUE(common.indicator);
+    EXPECT_TRUE(common.indicator.shown);
     const std::string link = "https://invite.example/abc";
     std::exchange(url, nullptr)(Error(proto::NONE), &link);
-    EXPECT_FALSE(common.indicator);
+    EXPECT_FALSE(common.indicator.shown);
     EXPECT_EQ(shared, (std::vector<std::string>{"https://invite.example/abc\n\n<Friend_InviteMessage>"}));
     popup->OnClickInviteURL();
     std::exchange(url, nullptr)(Error(proto::INVALID_RESPONSE), nullptr);
@@ -322,8 +339,7 @@ protected:
         });
     }
     FriendInviteServices Services() {
-        FriendInviteServices s;
-        s.common = common.Make();
+        FriendInviteServices s{.common = common.Make()};
         s.sendRequest = [this](FriendRequestType type, std::int64_t userNo, std::function<void(const Error&)> done) {
             common.log.push_back("send " + std::to_string(static_cast<int>(type)) + " " + std::to_string(userNo));
             answer = std::move(done);

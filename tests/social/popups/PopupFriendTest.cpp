@@ -9,8 +9,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/tasks/Observable.h"
+#include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Connection.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "social/links/SnsLinkButton.h"
 #include "social/popups/ranking/PopupFriendRankingList.h"
 #include "social/popups/SocialPopupParts.h"
@@ -56,13 +59,19 @@ struct World {
     std::vector<social::FriendInfo> notable = FriendBoardOf<social::FriendInfo>(2);
     engine::ReactiveProperty<bool> friendList{false};
     engine::ReactiveProperty<bool> linkSns{false};
-    engine::ReactiveProperty<bool> relogin{false};
     std::vector<std::string> events;
-    std::vector<int> errors;
-    std::function<void(POPUP_RESULT_ID)> errorClosed;
+    RecordingBoxes boxes;
     bool profileFails = false;
     RecordingSounds sounds;
     RecordingBusyIndicator busy;
+    RecordingConnection connection;
+    RecordingTexts texts;
+    RecordingPlayerData player = [] {
+        RecordingPlayerData me;
+        me.userNo = kMe;
+        me.nickname = "Me";
+        return me;
+    }();
 
     static void Pulse(engine::ReactiveProperty<bool>& flag) {
         flag.SetValue(true);
@@ -95,7 +104,7 @@ protected:
     void Layout(PopupFriend& popup) {
         engine::GameObject& root = popup.gameObject();
         World& w = world;
-        PopupFriendServices s{.sounds = w.sounds, .indicator = w.busy};
+        PopupFriendServices s{.sounds = w.sounds, .indicator = w.busy, .connection = w.connection, .boxes = w.boxes};
         auto request = [&w](const char* name) {
             return [&w, name](PopupFriendServices::OnError done) {
                 w.asked.push_back(name);
@@ -111,15 +120,10 @@ protected:
         s.myMultiRank = [] { return 1; };
         s.watchUpdatedFriendList = w.WatchOf(w.friendList);
         s.watchUpdatedLinkSns = w.WatchOf(w.linkSns);
-        s.watchRelogin = w.WatchOf(w.relogin);
         s.setLocationFriend = [&w] { w.events.push_back("location 12"); };
         s.restoreLocation = [&w] { w.events.push_back("location back"); };
         s.setTutorialCondition = [&w] { w.events.push_back("condition 13"); };
         s.restoreTutorialCondition = [&w] { w.events.push_back("condition back"); };
-        s.showError = [&w](const Error& error, std::function<void(POPUP_RESULT_ID)> closed) {
-            w.errors.push_back(error.Code());
-            w.errorClosed = std::move(closed);
-        };
         s.openFriendRankingList = [&w] { w.events.push_back("full board"); };
         popup.SetServices(std::move(s));
 
@@ -135,8 +139,7 @@ protected:
         ranking->toggleSingle = AddChild(*rankingObj, "TabSingle")->AddComponent<engine::Toggle>();
         ranking->toggleMulti = AddChild(*rankingObj, "TabMulti")->AddComponent<engine::Toggle>();
         ranking->txtFriendCount = AddLabel(*rankingObj, "Count");
-        FriendRankingListServices rs{.sounds = w.sounds, .indicator = w.busy};
-        rs.myUserNo = [] { return kMe; };
+        FriendRankingListServices rs{.sounds = w.sounds, .indicator = w.busy, .texts = w.texts, .player = w.player};
         ranking->SetServices(rs);
         popup.friendRankingList = ranking;
 
@@ -151,7 +154,7 @@ protected:
         card->txtNickname = AddLabel(*cardObj, "Nickname");
         card->txtMMRPoint = AddLabel(*cardObj, "Mmr");
         card->txtTotalStar = AddLabel(*cardObj, "Stars");
-        FriendPlayerInfoServices cs{.sounds = w.sounds};
+        FriendPlayerInfoServices cs{.sounds = w.sounds, .player = w.player};
         cs.loadOwnProfile = [&w](FriendPlayerInfoServices::OnProfile done) {
             w.events.push_back("own profile");
             if (w.profileFails) {
@@ -163,8 +166,6 @@ protected:
             profile.mmrPoints = 1500;
             done(Error(proto::NONE), profile);
         };
-        cs.myUserNo = [] { return kMe; };
-        cs.myNickname = [] { return std::string("Me"); };
         card->SetServices(cs);
         popup.friendPlayerInfo = card;
 
@@ -241,7 +242,7 @@ TEST_F(PopupFriendTest, TabsFetchOnceAndRedrawFromTheStoreAfterwards) {
 TEST_F(PopupFriendTest, AFailedBoardShowsTheErrorAndIsFetchedAgainOnTheNextSwitch) {
     PopupFriend* popup = Open();
     Answer(proto::INVALID_RESPONSE);
-    EXPECT_EQ(world.errors, (std::vector<int>{proto::INVALID_RESPONSE}));
+    EXPECT_EQ(world.boxes.ErrorCodes(), (std::vector<int>{proto::INVALID_RESPONSE}));
     EXPECT_FALSE(world.busy.shown);
     EXPECT_FALSE(popup->bReceivedSingleRanking());
     popup->friendRankingList->toggleMulti->SetIsOn(true);
@@ -283,12 +284,16 @@ TEST_F(PopupFriendTest, ALinkChangeGoesBackToTheSingleTabAndFetchesIt) {
 
 TEST_F(PopupFriendTest, AReloginBeforeTheBoardShowsTheNetworkErrorWhoseCloseClosesThePopup) {
     Open();
-    world.relogin.SetValue(true);
-    ASSERT_EQ(world.errors, (std::vector<int>{proto::NETWORK_ERROR}));
-    world.errorClosed(POPUP_RESULT_ID::NONE);
+    world.connection.relogin.SetValue(true);
+    ASSERT_EQ(world.boxes.ErrorCodes(), (std::vector<int>{proto::NETWORK_ERROR}));
+    // A box that never showed (no stack) leaves the popup open.
+    ASSERT_TRUE(world.boxes.AnswerLast(POPUP_RESULT_ID::NONE));
     Frame(2);
     EXPECT_NE(Active<PopupFriend>(), nullptr);
-    world.errorClosed(POPUP_RESULT_ID::OK);
+    world.connection.relogin.SetValue(false);
+    world.connection.relogin.SetValue(true);
+    ASSERT_EQ(world.boxes.ErrorCodes(), (std::vector<int>{proto::NETWORK_ERROR, proto::NETWORK_ERROR}));
+    ASSERT_TRUE(world.boxes.AnswerLast(POPUP_RESULT_ID::OK));
     Frame(2);
     EXPECT_EQ(Active<PopupFriend>(), nullptr);
 }
@@ -296,8 +301,8 @@ TEST_F(PopupFriendTest, AReloginBeforeTheBoardShowsTheNetworkErrorWhoseCloseClos
 TEST_F(PopupFriendTest, AReloginAfterTheBoardRaisesNothing) {
     Open();
     Answer();
-    world.relogin.SetValue(true);
-    EXPECT_TRUE(world.errors.empty());
+    world.connection.relogin.SetValue(true);
+    EXPECT_TRUE(world.boxes.opened.empty());
 }
 
 TEST_F(PopupFriendTest, TheBackKeyIsSwallowedWhileTheIndicatorShows) {
@@ -444,7 +449,7 @@ protected:
     }
     void Layout(PopupFriendRankingList& popup) {
         World& w = world;
-        FriendRankingPopupServices s{.sounds = popupSounds, .indicator = w.busy};
+        FriendRankingPopupServices s{.sounds = popupSounds, .indicator = w.busy, .boxes = w.boxes};
         auto request = [&w](const char* name) {
             return [&w, name](FriendRankingPopupServices::OnError done) {
                 w.asked.push_back(name);
@@ -456,7 +461,6 @@ protected:
         s.singleBoard = [&w] { return w.single; };
         s.multiBoard = [&w] { return w.multi; };
         s.watchUpdatedFriendList = w.WatchOf(w.friendList);
-        s.showError = [&w](const Error& error) { w.errors.push_back(error.Code()); };
         popup.SetServices(std::move(s));
         engine::GameObject* rankingObj = AddChild(popup.gameObject(), "Ranking");
         auto* ranking = rankingObj->AddComponent<FriendRankingList>();
@@ -469,8 +473,7 @@ protected:
         ranking->toggleSingle = AddChild(*rankingObj, "TabSingle")->AddComponent<engine::Toggle>();
         ranking->toggleMulti = AddChild(*rankingObj, "TabMulti")->AddComponent<engine::Toggle>();
         ranking->btnShowExtention = AddChild(*rankingObj, "Full")->AddComponent<engine::Button>();
-        FriendRankingListServices rs{.sounds = w.sounds, .indicator = w.busy};
-        rs.myUserNo = [] { return kMe; };
+        FriendRankingListServices rs{.sounds = w.sounds, .indicator = w.busy, .texts = w.texts, .player = w.player};
         ranking->SetServices(rs);
         popup.friendRankingList = ranking;
     }
@@ -497,7 +500,7 @@ TEST_F(PopupFriendRankingListTest, AFailedBoardIsAskedAgainAndTheBackKeyWaitsFor
 
     popup->friendRankingList->toggleMulti->SetIsOn(true);
     Answer(proto::INVALID_RESPONSE);
-    EXPECT_EQ(world.errors, std::vector<int>{proto::INVALID_RESPONSE});
+    EXPECT_EQ(world.boxes.ErrorCodes(), std::vector<int>{proto::INVALID_RESPONSE});
     EXPECT_FALSE(popup->bReceivedMultiRanking());
     popup->friendRankingList->toggleSingle->SetIsOn(true);
     popup->friendRankingList->toggleMulti->SetIsOn(true);

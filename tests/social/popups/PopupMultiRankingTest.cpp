@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Sounds.h"
 #include "social/popups/SocialPopupParts.h"
@@ -65,7 +66,8 @@ protected:
             popup.podium[i].points = AddLabel(*place, "Points");
             popup.podium[i].emblem = engine::GameObject::Create("Emblem", &place->transform())->AddComponent<LeagueEmblem>();
         }
-        MultiRankingServices s{.sounds = sounds, .indicator = indicator};
+        player.userNo = kMe;
+        MultiRankingServices s{.sounds = sounds, .indicator = indicator, .player = player, .boxes = boxes};
         s.loadGlobal = [this](MultiRankingServices::OnBoard done) {
             asked.push_back("global");
             pending = std::move(done);
@@ -74,8 +76,6 @@ protected:
             asked.push_back("region");
             pending = std::move(done);
         };
-        s.myUserNo = [] { return kMe; };
-        s.showError = [this](const Error& error) { errors.push_back(error.Code()); };
         popup.SetServices(std::move(s));
     }
 
@@ -101,9 +101,10 @@ protected:
 
     std::vector<std::string> asked;
     MultiRankingServices::OnBoard pending;
-    std::vector<int> errors;
+    RecordingBoxes boxes;
     RecordingSounds sounds;
     RecordingBusyIndicator indicator;
+    RecordingPlayerData player;
 };
 
 TEST_F(PopupMultiRankingTest, OpensOnTheRegionalTabAndAsksAgainAtEachShowing) {
@@ -218,7 +219,7 @@ TEST_F(PopupMultiRankingTest, AFailedBoardShowsTheErrorAndIsAskedAgain) {
     PopupMultiRanking* popup = Open();
     auto done = std::exchange(pending, nullptr);
     done(Error(proto::INVALID_RESPONSE), nullptr);
-    EXPECT_EQ(errors, (std::vector<int>{proto::INVALID_RESPONSE}));
+    EXPECT_EQ(boxes.ErrorCodes(), (std::vector<int>{proto::INVALID_RESPONSE}));
     EXPECT_FALSE(indicator.shown);
     EXPECT_EQ(popup->scrollList->NumberOfCells(), 0);
     EXPECT_EQ(popup->podium[0].name->text, "");

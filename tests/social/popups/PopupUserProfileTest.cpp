@@ -9,7 +9,9 @@
 
 #include "Result.pb.h"
 #include "engine/GameObject.h"
+#include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Connection.h"
 #include "roles/Sounds.h"
 #include "social/popups/SocialPopupParts.h"
 #include "ui/popup/PopupFixture.h"
@@ -75,7 +77,10 @@ protected:
         popup.btnRemoveFriend = engine::GameObject::Create("Remove", &root.transform())->AddComponent<engine::Button>();
         popup.badgeScroller = engine::GameObject::Create("Badges", &root.transform())->AddComponent<RecyclingList>();
         popup.txtEmptyBadge = engine::GameObject::Create("EmptyBadge", &root.transform());
-        UserProfileServices s{.sounds = sounds, .indicator = indicator};
+        texts.table["Popup_Friends.Friend_LastAccessTime_Recently"] = "recently";
+        texts.table["Popup_Friends.Friend_LastAccessTime_Days"] = "{0} days ago";
+        UserProfileServices s{.sounds = sounds, .indicator = indicator, .connection = connection, .texts = texts,
+                              .player = player, .boxes = boxes, .clock = clock};
         s.loadProfile = [this](std::int64_t userNo, UserProfileServices::OnProfile done) {
             asked.push_back(userNo);
             pending = std::move(done);
@@ -86,8 +91,8 @@ protected:
         };
         s.removeFriendLocal = [this](std::int64_t userNo) { removed.push_back(userNo); };
         s.setHeartCooldown = [this](std::int64_t userNo) { cooled.push_back(userNo); };
-        s.myUserNo = [] { return kMe; };
-        s.myThumbnail = [] { return std::string("12"); };
+        player.userNo = kMe;
+        player.thumbnail = "12";
         s.mainSnsIsFacebook = [this] { return mainFacebook; };
         s.friendships = [](const ProfileInfo& profile) {
             social::ProfileFriendships known;
@@ -100,25 +105,11 @@ protected:
             }
             return known;
         };
-        s.serverNow = [] {
-            return std::optional<ServerTime>(std::chrono::sys_days{std::chrono::year{2026} / 3 / 2} + 10h);
-        };
-        s.localUtcOffset = [] { return 0s; };
-        s.text = [](const std::string& key, std::optional<std::int64_t> arg) {
-            return arg ? key + ":" + std::to_string(*arg) : key;
-        };
-        s.showError = [this](const Error& error, std::function<void(POPUP_RESULT_ID)> closed) {
-            errors.push_back(error.Code());
-            errorClosed = std::move(closed);
-        };
+
         s.openSendHeart = [this](std::int64_t userNo, const std::string&, FriendshipType friendship, const std::string&,
                                  bool multiple, std::function<void(bool)> done) {
             heartAsked.push_back({userNo, static_cast<int>(friendship), multiple});
             heartDone = std::move(done);
-        };
-        s.watchRelogin = [this](std::function<void(bool)> onChange) {
-            relogin = std::move(onChange);
-            return engine::Subscription([this] { relogin = nullptr; });
         };
         popup.SetServices(std::move(s));
     }
@@ -144,8 +135,8 @@ protected:
     std::vector<std::int64_t> asked, unfriended, removed, cooled;
     UserProfileServices::OnProfile pending;
     std::function<void(const Error&)> unfriendDone;
-    std::vector<int> errors;
-    std::function<void(POPUP_RESULT_ID)> errorClosed;
+    RecordingBoxes boxes;
+    RecordingClock clock{std::chrono::sys_days{std::chrono::year{2026} / 3 / 2} + 10h};
     struct HeartAsk {
         std::int64_t userNo;
         int friendship;
@@ -154,7 +145,9 @@ protected:
     };
     std::vector<HeartAsk> heartAsked;
     std::function<void(bool)> heartDone;
-    std::function<void(bool)> relogin;
+    RecordingConnection connection;
+    RecordingTexts texts;
+    RecordingPlayerData player;
     std::optional<POPUP_RESULT_ID> closedWith;
 };
 
@@ -168,7 +161,7 @@ TEST_F(PopupUserProfileTest, AGameFriendShowsTheGameThumbnailNoMarkAndTheRemoveB
     Answer(profile);
     EXPECT_FALSE(indicator.shown);
     EXPECT_EQ(popup->txtNickname->text, "Buddy");
-    EXPECT_EQ(popup->txtLastAccess->text, "Friend_LastAccessTime_Recently");
+    EXPECT_EQ(popup->txtLastAccess->text, "recently");
     EXPECT_FALSE(popup->imgIconSns[0]->activeSelf());
     EXPECT_FALSE(popup->imgIconSns[1]->activeSelf());
     EXPECT_EQ(popup->txtSnsNickname->text, "");
@@ -176,6 +169,15 @@ TEST_F(PopupUserProfileTest, AGameFriendShowsTheGameThumbnailNoMarkAndTheRemoveB
     EXPECT_TRUE(Shown(popup->btnRemoveFriend));
     EXPECT_FALSE(popup->isMultipleFriendship());
     EXPECT_EQ(popup->friendshipType(), FriendshipType::GAME);
+}
+
+TEST_F(PopupUserProfileTest, ALastAccessDaysAgoShowsItsDaysInTheText) {
+    profile.lastAccessTime = "2026-02-27 09:00:00";
+    PopupUserProfile* popup = Open(kFriend);
+    ASSERT_NE(popup, nullptr);
+    Answer(profile);
+    EXPECT_EQ(popup->txtLastAccess->text, "3 days ago");
+    EXPECT_EQ(texts.asked.back(), "Popup_Friends.Friend_LastAccessTime_Days");
 }
 
 struct SnsCase {
@@ -276,7 +278,7 @@ TEST_F(PopupUserProfileTest, RemovingAFriendClosesWithOkAndAFailureKeepsThePopup
     EXPECT_TRUE(indicator.shown) << "until the removal answers";
     unfriendDone(Error(wire::INVALID_RESPONSE));
     EXPECT_FALSE(indicator.shown);
-    EXPECT_EQ(errors, (std::vector<int>{wire::INVALID_RESPONSE}));
+    EXPECT_EQ(boxes.ErrorCodes(), (std::vector<int>{wire::INVALID_RESPONSE}));
     EXPECT_TRUE(removed.empty());
     Frame();
     EXPECT_EQ(Active<PopupUserProfile>(), popup);
@@ -292,20 +294,24 @@ TEST_F(PopupUserProfileTest, RemovingAFriendClosesWithOkAndAFailureKeepsThePopup
 TEST_F(PopupUserProfileTest, AFailedLoadShowsTheErrorAndCloses) {
     Open(kFriend);
     std::exchange(pending, nullptr)(Error(wire::INVALID_RESPONSE), std::nullopt);
-    EXPECT_EQ(errors, (std::vector<int>{wire::INVALID_RESPONSE}));
+    EXPECT_EQ(boxes.ErrorCodes(), (std::vector<int>{wire::INVALID_RESPONSE}));
     Frame(3);
     EXPECT_EQ(closedWith, POPUP_RESULT_ID::CANCEL);
 }
 
 TEST_F(PopupUserProfileTest, AReloginBeforeTheReplyShowsANetworkErrorWhoseCloseClosesTheProfile) {
     Open(kFriend);
-    ASSERT_TRUE(relogin);
-    relogin(true);
-    EXPECT_EQ(errors, (std::vector<int>{wire::NETWORK_ERROR}));
-    errorClosed(POPUP_RESULT_ID::NONE);
+    ASSERT_EQ(connection.relogin.ObserverCount(), 1u);
+    connection.relogin.SetValue(true);
+    ASSERT_EQ(boxes.ErrorCodes(), (std::vector<int>{wire::NETWORK_ERROR}));
+    // A box that never showed (no stack) leaves the profile open.
+    ASSERT_TRUE(boxes.AnswerLast(POPUP_RESULT_ID::NONE));
     Frame(3);
     EXPECT_FALSE(closedWith);
-    errorClosed(POPUP_RESULT_ID::OK);
+    connection.relogin.SetValue(false);
+    connection.relogin.SetValue(true);
+    ASSERT_EQ(boxes.ErrorCodes(), (std::vector<int>{wire::NETWORK_ERROR, wire::NETWORK_ERROR}));
+    ASSERT_TRUE(boxes.AnswerLast(POPUP_RESULT_ID::OK));
     Frame(3);
     EXPECT_EQ(closedWith, POPUP_RESULT_ID::FORCE);
 }

@@ -55,7 +55,7 @@ protected:
         button->objIcon->SetActive(false);
         button->objIconMask->SetActive(false);
         button->OnCreate();
-        PuxGameCharacterSkillServices bs;
+        PuxGameCharacterSkillServices bs{.sounds = NoSounds()};
         bs.playInfo = playInfo.get();
         bs.server = &server;
         bs.onTutorial = [this] { return tutorial; };

@@ -77,7 +77,7 @@ protected:
         field->SetPlayInfo(playInfo.get());
         field->SetEventRoundOne([] { return false; });
         field->loadingDimmed = dim;
-        PuxsGameFieldServices s;
+        PuxsGameFieldServices s{.sounds = doors.sounds};
         s.link = &link;
         s.boxes = &boxes;
         s.scenes = &scenes;
@@ -475,7 +475,8 @@ TEST_F(PuxsGameFieldTest, ARefusedAnswerEndsTheHandshakeAndItsBoxLeadsBackToTheR
     boxes.Close(PopupResult::OK);
     ASSERT_EQ(doors.readyPopups.size(), 1u);
     EXPECT_EQ(doors.readyPopups[0].map->id, "1-1-0");
-    EXPECT_EQ(doors.sounds.back(), "SOUND_GAME_PUXS.POPUP_READY_BGM");
+    ASSERT_FALSE(doors.sounds.played.empty());
+    EXPECT_EQ(doors.sounds.Keys().back(), "SOUND_GAME_PUXS.POPUP_READY_BGM");
 }
 
 TEST_F(PuxsGameFieldTest, NotEnoughHeartOpensOneHeartShopWhoseCloseLeadsBackToTheReadyPopup) {
@@ -564,8 +565,10 @@ TEST_F(PuxsGameFieldTest, TheFirstStartPushSetsPlayRaisesTheEventAndStartsTheMus
     EXPECT_EQ(playInfo->gameState.Value(), GameState::Play);
     EXPECT_TRUE(field->OnGameReadyRes());
     EXPECT_EQ(started, std::vector<std::string>{"1-1-0"});
-    EXPECT_EQ(doors.sounds, (std::vector<std::string>{"SOUND_GAME_PUX.Skill_Supporter_Active",
-                                                      "SOUND_GAME_PUXS.Game_BGM_Pill"}));
+    EXPECT_EQ(doors.sounds.played,
+              (std::vector<RecordingSounds::Played>{
+                  {"SOUND_GAME_PUX.Skill_Supporter_Active", SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once},
+                  {"SOUND_GAME_PUXS.Game_BGM_Pill", SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop}}));
     playInfo->SetGameState(GameState::Pause);
     server.Push(proto::GameStartMsg());
     EXPECT_EQ(playInfo->gameState.Value(), GameState::Pause) << "a second push is ignored";
@@ -578,7 +581,7 @@ TEST_F(PuxsGameFieldTest, AStartPushDuringAContinueKeepsTheStateButStartsTheMusi
     server.Push(proto::GameStartMsg());
     EXPECT_EQ(playInfo->gameState.Value(), GameState::Continue);
     EXPECT_TRUE(field->OnGameReadyRes());
-    EXPECT_EQ(doors.sounds, std::vector<std::string>{"SOUND_GAME_PUXS.Game_BGM_Pill"});
+    EXPECT_EQ(doors.sounds.Keys(), std::vector<std::string>{"SOUND_GAME_PUXS.Game_BGM_Pill"});
 }
 
 TEST_F(PuxsGameFieldTest, TheFirstResultOfAPlayIsTakenOnceAndALateCopyAfterAContinueIsDropped) {

@@ -4,6 +4,7 @@
 // seconds takes exactly ceil(s * 64) frames).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -41,8 +42,6 @@ protected:
         services.onGameReadyRes = [this] { return gameReadyRes; };
         services.tutorial = &tutorial;
         services.popups = &popups;
-        services.playSound = [this](const std::string& key, SOUND_DATA_TYPE) { sounds.push_back(key); };
-        services.stopBgm = [this] { ++bgmStops; };
         services.activeItems = [this](const std::string&) { return activeItems; };
         services.readyItemValue = [this](proto::ItemCode code) -> std::optional<float> {
             for (const auto& [c, v] : readyValues)
@@ -99,13 +98,18 @@ protected:
     }
     int SoundCount(const std::string& key) const {
         int n = 0;
-        for (const auto& s : sounds) n += s == key ? 1 : 0;
+        for (const auto& s : sounds.played) n += s.key == key ? 1 : 0;
         return n;
+    }
+    int BgmStops() const {
+        return static_cast<int>(std::count(sounds.stops.begin(), sounds.stops.end(), SOUND_DATA_TYPE::BGM));
     }
 
     PuxGameField* field = nullptr;
     PuxsPanelPlay* panel = nullptr;
-    PuxsPanelPlayServices services;
+    RecordingSounds sounds;
+    RecordingBusyIndicator busy;
+    PuxsPanelPlayServices services{.sounds = sounds, .indicator = busy};
     RecordingPanelMission mission;
     RecordingPanelScore score;
     RecordingPanelPlayLimit limit;
@@ -113,8 +117,6 @@ protected:
     RecordingPanelTutorial tutorial;
     RecordingPanelPopups popups;
     bool gameReadyRes = false;
-    std::vector<std::string> sounds;
-    int bgmStops = 0;
     std::optional<std::vector<proto::ItemCode>> activeItems;
     std::vector<std::pair<proto::ItemCode, float>> readyValues;
     std::vector<proto::ItemCode> tracked;

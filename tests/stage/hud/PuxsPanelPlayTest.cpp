@@ -37,13 +37,7 @@ TEST_P(PanelBareStageTest, ReachesCountDownAfterTheDirectingWaits) {
         blocks.push_back(block);
     }
     mission.blocks = blocks;
-    int indicatorHides = 0;
-    bool indicatorShown = c.indicator;
-    services.indicatorIsShow = [&] { return indicatorShown; };
-    services.hideIndicator = [&] {
-        ++indicatorHides;
-        indicatorShown = false;
-    };
+    if (c.indicator) busy.Show(INDICATOR_TYPE::FULL);
     std::vector<engine::Vector3> effects;
     services.playBlockEffect = [&](std::int32_t type, engine::Vector3 at) {
         EXPECT_EQ(type, 1);
@@ -60,7 +54,8 @@ TEST_P(PanelBareStageTest, ReachesCountDownAfterTheDirectingWaits) {
     Step();
     EXPECT_EQ(playInfo->gameState.Value(), GameState::CountDown);
     EXPECT_TRUE(board->allowedSpawnOfPill);
-    EXPECT_EQ(indicatorHides, c.indicator ? 1 : 0);
+    EXPECT_EQ(busy.hides, c.indicator ? 1 : 0);
+    EXPECT_FALSE(busy.IsShown());
     EXPECT_EQ(popups.notices, (std::vector<std::string>{"open 1-1-0", "close 1-1-0"}));
     EXPECT_EQ(regen.inits, 1);
     // Every block waited for; only the shown ones got their tween and effect.
@@ -149,7 +144,7 @@ TEST_F(PanelHandshakeTest, ThreeReadyMessagesFiveSecondsApartThenTheTimeoutBox) 
     EXPECT_EQ(at[0], readyGo);
     EXPECT_EQ(at[1] - at[0], tryFrames);
     EXPECT_EQ(at[2] - at[1], tryFrames);
-    EXPECT_EQ(bgmStops, 1);
+    EXPECT_EQ(BgmStops(), 1);
     EXPECT_EQ(SoundCount(SoundKeyText(SOUND_GAME_PUXS::Play_Ready)), 1);
     EXPECT_EQ(regen.starts, 1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -229,7 +224,7 @@ TEST_F(PanelHandshakeTest, TutorialMapSkipsTheReadyGoButNotTheHandshake) {
     const auto at = SendFrames(FramesOf(0.1) + 2);
     ASSERT_EQ(at.size(), 1u);
     EXPECT_EQ(at[0], FramesOf(0.1) + 1);
-    EXPECT_EQ(bgmStops, 1);
+    EXPECT_EQ(BgmStops(), 1);
     EXPECT_EQ(SoundCount(SoundKeyText(SOUND_GAME_PUXS::Play_Ready)), 0);
     EXPECT_EQ(SoundCount(SoundKeyText(SOUND_GAME_PUXS::Play_Go)), 0);
 }
@@ -288,7 +283,7 @@ TEST_F(PanelDirectingTest, SkillButtonIsSetAtGameReadyAndClosesAtGameEnd) {
     auto* skillObject = engine::Engine::Instance().CreateObject("Skill");
     auto* skill = skillObject->AddComponent<PuxGameCharacterSkill>();
     skill->btnSkill = skillObject->AddComponent<engine::Button>();
-    PuxGameCharacterSkillServices skillServices;
+    PuxGameCharacterSkillServices skillServices{.sounds = NoSounds()};
     skillServices.playInfo = playInfo.get();
     skill->SetServices(skillServices);
     panel->characterSkill = skill;
@@ -463,12 +458,14 @@ TEST_F(PanelDirectingTest, ACopiedPanelPointsIntoTheCopy) {
 TEST(PanelHooksTest, DeclaresExactlyItsRequiredHooks) {
     using S = PuxsPanelPlayServices;
     static FakeGameServer server;
+    static RecordingSounds sounds;
+    static RecordingBusyIndicator busy;
     static GlobalPlayInfo info(server);
     static FixedBoardLink link;
     static RecordingBoardBoxes boxes;
     static RecordingBoardScenes scenes;
     ExpectDeclaresExactly(MakeRequiredHooksRow<S>(
-        "PuxsPanelPlay",
+        "PuxsPanelPlay", [] { return S{.sounds = sounds, .indicator = busy}; },
         {HookSetter<S>{"playInfo", [](S& s) { s.playInfo = &info; }},
          HookSetter<S>{"server", [](S& s) { s.server = &server; }},
          HookSetter<S>{"link", [](S& s) { s.link = &link; }},

@@ -29,10 +29,8 @@ protected:
         SetState(GameState::Play);
     }
     PuxsGameActiveItemSlot::Services Services() {
-        PuxsGameActiveItemSlot::Services s;
+        PuxsGameActiveItemSlot::Services s{.sounds = sounds, .player = player};
         s.playInfo = playInfo.get();
-        s.coins = [this] { return coins; };
-        s.diamonds = [this] { return diamonds; };
         s.itemQuantity = [this](proto::ItemCode code) { return owned[code]; };
         s.itemRecord = [this](std::int32_t id) -> const proto::InReadyGameItemBaseData* {
             const auto it = records.find(id);
@@ -43,7 +41,6 @@ protected:
         };
         s.isMissionAllClear = [this] { return allClear; };
         s.itemIcon = [](proto::ItemCode code) { return engine::Sprite::Create("icon " + std::to_string(code)); };
-        s.playSound = [this](const std::string& key) { sounds.push_back(key); };
         s.openDiamondShop = [this] { ++shops; };
         s.discount.event = [this]() -> PuxEventItemDiscountBase* { return eventOn ? &event : nullptr; };
         s.discount.serverClock = [] { return std::optional<ServerTime>(ServerTimeFromEpochMilliseconds(5000)); };
@@ -68,10 +65,11 @@ protected:
     PuxsGameActiveItemSlot* slot = nullptr;
     std::map<std::int32_t, proto::InReadyGameItemBaseData> records;
     std::map<proto::ItemCode, std::int32_t> owned;
-    std::int32_t coins = 0;
-    std::int32_t diamonds = 0;
+    RecordingPlayerData player;
+    std::int32_t& coins = player.coins;
+    std::int32_t& diamonds = player.diamonds;
     bool allClear = false;
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
     int shops = 0;
     bool eventOn = false;
     PuxEventInGameItemDiscount event;
@@ -163,7 +161,7 @@ TEST_F(PuxsGameActiveItemSlotTest, TapsThatDoNothing) {
             Frame();
         }
         EXPECT_TRUE(NothingOpened());
-        EXPECT_TRUE(sounds.empty());
+        EXPECT_TRUE(sounds.played.empty());
     }
 }
 
@@ -171,7 +169,8 @@ TEST_F(PuxsGameActiveItemSlotTest, UnownedAndShortOfDiamondsRefusesWithTheShopOf
     diamonds = 9;
     Fill(proto::ITEM_CODE_ONE_BLOCK_DEL, 0);
     Tap();
-    EXPECT_EQ(sounds, (std::vector<std::string>{SoundKeyText(SOUND_COMMON::SFX_Button_Pay_Fail01)}));
+    EXPECT_EQ(sounds.played, (std::vector<RecordingSounds::Played>{{SoundKeyText(SOUND_COMMON::SFX_Button_Pay_Fail01),
+                                                                    SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}}));
     EXPECT_EQ(BoxMessage(), "Not enough diamonds");
     EXPECT_EQ(Active<PopupActiveItemScene>(), nullptr);
     const PopupMsgBox* box = Active<PopupMsgBox>();
@@ -205,7 +204,7 @@ TEST_F(PuxsGameActiveItemSlotTest, OwnedOrAffordableOpensTheItemPopupUndimmed) {
         const auto handle = stack->GetCurrentPopupHandle();
         EXPECT_FALSE(handle->Dimmed);
         EXPECT_EQ(handle->SortingOrder, POPUP_DEPTH::DEFAULT);
-        EXPECT_TRUE(sounds.empty());
+        EXPECT_TRUE(sounds.played.empty());
         CloseTop(POPUP_RESULT_ID::EXIT);
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/sound/SoundKeys.h"
+#include "roles/Sounds.h"
 #include "stage/items/ItemsFixture.h"
 #include "ui/widgets/render/TextEffects.h"
 
@@ -57,11 +58,10 @@ protected:
         slot->objGoods = child("Goods");
         slot->objRuby = child("Ruby");
         slot->objGold = child("Gold");
-        PuxsGameItemSlot::Services s;
+        PuxsGameItemSlot::Services s{.sounds = sounds};
         s.playInfo = playInfo.get();
         s.itemIcon = [](proto::ItemCode code) { return engine::Sprite::Create("icon " + std::to_string(code)); };
         s.gameSingleText = [](const std::string& label) { return "text of " + label; };
-        s.playSound = [this](const std::string& key) { sounds.push_back(key); };
         s.openDiamondShop = [this] { ++barShops; };
         s.discount.event = [this]() -> PuxEventItemDiscountBase* { return &event; };
         s.discount.serverClock = [this] { return clock; };
@@ -97,7 +97,7 @@ protected:
     FakeReadyPopup popup;
     PuxEventReadyItemDiscount event;
     std::optional<ServerTime> clock;
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
     int barShops = 0;
 };
 
@@ -133,7 +133,7 @@ TEST_F(PuxsGameItemSlotTest, TooFewCoinsWithoutADiamondPriceShowsNotEnoughCoins)
     Tap(slot);
     EXPECT_EQ(BoxMessage(), "Not enough coins");
     EXPECT_FALSE(Active<PopupMsgBox>()->cancelButton->gameObject().activeSelf());
-    EXPECT_EQ(sounds, (std::vector<std::string>{SoundKeyText(SOUND_COMMON::SFX_Button_Pay_Fail01)}));
+    EXPECT_EQ(sounds.Keys(), (std::vector<std::string>{SoundKeyText(SOUND_COMMON::SFX_Button_Pay_Fail01)}));
     EXPECT_FALSE(slot->IsSelect());
     EXPECT_EQ(popup.coin, 299);
     EXPECT_TRUE(playInfo->equippedItem.empty());
@@ -181,7 +181,7 @@ TEST_F(PuxsGameItemSlotTest, AnOwnedItemIsFreeAndTakesOneFromTheStock) {
     EXPECT_EQ(slot->textItemCount->text, "2");
     EXPECT_FALSE(slot->IsSelect());
     EXPECT_TRUE(playInfo->equippedItem.empty());
-    EXPECT_EQ(sounds, (std::vector<std::string>(2, SoundKeyText(SOUND_COMMON::Click_2))));
+    EXPECT_EQ(sounds.Keys(), (std::vector<std::string>(2, SoundKeyText(SOUND_COMMON::Click_2))));
 }
 
 TEST_F(PuxsGameItemSlotTest, DeselectingReturnsExactlyWhatWasBooked) {

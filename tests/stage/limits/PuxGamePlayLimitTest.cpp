@@ -65,7 +65,7 @@ protected:
     }
 
     PuxGamePlayLimitServices Services() {
-        PuxGamePlayLimitServices s;
+        PuxGamePlayLimitServices s{.sounds = sounds, .indicator = indicator};
         s.playInfo = playInfo.get();
         s.board = &board;
         s.showWarning = [this] { warning = true; };
@@ -73,11 +73,9 @@ protected:
         s.isMissionAllClear = [this] { return missionsClear; };
         s.interruptions.isBlockerShown = [this] { return blocker; };
         s.interruptions.isPopupOpen = [this] { return popup; };
-        s.interruptions.isIndicatorShown = [this] { return indicator; };
         s.onTutorial = [] { return false; };
         s.setNeedActionCondition = [this](proto::TutorialNeedActionConditionType type, std::int32_t a,
                                           std::int32_t n) { conditions.push_back({type, a, n}); };
-        s.playStageSound = [this](SOUND_GAME_PUXS key) { sounds.push_back(key); };
         return s;
     }
 
@@ -131,9 +129,9 @@ public:
     bool missionsClear = false;
     bool blocker = false;
     bool popup = false;
-    bool indicator = false;
+    RecordingBusyIndicator indicator;
     std::vector<Condition> conditions;
-    std::vector<SOUND_GAME_PUXS> sounds;
+    RecordingSounds sounds;
 };
 
 using PuxGamePlayLimitTest = PlayLimitFixture;
@@ -161,12 +159,13 @@ TEST_F(PuxGamePlayLimitTest, ASixtySecondClockCountsDownWarnsAndEndsWithTimeover
     RunUntil([&] { return playInfo->gameTime == 7000; }, 3000);
     EXPECT_EQ(Time(), "7");
     EXPECT_FALSE(warning);
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(sounds.played.empty());
     RunUntil([&] { return playInfo->gameTime == 6800; }, 15);  // 53.2 s of running clock
     EXPECT_EQ(Time(), "6");
     EXPECT_TRUE(warning);
     EXPECT_TRUE(DangerOn());
-    EXPECT_EQ(sounds, std::vector<SOUND_GAME_PUXS>{SOUND_GAME_PUXS::Time_Limit_Hurry_Up_Tick});
+    EXPECT_EQ(sounds.played, (std::vector<RecordingSounds::Played>{{SoundKeyText(SOUND_GAME_PUXS::Time_Limit_Hurry_Up_Tick),
+                                                                    SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}}));
     EXPECT_FLOAT_EQ(limit->imgTimeDangerGauge.Get()->fillAmount(), 0.1f);
     EXPECT_EQ(limit->twsTime.Get()->to, (engine::Vector3{1.5f, 1.5f, 1}));
     EXPECT_EQ(limit->twsTime.Get()->ease, engine::Ease::InBounce);
@@ -196,7 +195,8 @@ TEST_P(PlayLimitFreezeTest, TheClockFreezesExactlyWhilePlayIsInterrupted) {
     EXPECT_EQ(playInfo->gameTime, 59400);
     EXPECT_EQ(Time(), "59");
     // Back in play, it runs on from where it stood.
-    blocker = popup = indicator = missionsClear = limit->waitLimitAnim = false;
+    blocker = popup = missionsClear = limit->waitLimitAnim = false;
+    indicator.Hide();
     playInfo->SetGameState(GameState::Play);
     RunUntil([&] { return playInfo->gameTime == 59200; }, 15);
 }
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
     Interruptions, PlayLimitFreezeTest,
     ::testing::Values(FreezeCase{"Popup", [](PlayLimitFixture& f) { f.popup = true; }},
                       FreezeCase{"Blocker", [](PlayLimitFixture& f) { f.blocker = true; }},
-                      FreezeCase{"Indicator", [](PlayLimitFixture& f) { f.indicator = true; }},
+                      FreezeCase{"Indicator", [](PlayLimitFixture& f) { f.indicator.Show(INDICATOR_TYPE::FULL); }},
                       FreezeCase{"ExtraOnItsWay", [](PlayLimitFixture& f) { f.limit->waitLimitAnim = true; }},
                       FreezeCase{"MissionsClear", [](PlayLimitFixture& f) { f.missionsClear = true; }},
                       FreezeCase{"Pause", [](PlayLimitFixture& f) { f.playInfo->SetGameState(GameState::Pause); }},
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PuxGamePlayLimitTest, ThePopupStacksBlockerFreezesTheClock) {
     auto services = Services();
-    services.interruptions = PopupStackInterruptions(nullptr);
+    services.interruptions = PopupStackInterruptions();
     limit->SetServices(services);
     ReadyTimeStage(30);
     RunUntil([&] { return playInfo->gameTime == 29800; }, 15);
@@ -269,7 +269,7 @@ TEST_F(PuxGamePlayLimitTest, TheMissionCheckStateShowsTheTimeWithoutWarning) {
     EXPECT_EQ(Time(), "5");
     EXPECT_FALSE(warning);
     EXPECT_FALSE(DangerOn());
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(sounds.played.empty());
 }
 
 TEST_F(PuxGamePlayLimitTest, PillsLeftWarnFromFourDown) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/play/GlobalPlayInfo.h"
@@ -36,6 +37,25 @@ inline PuxSkillManager::SkillInfo AppliedSkill(std::int32_t character, proto::Re
     info.skillData.set_rewardvalue(value);
     return info;
 }
+
+// Hands each play ("Last_Bonus_Count", "...(loop)" for a loop on the loop
+// channel) and each stop ("stop:<channel>") to `record`, in order.
+class BonusRecordSounds final : public Sounds {
+public:
+    using Sounds::Play;
+    explicit BonusRecordSounds(std::function<void(std::string)> record) : _record(std::move(record)) {}
+    void Play(std::string_view key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) override {
+        constexpr std::string_view kGroup = "SOUND_GAME_PUXS.";
+        if (key.starts_with(kGroup)) key.remove_prefix(kGroup.size());
+        _record(std::string(key) +
+                (type == SOUND_DATA_TYPE::EffectLoop && play == SOUND_PLAY_TYPE::Loop ? "(loop)" : ""));
+    }
+    void Stop(SOUND_DATA_TYPE type) override { _record("stop:" + std::to_string(static_cast<int>(type))); }
+    bool IsPlaying(std::string_view) const override { return false; }
+
+private:
+    std::function<void(std::string)> _record;
+};
 
 class LastBonusFixture : public ::testing::Test {
 public:
@@ -90,7 +110,7 @@ protected:
     }
 
     PuxsGameLastBonusServices Services() {
-        PuxsGameLastBonusServices s;
+        PuxsGameLastBonusServices s{.sounds = sounds};
         s.playInfo = playInfo.get();
         s.remaining = [this] { return remaining; };
         s.subSkillApplyData = [this] { return skills; };
@@ -98,12 +118,7 @@ protected:
                                       std::function<void()> land) {
             return Trail(start, end, wait, anim, std::move(land));
         };
-        s.stopSound = [this](SOUND_DATA_TYPE type) { Record("stop:" + std::to_string(static_cast<int>(type))); };
         s.lastBonusGainEffectPos = [this] { return gainPos; };
-        s.list.playSound = [this](SOUND_GAME_PUXS key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
-            Record(std::string(SoundKeyTraits<SOUND_GAME_PUXS>::Name(key)) +
-                   (type == SOUND_DATA_TYPE::EffectLoop && play == SOUND_PLAY_TYPE::Loop ? "(loop)" : ""));
-        };
         s.list.scoreTable = [this] { return &scoreTable; };
         s.list.profileThumbnailIcon = [this](std::int32_t code, std::function<void(engine::Sprite)> done) {
             iconCalls.push_back("profile:" + std::to_string(code));
@@ -185,6 +200,7 @@ protected:
 
     FakeGameServer server;
     std::unique_ptr<GlobalPlayInfo> playInfo;
+    BonusRecordSounds sounds{[this](std::string what) { Record(std::move(what)); }};
     engine::GameObject* fieldObject = nullptr;
     PuxsGameField* field = nullptr;
     engine::GameObject* bonusObject = nullptr;

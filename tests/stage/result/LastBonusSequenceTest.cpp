@@ -316,10 +316,9 @@ TEST(LastBonusHooksTest, DeclaresExactlyItsRequiredHooks) {
     GlobalPlayInfo playInfo{server};
     using Services = PuxsGameLastBonusServices;
     ExpectDeclaresExactly(MakeRequiredHooksRow<Services>(
-        "PuxsGameLastBonus", {{"playInfo", [&playInfo](Services& s) { s.playInfo = &playInfo; }},
-                              TAVOR_HOOK(Services, subSkillApplyData), TAVOR_HOOK(Services, showLastBonusTrail),
-                              TAVOR_HOOK(Services, stopSound), TAVOR_HOOK(Services, list.playSound),
-                              TAVOR_HOOK(Services, list.scoreTable)}));
+        "PuxsGameLastBonus", [] { return Services{.sounds = NoSounds()}; },
+        {{"playInfo", [&playInfo](Services& s) { s.playInfo = &playInfo; }}, TAVOR_HOOK(Services, subSkillApplyData),
+         TAVOR_HOOK(Services, showLastBonusTrail), TAVOR_HOOK(Services, list.scoreTable)}));
 }
 
 }  // namespace

@@ -38,6 +38,18 @@ proto::UserBadgeData BadgeOfType(std::int32_t type) {
 
 // World 1: main stages 1 to 3 on one path and the hidden stage 3; maps are
 // read from their ids by the master data's reader.
+// Notes "hideIndicator" in `calls`, in order with the other doors.
+class CallLogIndicator final : public BusyIndicator {
+public:
+    explicit CallLogIndicator(std::vector<std::string>& calls) : _calls(calls) {}
+    void Show(INDICATOR_TYPE) override { _calls.push_back("showIndicator"); }
+    void Hide() override { _calls.push_back("hideIndicator"); }
+    bool IsShown() const override { return false; }
+
+private:
+    std::vector<std::string>& _calls;
+};
+
 class PuxsGameResultHandlingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,14 +106,15 @@ protected:
     }
 
     // The player data, master data, boxes, scenes and clock of the fixture.
-    PuxsGameResultServices BaseServices() {
-        PuxsGameResultServices s;
+    PuxsGameResultServices BaseServices(BusyIndicator& indicator = NoBusyIndicator()) {
+        clock.unscaled = 1000.4;
+        PuxsGameResultServices s{.indicator = indicator, .clock = clock};
         s.playInfo = playInfo.get();
         s.myInfo = my.get();
         s.master = &master;
         s.boxes = &boxes;
         s.scenes = &scenes;
-        s.unscaledTime = [this] { return now; };
+
         return s;
     }
 
@@ -148,7 +161,7 @@ protected:
     RecordingBoardBoxes boxes;
     RecordingBoardScenes scenes;
     std::unique_ptr<PuxsGameResultHandling> handling;
-    double now = 1000.4;
+    RecordingClock clock;
     int panelShows = 0;
     std::int32_t panelExp = -1;
     std::optional<proto::RewardData> panelBox;
@@ -343,7 +356,8 @@ TEST_F(PuxsGameResultHandlingTest, TheEventStagePopupTakesTheCoinsThenClearsTheS
     // A fresh handling with the event-stage doors.
     std::vector<std::string> calls;
     std::function<void(bool)> answer;
-    PuxsGameResultServices s = BaseServices();
+    CallLogIndicator indicator(calls);
+    PuxsGameResultServices s = BaseServices(indicator);
     s.showResultPanel = [] {};
     s.setResultPanelRewards = [](std::int32_t, const std::optional<proto::RewardData>&) {};
     s.setEventGoToNextStage = [&](bool next) { calls.push_back(next ? "next" : "stay"); };
@@ -356,7 +370,6 @@ TEST_F(PuxsGameResultHandlingTest, TheEventStagePopupTakesTheCoinsThenClearsTheS
     s.clearLastPlayedEventContext = [&] { calls.push_back("clearContext"); };
     s.resetGameInfo = [&] { calls.push_back("reset"); };
     s.hideResultPanel = [&] { calls.push_back("hidePanel"); };
-    s.hideIndicator = [&] { calls.push_back("hideIndicator"); };
     s.processShowNextStage = [&]() -> engine::Task {
         calls.push_back("showNext");
         co_return;

@@ -73,7 +73,7 @@ protected:
         fieldObject->SetActive(false);
         field = fieldObject->AddComponent<PuxsGameField>();
         panel = PuxsPanelResult::MakeWidget("PuxsPanelResult");
-        PuxsPanelResultServices s;
+        PuxsPanelResultServices s{.sounds = doors};
         s.playInfo = playInfo.get();
         s.link = link.get();
         s.indicator = &indicator;
@@ -679,8 +679,7 @@ TEST_F(PuxsPanelResultTest, DeclaresTheHooksItCannotWorkWithout) {
     const std::vector<std::string> expected = {
         "playInfo",      "link",           "indicator",           "progress",      "openClearPopup",
         "openContinuePopup", "openFailPopup", "openQuestionBoxReward", "showBlocker", "goToScene",
-        "loadLastWorld", "openStageReadyPopup", "sendGameEnd",    "resetGameInfo", "playSound",
-        "stopBgm",       "addCoins"};
+        "loadLastWorld", "openStageReadyPopup", "sendGameEnd",    "resetGameInfo", "addCoins"};
     EXPECT_EQ(missing.Missing(), expected);
 }
 

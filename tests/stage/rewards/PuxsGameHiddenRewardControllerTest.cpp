@@ -51,6 +51,26 @@ std::vector<std::int32_t> BadgeTypes(const std::vector<proto::UserBadgeData>& li
     return out;
 }
 
+// Plays into `played` ("<key> once" / "<key> loop"); a music stop goes into
+// `calls` beside the other doors, in order.
+class HandOutSounds final : public Sounds {
+public:
+    using Sounds::Play;
+    HandOutSounds(std::vector<std::string>& played, std::vector<std::string>& calls)
+        : _played(played), _calls(calls) {}
+    void Play(std::string_view key, SOUND_DATA_TYPE, SOUND_PLAY_TYPE play) override {
+        _played.push_back(std::string(key) + (play == SOUND_PLAY_TYPE::Once ? " once" : " loop"));
+    }
+    void Stop(SOUND_DATA_TYPE type) override {
+        _calls.push_back(type == SOUND_DATA_TYPE::BGM ? "stopBgm" : "stop");
+    }
+    bool IsPlaying(std::string_view) const override { return false; }
+
+private:
+    std::vector<std::string>& _played;
+    std::vector<std::string>& _calls;
+};
+
 class PuxsGameHiddenRewardControllerTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 64.0;
@@ -96,7 +116,7 @@ protected:
     }
 
     PuxsGameHiddenRewardServices Services() {
-        PuxsGameHiddenRewardServices s;
+        PuxsGameHiddenRewardServices s{.sounds = handOutSounds};
         s.playInfo = playInfo.get();
         s.myInfo = my.get();
         s.progress = &my->singleGameInfo;
@@ -104,10 +124,6 @@ protected:
         s.link = link.get();
         s.indicator = &indicator;
         PuxsGameHiddenRewardDoors& d = s.doors;
-        d.playSound = [this](const std::string& key, SOUND_DATA_TYPE, SOUND_PLAY_TYPE play) {
-            sounds.push_back(key + (play == SOUND_PLAY_TYPE::Once ? " once" : " loop"));
-        };
-        d.stopBgm = [this] { calls.push_back("stopBgm"); };
         d.openBadgePopup = [this](BadgeGainHelper::GainPopupArgs args, PuxsGameHiddenRewardDoors::OnClosed done) {
             calls.push_back("badgePopup");
             badgeArgs = std::move(args);
@@ -158,6 +174,7 @@ protected:
     bool closeAtOnce = false;
     std::vector<std::string> sounds;
     std::vector<std::string> calls;
+    HandOutSounds handOutSounds{sounds, calls};
     std::optional<BadgeGainHelper::GainPopupArgs> badgeArgs;
     std::optional<PopupHiddenStageClearRewardArgs> rewardArgs;
     PuxsGameHiddenRewardDoors::OnClosed closeBadge;
@@ -281,14 +298,14 @@ TEST_F(PuxsGameHiddenRewardControllerTest, ASecondInitReplacesTheSubscriptionAnd
 TEST_F(PuxsGameHiddenRewardControllerTest, DeclaresEveryServiceRequired) {
     using S = PuxsGameHiddenRewardServices;
     ExpectDeclaresExactly(MakeRequiredHooksRow<S>(
-        "PuxsGameHiddenRewardController",
+        "PuxsGameHiddenRewardController", [this] { return S{.sounds = handOutSounds}; },
         {{"playInfo", [this](S& s) { s.playInfo = playInfo.get(); }},
          {"myInfo", [this](S& s) { s.myInfo = my.get(); }},
          {"progress", [this](S& s) { s.progress = &my->singleGameInfo; }},
          {"rewards", [this](S& s) { s.rewards = rewards.get(); }},
          {"link", [this](S& s) { s.link = link.get(); }},
          {"indicator", [this](S& s) { s.indicator = &indicator; }},
-         TAVOR_HOOK(S, doors.playSound), TAVOR_HOOK(S, doors.stopBgm), TAVOR_HOOK(S, doors.openBadgePopup),
+         TAVOR_HOOK(S, doors.openBadgePopup),
          TAVOR_HOOK(S, doors.openClearRewardPopup), TAVOR_HOOK(S, doors.trackBadgeEvent),
          TAVOR_HOOK(S, doors.flushEvents), TAVOR_HOOK(S, doors.goToScene)}));
 }

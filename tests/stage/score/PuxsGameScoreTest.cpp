@@ -111,7 +111,7 @@ TEST(ScoreWidgetHooksTest, EachVariantDeclaresTheDoorItCannotWorkWithout) {
     auto* obj = engine::Engine::Instance().CreateObject("Scores");
     FakeGameServer server;
     GlobalPlayInfo playInfo(server);
-    PuxsGameScoreServices services;
+    PuxsGameScoreServices services{.sounds = NoSounds()};
     services.playInfo = &playInfo;
     auto* plain = obj->AddComponent<PuxsGameScore>();
     auto* event = obj->AddComponent<PuxsGameScore_EventStage>();

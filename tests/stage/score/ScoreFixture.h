@@ -5,6 +5,7 @@
 // recorded; the stage map and play score live in a real play session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,9 +45,8 @@ protected:
     void TearDown() override { engine::Engine::ResetForTests(); }
 
     virtual PuxsGameScoreServices Services() {
-        PuxsGameScoreServices s;
+        PuxsGameScoreServices s{.sounds = sounds};
         s.playInfo = playInfo.get();
-        s.playStageSound = [this](SOUND_GAME_PUXS key) { sounds.push_back(key); };
         return s;
     }
 
@@ -96,9 +96,9 @@ protected:
         return n;
     }
     int StarSounds() const {
-        int n = 0;
-        for (SOUND_GAME_PUXS s : sounds) n += s == SOUND_GAME_PUXS::Play_StarGauge ? 1 : 0;
-        return n;
+        const RecordingSounds::Played star{SoundKeyText(SOUND_GAME_PUXS::Play_StarGauge), SOUND_DATA_TYPE::Effect,
+                                           SOUND_PLAY_TYPE::Once};
+        return static_cast<int>(std::count(sounds.played.begin(), sounds.played.end(), star));
     }
     static void Frames(int n, double delta = Frame) { engine::Engine::Instance().RunFrames(n, delta); }
     bool RunToEnd() {
@@ -110,7 +110,7 @@ protected:
     engine::GameObject* root = nullptr;
     Widget* widget = nullptr;
     PuxsGameScoreGauge* gauge = nullptr;
-    std::vector<SOUND_GAME_PUXS> sounds;
+    RecordingSounds sounds;
 };
 
 }  // namespace tavor::test

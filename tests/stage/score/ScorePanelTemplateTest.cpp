@@ -63,7 +63,7 @@ TEST_P(ScorePanelTemplateTest, ACopyOfThePanelWorksOnItsOwnParts) {
     ASSERT_NE(widget, nullptr);
     ASSERT_TRUE(Within(widget->playScore.Get(), copy));
     ASSERT_TRUE(Within(widget->playScore.Get()->textScore.Get(), copy));
-    PuxsGameScoreServices services;
+    PuxsGameScoreServices services{.sounds = NoSounds()};
     services.playInfo = playInfo.get();
     services.currentEventRound = [] { return std::optional<std::int32_t>(2); };
     services.setStarPieces = [](const MapInfo&, std::int32_t) {};

@@ -15,6 +15,9 @@
 #include "tutorial/controllers/RecordingTableServer.h"
 #include "tutorial/controllers/RunningTutorial.h"
 #include "engine/ui/Toggle.h"
+#include "roles/Analytics.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "stage/field/PuxsGameField.h"
 #include "tutorial/engine/TutorialManager.h"
 
@@ -55,11 +58,8 @@ protected:
         controller->PressHandEffect = engine().CreateObject("PressHand", &root->transform());
         auto* toggle = engine().CreateObject("Fast", &root->transform());
         controller->fastToggle = engine::Ref<engine::Toggle>(toggle->AddComponent<engine::Toggle>());
-        StageTutorialDoors doors;
+        StageTutorialDoors doors{.sounds = sounds, .indicator = indicator, .analytics = analytics};
         doors.sendGamePause = [this](bool on) { pauses.push_back(on); };
-        doors.playSound = [](const std::string&, SOUND_DATA_TYPE, SOUND_PLAY_TYPE) {};
-        doors.showFullIndicator = [this] { ++indicatorShown; };
-        doors.hideIndicator = [this] { ++indicatorHidden; };
         doors.isJoinedRoom = [this] { return joinedRoom; };
         doors.stageReadyStartButton = [this] { return startButton; };
         doors.openActiveItemPopup = [](PuxsGameActiveItemSlot&, std::function<void()> onClosed) { onClosed(); };
@@ -118,8 +118,9 @@ protected:
     PuxsGameField* field = nullptr;
     AdventureTutorialController* controller = nullptr;
     std::vector<bool> pauses;
-    int indicatorShown = 0;
-    int indicatorHidden = 0;
+    RecordingSounds sounds;
+    RecordingBusyIndicator indicator;
+    RecordingAnalytics analytics;
     engine::Button* startButton = nullptr;
     bool joinedRoom = true;
 };
@@ -174,6 +175,14 @@ TEST_F(StageControllerTest, FastForwardIsTwoAndAHalfAndTheEndSetsOne) {
     EXPECT_DOUBLE_EQ(engine().time().timeScale(), 1.0);
 }
 
+// The second auto-play lesson reports its funnel step as it starts.
+TEST_F(StageControllerTest, TheSecondAutoPlayLessonReportsTheFunnelStep) {
+    TutorialInfo info = Entry(10011, proto::TUTORIAL_TYPE_AUTO_PLAY, proto::TUTORIAL_EVENT_CONDITION_TYPE_INGAME_PLAYING);
+    controller->StartTutorial(info);
+    Frame();
+    EXPECT_EQ(analytics.events, std::vector<std::string>{"funnel 10"});
+}
+
 // The scripted lesson skipped: its report still goes out and lets the mission
 // clear, the stage is ended as cleared, and the run waits for the end's
 // answer and for the room to be left before it closes.
@@ -183,6 +192,11 @@ TEST_F(StageControllerTest, SkippedScriptedLessonEndsTheStageAsClearedAndWaitsFo
     controller->StartTutorial(info);
     Frame();
     ASSERT_TRUE(Running());
+    // An auto-play lesson loops its own music.
+    const RecordingSounds::Played music{"SOUND_COMMON.Tutorial_AutoPlay_BGM", SOUND_DATA_TYPE::BGM,
+                                        SOUND_PLAY_TYPE::Loop};
+    EXPECT_EQ(sounds.played, std::vector<RecordingSounds::Played>{music});
+    EXPECT_TRUE(analytics.events.empty()) << "only the second lesson reports a funnel step";
     controller->ForceSkip();
     ASSERT_TRUE(FramesUntil([&] { return !SentEnds().empty(); }, 400)) << "no end sent";
     EXPECT_EQ(SentEnds().front().gameendtype(), proto::GAME_END_TYPE_CLEAR);
@@ -204,10 +218,10 @@ TEST_F(StageControllerTest, SkippedScriptedLessonEndsTheStageAsClearedAndWaitsFo
     // Answered, but still in the room.
     Frames(50);
     EXPECT_TRUE(Running());
-    EXPECT_EQ(indicatorShown, 0);
+    EXPECT_TRUE(indicator.shows.empty());
     joinedRoom = false;
     RunToEnd(50);
-    EXPECT_EQ(indicatorShown, 1);
+    EXPECT_EQ(indicator.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::FULL});
     // Only the lesson's own report: an AutoPlay run sends none of its own.
     EXPECT_EQ(tableServer.reports.size(), 1u);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
@@ -245,10 +259,12 @@ protected:
         info.detailList.push_back(line);
         controller->StartTutorial(info);
         Frames(140);  // 2.8 s
-        EXPECT_EQ(indicatorHidden, 0);
+        EXPECT_EQ(indicator.hides, 0);
         EXPECT_FALSE(controller->ClickHandEffect->activeSelf());
         ASSERT_TRUE(FramesUntil([&] { return controller->ClickHandEffect->activeSelf(); }, 500)) << "no hand";
-        EXPECT_EQ(indicatorHidden, 1);
+        EXPECT_EQ(indicator.hides, 1);
+        // The one auto-play lesson that keeps the music it finds.
+        EXPECT_TRUE(sounds.played.empty());
         const engine::Vector3 hand = controller->ClickHandEffect->transform().position();
         EXPECT_FLOAT_EQ(hand.x, 120);
         EXPECT_FLOAT_EQ(hand.y, 340);

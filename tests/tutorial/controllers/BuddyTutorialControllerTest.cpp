@@ -30,7 +30,7 @@ protected:
         ScreenControllerFixture::SetUp();
         BuddyCharacterList::ResetForTests();
         my = std::make_unique<GlobalMyInfo>(master, GlobalMyInfo::Services{});
-        BuddyServices s;
+        BuddyServices s{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
         s.myInfo = [this] { return my.get(); };
         s.changeSlot = [this](proto::GameMode mode, proto::CharacterSlotType slot, proto::CharacterCode code) {
             sent.emplace_back(mode, static_cast<int>(slot), static_cast<int>(code));
@@ -77,7 +77,7 @@ protected:
         controller->Init(&popup->gameObject());
     }
     void TearDown() override {
-        BuddyServices::Set({});
+        BuddyServices::Clear();
         my.reset();
         ScreenControllerFixture::TearDown();
     }

@@ -77,8 +77,7 @@ protected:
             *slot = engine::GameObject::Create("Overlay", &root->transform());
             (*slot)->SetActive(false);
         }
-        LobbyTutorialDoors doors;
-        doors.trackSequentialEvent = [this](SequenceValueType v) { funnel.push_back(v); };
+        LobbyTutorialDoors doors{.sounds = sounds, .analytics = analytics};
         doors.isLegalRequestUser = [this] { return legalRequestUser; };
         doors.downloadAssetBundles = [this](bool withReward, std::function<void()> done) {
             downloads.push_back(withReward);
@@ -98,23 +97,18 @@ protected:
         controller->Init(nullptr);
         root->SetActive(true);
 
-        TutorialCharacterSelectServices picks;
+        pickerTexts.table["Tutorial_Explain.Character_Pick_Complete"] = "Picked {0}!";
+        TutorialCharacterSelectServices picks{.sounds = pickerSounds, .texts = pickerTexts};
         picks.chooseDoctor = [this](proto::CharacterCode code, std::function<void(proto::CharacterCode)> onChosen,
                                     std::function<void()> onFailed) {
             chosen.push_back(code);
             answerOk = std::move(onChosen);
             answerFailed = std::move(onFailed);
         };
-        picks.text = [](MS_FILE_TYPE file, std::string_view key) {
-            if (file == MS_FILE_TYPE::Tutorial_Explain && key == "Character_Pick_Complete") {
-                return std::string("Picked {0}!");
-            }
-            return file == MS_FILE_TYPE::Glossary_Characters ? "name of " + std::string(key) : std::string();
-        };
         TutorialCharacterSelect::SetServices(std::move(picks));
     }
     void TearDown() override {
-        TutorialCharacterSelect::SetServices({});
+        TutorialCharacterSelect::ClearServices();
         ScreenControllerFixture::TearDown();
     }
 
@@ -135,8 +129,19 @@ protected:
         for (int i = 0; i < n && Running(); ++i) Frame();
     }
 
+    // The funnel steps among the analytics events.
+    std::vector<SequenceValueType> Funnel() const {
+        std::vector<SequenceValueType> steps;
+        const std::string prefix = "funnel ";
+        for (const std::string& e : analytics.events) {
+            if (e.rfind(prefix, 0) != 0) continue;
+            steps.push_back(static_cast<SequenceValueType>(std::stoi(e.substr(prefix.size()))));
+        }
+        return steps;
+    }
+
     LobbyTutorialController* controller = nullptr;
-    std::vector<SequenceValueType> funnel;
+    RecordingAnalytics analytics;
     std::vector<bool> downloads;
     std::function<void()> downloaded;
     bool legalRequestUser = false;
@@ -144,6 +149,9 @@ protected:
     int nicknames = 0;
     std::function<void(POPUP_RESULT_ID)> closeNickname;
     std::vector<std::string> stories;
+    RecordingSounds sounds;
+    RecordingSounds pickerSounds;
+    RecordingTexts pickerTexts;
     std::function<void(POPUP_RESULT_ID)> closeStory;
     std::vector<proto::CharacterCode> chosen;
     std::function<void(proto::CharacterCode)> answerOk;
@@ -176,12 +184,12 @@ TEST_F(LobbyControllerTest, TheDispatchTableGivesEachIdItsStepsAndFunnelEventWhi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        funnel.clear();
+        analytics.events.clear();
         server.reports.clear();
         legalRequestUser = c.legalRequestUser;
         Entry(c.id);
         Load();
-        EXPECT_EQ(funnel, c.funnel);
+        EXPECT_EQ(Funnel(), c.funnel);
         EXPECT_EQ(controller->Scenarios().size(), c.steps);
         if (c.steps == 0) {
             // An entry without steps is reported in its loading frame.
@@ -200,7 +208,7 @@ TEST_F(LobbyControllerTest, AnImageEntryOpensTheTipOfItsFirstKeyWhateverItsIdOrE
     Entry(10070, proto::TUTORIAL_TYPE_POPUP_IMAGE, 2);
     info.detailList[0].set_tutorialmsgkey("Tip_Buddy");
     Load();
-    EXPECT_THAT(funnel, IsEmpty());
+    EXPECT_THAT(Funnel(), IsEmpty());
     ASSERT_EQ(controller->Scenarios().size(), 1u);
     PopupTutorial* tip = Active<PopupTutorial>();
     ASSERT_NE(tip, nullptr);
@@ -230,7 +238,7 @@ TEST_F(LobbyControllerTest, TheAssistantRewardDownloadsFirstWhileBundlesAreMissi
     });
     Entry(10070);
     Load();
-    EXPECT_THAT(funnel, ElementsAre(SequenceValueType::BUDDY));
+    EXPECT_THAT(Funnel(), ElementsAre(SequenceValueType::BUDDY));
     // The download, without the content reward, holds the run.
     ASSERT_THAT(downloads, ElementsAre(false));
     Frame(10);
@@ -284,20 +292,25 @@ TEST_F(LobbyControllerTest, ThePickerOffersTheDoctorsAndKeepsTheViewOpenUntilThe
     TutorialCharacterSelect* picker = BuildPicker(nullptr);
     picker->ShowTutorialCharacterSelect();
     EXPECT_TRUE(picker->gameObject().activeSelf());
+    // The first card's pick, then the picker's own opening.
+    EXPECT_THAT(pickerSounds.Keys(), ElementsAre("SOUND_TUTORIAL_MAIN_CHAR_SEL.Tutorial_Pick",
+                                                 "SOUND_TUTORIAL_MAIN_CHAR_SEL.Tutorial_Open_Popup"));
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(picker->tutorialCharacterCard[i]->Character(), static_cast<proto::CharacterCode>(i + 1));
     }
     EXPECT_EQ(picker->SelectedCharacter(), 1);
     picker->tutorialCharacterCard[2]->toggleSelect->SetIsOn(true);
     EXPECT_EQ(picker->SelectedCharacter(), 3);
-    EXPECT_EQ(picker->selectedCharacter->text, "Picked name of CHARACTER_CODE_DR_03!");
+    EXPECT_EQ(picker->selectedCharacter->text, "Picked Glossary_Characters.CHARACTER_CODE_DR_03!");
     auto* reward = dynamic_cast<RecordingReward*>(picker->rewardCharacter.Get());
     ASSERT_FALSE(reward->shown.empty());
     EXPECT_EQ(reward->shown.back().code, 3);
     EXPECT_EQ(reward->shown.back().rank, 1);
 
+    pickerSounds.played.clear();
     ASSERT_TRUE(picker->btnYes->Click());
     EXPECT_THAT(chosen, ElementsAre(3));
+    EXPECT_THAT(pickerSounds.Keys(), ElementsAre("SOUND_COMMON.Click_1"));
     EXPECT_FALSE(picker->btnYes->Click());  // disabled until answered
     answerFailed();
     EXPECT_TRUE(picker->gameObject().activeSelf());
@@ -356,7 +369,7 @@ TEST_F(LobbyControllerTest, TheMenusUnlockWithBurstsAtTheirButtonsAndTheEntryIsR
 
     Entry(20091);
     Load();
-    EXPECT_THAT(funnel, ElementsAre(SequenceValueType::FRIEND_MULTI));
+    EXPECT_THAT(Funnel(), ElementsAre(SequenceValueType::FRIEND_MULTI));
     ASSERT_EQ(controller->Scenarios().size(), 6u);
     const auto bursts = [&] {
         std::vector<engine::Vector3> at;
@@ -412,6 +425,9 @@ TEST_F(LobbyControllerTest, TheFirstEventStageEntryShowsItsLinesThenTheEventsSto
     Load();
     for (int i = 0; i < 20 && stories.empty(); ++i) Frame();
     EXPECT_THAT(stories, ElementsAre("Murbel|event.eventstage.skin.spring"));
+    // The story opens with the button sound.
+    EXPECT_THAT(sounds.played, ElementsAre(RecordingSounds::Played{"SOUND_COMMON.SFX_Button_in01",
+                                                                   SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}));
     ASSERT_TRUE(closeStory);
     Frame(3);
     EXPECT_TRUE(Running());
@@ -424,14 +440,14 @@ TEST_F(LobbyControllerTest, TheFirstEventStageEntryShowsItsLinesThenTheEventsSto
 
     // Without the story's door the step could never end: the client must set it.
     EXPECT_TRUE(CheckRequired(*controller).Complete());
-    controller->SetDoors({});
+    controller->SetDoors({.sounds = sounds, .analytics = analytics});
     EXPECT_THAT(CheckRequired(*controller).Missing(), ElementsAre("openEventStageStory"));
 }
 
 TEST_F(LobbyControllerTest, TheNicknameEntryAsksForTheNameOnlyWhileTheAccountLinkIsNotClear) {
     for (const bool linkClear : {false, true}) {
         SCOPED_TRACE(linkClear);
-        funnel.clear();
+        analytics.events.clear();
         server.reports.clear();
         nicknames = 0;
         closeNickname = nullptr;
@@ -441,11 +457,11 @@ TEST_F(LobbyControllerTest, TheNicknameEntryAsksForTheNameOnlyWhileTheAccountLin
         Load();
         // Line, the name, then (unless clear) 0.1 s and the boxes' wait.
         EXPECT_EQ(controller->Scenarios().size(), linkClear ? 2u : 4u);
-        EXPECT_THAT(funnel, IsEmpty());
+        EXPECT_THAT(Funnel(), IsEmpty());
         if (!linkClear) {
             for (int i = 0; i < 20 && nicknames == 0; ++i) Frame();
             ASSERT_EQ(nicknames, 1);
-            EXPECT_THAT(funnel, ElementsAre(SequenceValueType::NICKNAME));
+            EXPECT_THAT(Funnel(), ElementsAre(SequenceValueType::NICKNAME));
             closeNickname(POPUP_RESULT_ID::EXIT);
             Frame(5);
             EXPECT_TRUE(Running());
@@ -464,7 +480,7 @@ TEST_F(LobbyControllerTest, TheAccountLinkOfALinkedAccountAsksOnlyForAMissingNic
     linked = true;
     for (const bool nicknameClear : {true, false}) {
         SCOPED_TRACE(nicknameClear);
-        funnel.clear();
+        analytics.events.clear();
         nicknames = 0;
         table.SetData(test::TutorialTables({test::TutorialRow(20170, 4)}),
                       nicknameClear ? std::vector<std::int32_t>{20170} : std::vector<std::int32_t>{}, 0);
@@ -477,6 +493,8 @@ TEST_F(LobbyControllerTest, TheAccountLinkOfALinkedAccountAsksOnlyForAMissingNic
             closeNickname(POPUP_RESULT_ID::OK);
         }
         RunToEnd();
+        const std::vector<SequenceValueType> funnel = Funnel();
+        ASSERT_FALSE(funnel.empty());
         EXPECT_EQ(funnel.front(), SequenceValueType::HALVERN_ACCOUNT_LINK);
         EXPECT_EQ(funnel.size(), nicknameClear ? 1u : 2u);
         EXPECT_TRUE(info.isClear);

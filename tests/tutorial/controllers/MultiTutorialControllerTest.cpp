@@ -52,7 +52,7 @@ protected:
         auto& e = engine::Engine::Instance();
         field = e.CreateObject("PuxmGameField")->AddComponent<PuxmGameField>();
         field->SetPlayInfo(play.get());
-        PuxmGameFieldDoors d;
+        PuxmGameFieldDoors d{.sounds = NoSounds()};
         d.server = &server;
         d.link = &link;
         d.indicator = &indicator;

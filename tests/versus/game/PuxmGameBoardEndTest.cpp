@@ -14,6 +14,7 @@
 #include "app/Error.h"
 #include "app/root/GlobalIndicator.h"
 #include "board/game/PlayFieldFixture.h"
+#include "roles/Sounds.h"
 #include "engine/tasks/Observable.h"
 #include "rules/map/MapInfoParser.h"
 #include "rules/records/PuxUpdateAddCell.h"
@@ -113,7 +114,7 @@ protected:
         panel->gameObject().SetActive(false);
         field->panelPlay = engine::Ref<PuxPanelPlay>(panel);
 
-        PuxmGameFieldDoors d;
+        PuxmGameFieldDoors d{.sounds = NoSounds()};
         d.server = &server;
         d.indicator = &indicator;
         d.myUserNo = [] { return kMe; };
@@ -130,7 +131,7 @@ protected:
         field->SetDoors(std::move(d));
         // As the scene is built: the board hears the state before the field.
         Versus()->gameField = engine::Ref<PuxmGameField>(field);
-        Versus()->SetDoors({});
+        Versus()->SetDoors({.sounds = NoSounds()});
         field->AddContinueListeners();
         Versus()->ListenDeviceStatus();
     }

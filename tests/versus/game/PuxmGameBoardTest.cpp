@@ -10,6 +10,7 @@
 #include "Multi.pb.h"
 #include "board/field/PuxGameField.h"
 #include "board/game/PlayFieldFixture.h"
+#include "roles/Sounds.h"
 #include "versus/game/PuxmGameBoard.h"
 #include "versus/game/VersusFieldTestUtil.h"
 
@@ -133,7 +134,7 @@ class PuxmGameBoardLinesTest : public PuxmGameBoardTest {
 protected:
     void SetUp() override {
         PuxmGameBoardTest::SetUp();
-        PuxmGameBoard::Doors doors;
+        PuxmGameBoard::Doors doors{.sounds = sounds};
         doors.showBlockDownEffect = [this](engine::Vector3 p, float, engine::Color c) {
             downEffects.push_back(p);
             downColors.push_back(c);
@@ -147,7 +148,6 @@ protected:
         };
         doors.isLineColorChange = &lineColorChange;
         doors.skillShotDelay = [](std::int32_t slot) { return slot == 0 ? 0.5f : 0.0f; };
-        doors.playVersusSound = [this](SOUND_GAME_PUXM key) { sounds.push_back(key); };
         Versus()->SetDoors(doors);
     }
     static proto::GameNewLineSig Lines(int lines, proto::BlockType type, int width = 6) {
@@ -164,7 +164,7 @@ protected:
     std::vector<engine::Color> downColors;
     std::vector<std::pair<engine::Vector3, bool>> guides;
     std::vector<engine::Vector3> colorChanges;
-    std::vector<SOUND_GAME_PUXM> sounds;
+    RecordingSounds sounds;
     bool lineColorChange = false;
 };
 
@@ -192,13 +192,13 @@ TEST_F(PuxmGameBoardLinesTest, AttackLinesShowOneEffectPerLineBelowTheTopPieceAn
     ASSERT_EQ(colorChanges.size(), 1u);
     EXPECT_FLOAT_EQ(colorChanges[0].y, downEffects[1].y);
     EXPECT_FALSE(lineColorChange);
-    EXPECT_EQ(sounds, std::vector<SOUND_GAME_PUXM>{SOUND_GAME_PUXM::Add_BlockLine});
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>{SoundKeyText(SOUND_GAME_PUXM::Add_BlockLine)});
 
     downEffects.clear();
-    sounds.clear();
+    sounds.played.clear();
     Versus()->OnGameNewLineSig(Lines(1, proto::BLOCK_TYPE_GIMMICK_WALL), true);
     EXPECT_TRUE(downEffects.empty());
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(sounds.played.empty());
 }
 
 TEST_F(PuxmGameBoardLinesTest, TheGuideSitsUnderTheWallRowsAtTheTop) {

@@ -31,9 +31,8 @@ protected:
         sub->playAutomatically = false;
         sub->SetClip({"sub", kAnimation, false});
         skill->aniSubSkill = sub;
-        PuxGameCharacterSkillServices services;
+        PuxGameCharacterSkillServices services{.sounds = skillSounds};
         services.playInfo = playInfo.get();
-        services.playSound = [this](const std::string& key, SOUND_DATA_TYPE) { sounds.push_back(key); };
         services.getSkillIcon = [](proto::CharacterCode code, std::function<void(engine::Sprite)> done) {
             done(engine::Sprite::Create("SkillIcon_" + std::to_string(code)));
         };
@@ -54,6 +53,7 @@ protected:
     static constexpr double kAnimation = 0.4;
     PuxmGameBottomArea* bottom = nullptr;
     PuxmGameCharacterSkill* skill = nullptr;
+    RecordingSounds skillSounds;
     int skillsUsed = 0;
 };
 
@@ -116,7 +116,9 @@ TEST_F(BottomAreaTest, SubSkillGaugeFillsAfterItsAnimation) {
     EXPECT_FALSE(skill->aniSubSkill->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(Main().sp.Value(), 100.0f);
     EXPECT_TRUE(skill->btnSkill->interactable);
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SoundKeyText(SOUND_GAME_PUXM::Skill_Gain_SkillAttack)), 1);
+    const RecordingSounds::Played gain{SoundKeyText(SOUND_GAME_PUXM::Skill_Gain_SkillAttack), SOUND_DATA_TYPE::Effect,
+                                       SOUND_PLAY_TYPE::Once};
+    EXPECT_EQ(std::count(skillSounds.played.begin(), skillSounds.played.end(), gain), 1);
 }
 
 TEST_F(BottomAreaTest, ShakeReturnsTheButtonToItsStart) {

@@ -39,7 +39,7 @@ protected:
             auto* slot = engine::GameObject::Create(side == 0 ? "Player" : "Enemy", &obj->transform());
             slot->SetActive(false);
             auto* controller = slot->AddComponent<Pux3DModelController>();
-            Pux3DModelController::Services s;
+            Pux3DModelController::Services s{.indicator = NoBusyIndicator()};
             s.pool = [this] { return pool; };
             s.characterSetting = [](proto::CharacterCode) { return CharacterSettingData{}; };
             controller->SetServices(std::move(s));

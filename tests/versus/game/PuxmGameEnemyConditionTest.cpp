@@ -26,8 +26,7 @@ protected:
 
         auto* obj = Object("Marker");
         marker = obj->AddComponent<PuxmGameEnemyCondition>();
-        PuxmGameEnemyCondition::Services services;
-        services.hud = hud;
+        PuxmGameEnemyCondition::Services services{.hud = hud};
         services.boardRect = board;
         services.miniMap = miniMap;
         services.thumbnail = [](proto::CharacterCode code, bool sad, std::function<void(engine::Sprite)> done) {

@@ -25,6 +25,7 @@
 #include "versus/game/PuxmGameBoardMiniMap.h"
 #include "versus/game/PuxmGameField.h"
 #include "versus/game/PuxmGameHud.h"
+#include "versus/VersusSounds.h"
 #include "versus/game/VersusFieldTestUtil.h"
 
 namespace tavor::test {
@@ -98,7 +99,7 @@ protected:
         field->enemyGameBoard = mini;
         field->SetPlayInfo(playInfo.get());
         field->SetEventRoundOne([] { return false; });
-        PuxmGameFieldDoors d;
+        PuxmGameFieldDoors d{.sounds = sounds};
         d.server = &server;
         d.link = &link;
         d.indicator = &indicator;
@@ -107,8 +108,6 @@ protected:
         d.hud = &hud;
         d.effects = effects;
         d.table = table.get();
-        d.playVersusSound = [this](SOUND_GAME_PUXM key) { sounds.push_back(SoundKeyText(key)); };
-        d.playGameSound = [this](SOUND_GAME_PUX key) { sounds.push_back(SoundKeyText(key)); };
         field->SetDoors(std::move(d));
         Frames(1);
     }
@@ -127,7 +126,7 @@ protected:
         effects = object->AddComponent<PuxEffectManager>();
         effects->trPool = &engine::GameObject::Create("Pool", &object->transform())->transform();
         effects->particleEffect = {testing::MakeParticleTemplate("PT_VIRUS_BREAK", 0.5)};
-        EffectManagerServices s;
+        EffectManagerServices s{.sounds = NoSounds()};
         s.table = [this] { return table.get(); };
         s.watchMainScene = [this](std::function<void(SCENE_TYPE)> onScene) {
             return mainScene.Subscribe(std::move(onScene));
@@ -153,7 +152,7 @@ protected:
         Seconds(PuxmGameField::kBareCountDownSeconds + 0.05);
         ASSERT_EQ(playInfo->gameState.Value(), GameState::Play);
         hud.calls.clear();
-        sounds.clear();
+        sounds.played.clear();
     }
     bool Called(const std::string& call) const {
         return std::find(hud.calls.begin(), hud.calls.end(), call) != hud.calls.end();
@@ -182,7 +181,7 @@ protected:
     bool tutorial = false;
     PuxmGameField* field = nullptr;
     PuxmGameBoardMiniMap* mini = nullptr;
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
 };
 
 proto::MultiGameBreakBlockSigS Breaks(std::int64_t user, std::vector<std::pair<int, int>> cells) {
@@ -262,12 +261,12 @@ TEST_F(PuxmGameFieldSkillsTest, NewLinesAreTakenOnlyInPlaySkillAndPause) {
         playInfo->SetGameState(c.state);
         playInfo->User[1].displayVirusCount.SetValue(3);
         playInfo->User[0].attackPoint.SetValue(40);
-        sounds.clear();
+        sounds.played.clear();
         server.Push(NewLines(kOpponent, false, 1));
         server.Push(NewLines(kOpponent, true, 1));
         EXPECT_EQ(playInfo->User[1].displayVirusCount.Value(), c.taken ? 3 + 2 * kWidth : 3);
         EXPECT_EQ(playInfo->User[0].attackPoint.Value(), c.taken ? 0 : 40);
-        EXPECT_EQ(sounds.empty(), !c.taken);
+        EXPECT_EQ(EffectKeys(sounds).empty(), !c.taken);
         Seconds(1.0);
     }
 }
@@ -288,13 +287,15 @@ TEST_F(PuxmGameFieldSkillsTest, AnAttackZeroesTheAttackerAtOnceAndItsLinesLandAf
     EXPECT_EQ(MiniRow(5), "VVVVVVVV");
     EXPECT_TRUE(Called("ShakeBoard ENEMY"));
     EXPECT_TRUE(Called("SetCharacterState ENEMY 3 effect"));
-    EXPECT_EQ(sounds, (std::vector<std::string>{"SOUND_GAME_PUXM.Attack_Hit1", "SOUND_GAME_PUXM.Add_BlockLine3"}));
+    EXPECT_EQ(EffectKeys(sounds),
+              (std::vector<std::string>{"SOUND_GAME_PUXM.Attack_Hit1", "SOUND_GAME_PUXM.Add_BlockLine3"}));
 
     // Five lines hit harder.
-    sounds.clear();
+    sounds.played.clear();
     server.Push(NewLines(kOpponent, true, 5));
     Seconds(0.7);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"SOUND_GAME_PUXM.Attack_Hit2", "SOUND_GAME_PUXM.Add_BlockLine4"}));
+    EXPECT_EQ(EffectKeys(sounds),
+              (std::vector<std::string>{"SOUND_GAME_PUXM.Attack_Hit2", "SOUND_GAME_PUXM.Add_BlockLine4"}));
 }
 
 TEST_F(PuxmGameFieldSkillsTest, AnAttackWithoutCellsIsADefenceUnlessTheServerSaysRegenDefence) {
@@ -319,11 +320,11 @@ TEST_F(PuxmGameFieldSkillsTest, RegenLinesComeAtOnceWithTheirSoundAndWallsMoveTh
     Play();
     server.Push(NewLines(kOpponent, false, 1));
     EXPECT_EQ(MiniRow(5), "VVVVVVVV");
-    EXPECT_EQ(sounds, std::vector<std::string>{"SOUND_GAME_PUXM.Add_BlockLine1"});
+    EXPECT_EQ(EffectKeys(sounds), std::vector<std::string>{"SOUND_GAME_PUXM.Add_BlockLine1"});
 
-    sounds.clear();
+    sounds.played.clear();
     server.Push(NewLines(kMe, false, 2, proto::BLOCK_TYPE_GIMMICK_WALL));
-    EXPECT_EQ(sounds, std::vector<std::string>{"SOUND_GAME_PUXM.Add_BlockLine2"});
+    EXPECT_EQ(EffectKeys(sounds), std::vector<std::string>{"SOUND_GAME_PUXM.Add_BlockLine2"});
     std::vector<std::string> moves;
     for (const std::string& call : hud.calls)
         if (call.rfind("RegenArrowMove", 0) == 0) moves.push_back(call);
@@ -332,14 +333,14 @@ TEST_F(PuxmGameFieldSkillsTest, RegenLinesComeAtOnceWithTheirSoundAndWallsMoveTh
     EXPECT_EQ(moves.back(), "RegenArrowMove 7");
 
     // Without cells a regen has no first cell: dropped whole.
-    sounds.clear();
+    sounds.played.clear();
     proto::MultiGameNewLineSigS empty;
     empty.set_userno(kOpponent);
     empty.set_clientdisplayedviruscount(4);
     const int before = playInfo->User[1].displayVirusCount.Value();
     server.Push(empty);
     EXPECT_EQ(playInfo->User[1].displayVirusCount.Value(), before);
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(EffectKeys(sounds).empty());
 }
 
 TEST_F(PuxmGameFieldSkillsTest, TheGuideEmptiesTheGaugeOfTheSideBehind) {
@@ -367,7 +368,7 @@ TEST_F(PuxmGameFieldSkillsTest, TheGuideEmptiesTheGaugeOfTheSideBehind) {
 TEST_F(PuxmGameFieldSkillsTest, TheHurryUpPlaysItsSoundAndShowsItsBanner) {
     Play();
     server.Push(proto::MultiGameRegenMapAlertS());
-    EXPECT_EQ(sounds, std::vector<std::string>{"SOUND_GAME_PUXM.Play_HurryUp"});
+    EXPECT_EQ(EffectKeys(sounds), std::vector<std::string>{"SOUND_GAME_PUXM.Play_HurryUp"});
     EXPECT_TRUE(Called("ShowHurryUp"));
 }
 
@@ -410,7 +411,7 @@ TEST_F(PuxmGameFieldSkillsTest, MyActivationCountsAndSetsTheGaugeTheServerNames)
     EXPECT_EQ(playInfo->mainSkillActiveCount, 1);
     EXPECT_FLOAT_EQ(playInfo->User[0].characterInfo[0].sp.Value(), 12.5f);
     // The opponent's skill sound leaves with its shot (3010).
-    EXPECT_EQ(sounds, std::vector<std::string>{"SOUND_GAME_PUX.Got_Skill_KrelmotJr"});
+    EXPECT_EQ(EffectKeys(sounds), std::vector<std::string>{"SOUND_GAME_PUX.Got_Skill_KrelmotJr"});
 }
 
 TEST_F(PuxmGameFieldSkillsTest, SkillSignalsWithoutRowsOrPlayersOrSlotsAreDropped) {

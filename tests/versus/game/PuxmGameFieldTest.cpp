@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "support/FakeGameServer.h"
 #include "support/StageMapBuilder.h"
+#include "versus/VersusSounds.h"
 #include "versus/game/PuxmGameBoardMiniMap.h"
 #include "versus/game/PuxmGameField.h"
 #include "versus/game/VersusFieldTestUtil.h"
@@ -71,7 +72,7 @@ protected:
         }
         field->SetPlayInfo(playInfo.get());
         field->SetEventRoundOne([] { return false; });
-        PuxmGameFieldDoors d;
+        PuxmGameFieldDoors d{.sounds = sounds};
         d.server = &server;
         d.link = &link;
         d.indicator = &indicator;
@@ -118,6 +119,7 @@ protected:
     FakeGameServer server;
     FixedBoardLink link;
     RecordingIndicator indicator;
+    RecordingSounds sounds;
     std::unique_ptr<GlobalPlayInfo> playInfo;
     PuxmGameField* field = nullptr;
     // With the opponent's mini-board (no pictures: its model is what counts).
@@ -153,15 +155,19 @@ TEST_F(PuxmGameFieldTest, TheStartSendsReadyAndTheServersSignalsRunTheHandshakeT
 
     server.Push(proto::MultiGameUserReadySigS());
     EXPECT_EQ(playInfo->multiMatchingStatus, 2);
+    EXPECT_TRUE(sounds.played.empty());
 
     server.Push(proto::GameStartSig());
     EXPECT_EQ(State(), GameState::CountDown);
     EXPECT_EQ(playInfo->multiMatchingStatus, -1);
     EXPECT_EQ(field->PingsSent(), 1);
     EXPECT_FALSE(field->IsWatchingStart());
-    // A second start changes nothing: no second ping tick.
+    // The versus music starts with the count-down, looping.
+    EXPECT_EQ(MusicKeys(sounds), std::vector<std::string>{"SOUND_GAME_PUXM.Game_BGM"});
+    // A second start changes nothing: no second ping tick, no second music.
     server.Push(proto::GameStartSig());
     EXPECT_EQ(field->PingsSent(), 1);
+    EXPECT_EQ(sounds.played.size(), 1u);
 
     Seconds(PuxmGameField::kBareCountDownSeconds + 0.1);
     EXPECT_EQ(State(), GameState::Play);

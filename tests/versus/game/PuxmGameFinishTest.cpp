@@ -13,6 +13,7 @@
 #include "assets/sound/AudioClipTable.h"
 #include "assets/text/Localization.h"
 #include "engine/animation/AnimatorController.h"
+#include "roles/Sounds.h"
 #include "skills/characters/CharacterFixture.h"
 #include "skills/characters/Pux3DModelController.h"
 #include "support/FakeGameServer.h"
@@ -89,11 +90,7 @@ protected:
         outcome->playerController = mine;
         outcome->enemyController = theirs;
         finish->gameOutcome = outcome;
-        PuxmGameFinish::Doors d;
-        d.playSound = [this](SOUND_GAME_PUXM key) { sounds.push_back(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(key)); };
-        d.playLobbySound = [this](SOUND_MAIN_PUXM key) {
-            sounds.push_back(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(key));
-        };
+        PuxmGameFinish::Doors d{.sounds = sounds};
         d.showResult = [this] { resultsAt.push_back(Now()); };
         finish->SetDoors(std::move(d));
         finish->OnStart(*field);
@@ -105,9 +102,8 @@ protected:
 
     Pux3DModelController* Controller(const char* name, proto::CharacterCode code) {
         auto* c = engine().CreateObject(name)->AddComponent<Pux3DModelController>();
-        Pux3DModelController::Services s;
+        Pux3DModelController::Services s{.indicator = NoBusyIndicator()};
         s.pool = [this] { return pool; };
-        s.miniIndicator = [](bool) {};
         s.setPlayerCostume = [](proto::CharacterCode, proto::CharacterCostumeType) {};
         s.characterSetting = [](proto::CharacterCode) { return CharacterSettingData{}; };
         c->SetServices(std::move(s));
@@ -138,7 +134,7 @@ protected:
     Pux3DModelController* theirs = nullptr;
     PuxmGameFinish* finish = nullptr;
     PuxmGameOutcome* outcome = nullptr;
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
     std::vector<double> resultsAt;
 };
 
@@ -151,7 +147,7 @@ TEST_P(PuxmGameFinishTest, TheBannerThenTheOutcomeThenTheResultScreen) {
     const double start = Now();
     ShowBanner(c.banner);
     EXPECT_TRUE(Shown(finish));
-    EXPECT_EQ(sounds, c.bannerSounds);
+    EXPECT_EQ(sounds.Keys(), c.bannerSounds);
     EXPECT_EQ(Shown(finish->finishAnimator.Get()), c.banner == Banner::Finish);
     EXPECT_EQ(Shown(finish->timesUpAnimator.Get()), c.banner == Banner::TimesUp);
     EXPECT_EQ(finish->goOutGame->activeSelf(), c.banner == Banner::OutGame);
@@ -168,11 +164,12 @@ TEST_P(PuxmGameFinishTest, TheBannerThenTheOutcomeThenTheResultScreen) {
 
     Until(start + c.outcomeAt - 2 * kPlayFrame);
     EXPECT_FALSE(Shown(outcome));
-    EXPECT_EQ(sounds.size(), c.bannerSounds.size());
+    EXPECT_EQ(sounds.played.size(), c.bannerSounds.size());
     Until(start + c.outcomeAt + 2 * kPlayFrame);
     EXPECT_TRUE(Shown(outcome));
-    ASSERT_EQ(sounds.size(), c.bannerSounds.size() + 1);
-    EXPECT_EQ(sounds.back(), Sound(c.resultSound));
+    ASSERT_EQ(sounds.played.size(), c.bannerSounds.size() + 1);
+    EXPECT_EQ(sounds.played.back(),
+              (RecordingSounds::Played{Sound(c.resultSound), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}));
     std::vector<std::string> played;
     for (const engine::AnimatorCall& call : outcome->animOutCome->calls())
         if (call.kind == engine::AnimatorCall::Kind::Play) played.push_back(call.name);
@@ -216,7 +213,7 @@ TEST_F(PuxmGameFinishOutGameTest, AnOutGameMessageWithoutAGameStateShowsAsRichTe
     finish->ShowOutGame("Connection lost");
     EXPECT_TRUE(finish->goOutGame->activeSelf());
     EXPECT_EQ(finish->textOutGame->text, Localization::ConvertToRichText("Connection lost", 30));
-    EXPECT_EQ(sounds, std::vector<std::string>{kTimeOut});
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>{kTimeOut});
     EXPECT_FALSE(finish->IsRunningSequence());
     Until(Now() + 10.0);
     EXPECT_TRUE(resultsAt.empty());
@@ -225,12 +222,11 @@ TEST_F(PuxmGameFinishOutGameTest, AnOutGameMessageWithoutAGameStateShowsAsRichTe
 
 TEST_F(PuxmGameFinishOutGameTest, AFinishWithoutAFieldShowsTheBannerOnly) {
     PuxmGameFinish* bare = engine().CreateObject("Bare")->AddComponent<PuxmGameFinish>();
-    PuxmGameFinish::Doors d;
-    d.playSound = [this](SOUND_GAME_PUXM key) { sounds.push_back(Sound(key)); };
+    PuxmGameFinish::Doors d{.sounds = sounds};
     d.showResult = [this] { resultsAt.push_back(Now()); };
     bare->SetDoors(std::move(d));
     bare->ShowFinish();
-    EXPECT_EQ(sounds, std::vector<std::string>{kFinish});
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>{kFinish});
     EXPECT_FALSE(bare->IsRunningSequence());
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/play/GlobalPlayInfo.h"
 #include "engine/Engine.h"
+#include "roles/Scenes.h"
 #include "support/FakeGameServer.h"
 #include "versus/game/PuxmGamePause.h"
 
@@ -33,10 +34,9 @@ protected:
         pause->replayBtn = e.CreateObject("Replay", &root->transform())->AddComponent<engine::Button>();
         pause->TextCount = e.CreateObject("TextCount", &root->transform())->AddComponent<engine::Text>();
         pause->TweenCount = pause->TextCount->gameObject().AddComponent<engine::TweenScale>();
-        PuxmGamePause::Doors d;
+        PuxmGamePause::Doors d{.scenes = scenes};
         d.playInfo = playInfo.get();
         d.leaveRoom = [this](std::function<void(int)> onLeft) { leaves.push_back(std::move(onLeft)); };
-        d.goToLobby = [this] { ++lobbies; };
         pause->SetDoors(std::move(d));
     }
     void TearDown() override {
@@ -50,7 +50,7 @@ protected:
     std::unique_ptr<GlobalPlayInfo> playInfo;
     PuxmGamePause* pause = nullptr;
     std::vector<std::function<void(int)>> leaves;
-    int lobbies = 0;
+    RecordingScenes scenes;
 };
 
 TEST_F(PuxmGamePauseTest, PauseShowsThePanelOverARunningMatchWithAHiddenCountOfThree) {
@@ -68,21 +68,21 @@ TEST_F(PuxmGamePauseTest, HomeOutsideAMatchGoesStraightToTheLobby) {
     pause->Pause();
     pause->homBtn->Click();
     EXPECT_TRUE(leaves.empty());
-    EXPECT_EQ(lobbies, 1);
+    EXPECT_EQ(scenes.moves, std::vector<SCENE_TYPE>{SCENE_TYPE::LobbyScene});
 }
 
 TEST_F(PuxmGamePauseTest, HomeInAMatchGoesToTheLobbyOnlyAfterASuccessfulLeave) {
     for (const int result : {1, 0}) {
         SCOPED_TRACE(result);
         leaves.clear();
-        lobbies = 0;
+        scenes.moves.clear();
         Time().SetTimeScale(2.5);
         pause->Pause();
         pause->homBtn->Click();
         ASSERT_EQ(leaves.size(), 1u);
-        EXPECT_EQ(lobbies, 0) << "nothing before the leave's answer";
+        EXPECT_TRUE(scenes.moves.empty()) << "nothing before the leave's answer";
         leaves[0](result);
-        EXPECT_EQ(lobbies, result == 0 ? 1 : 0);
+        EXPECT_EQ(scenes.moves.size(), result == 0 ? 1u : 0u);
         EXPECT_EQ(Time().timeScale(), result == 0 ? 1.0 : 2.5);
         EXPECT_TRUE(pause->IsShown()) << "a failed leave stays on the panel";
     }

@@ -14,6 +14,7 @@
 #include "app/root/GlobalIndicator.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "roles/Sounds.h"
 #include "skills/manager/PuxSkillManager.h"
 #include "support/FakeGameServer.h"
 #include "versus/game/PuxmGameBoard.h"
@@ -76,7 +77,7 @@ protected:
         skills->onSubSkillApplied = [this](proto::CharacterCode code, const gameproto::SkillBaseData&) {
             applied.push_back(code);
         };
-        PuxmGameFieldDoors d;
+        PuxmGameFieldDoors d{.sounds = NoSounds()};
         d.indicator = &indicator;
         d.skills = skills;
         d.onTutorial = [this] { return tutorial; };
@@ -87,7 +88,7 @@ protected:
 
         auto* cutRoot = e.CreateObject("StillCutController");
         controller = cutRoot->AddComponent<PuxmStillCutController>();
-        controller->SetDoors({[this](SOUND_GAME_PUXM key) { sounds.push_back(key); }});
+        controller->SetDoors({.sounds = sounds});
         sub = e.CreateObject("SubStillCut", &cutRoot->transform())->AddComponent<PuxmStillCutSub>();
         sub->objStill = e.CreateObject("ObjStill", &sub->transform());
         anim = sub->objStill->AddComponent<engine::Animation>();
@@ -105,7 +106,7 @@ protected:
         ready = readyRoot->AddComponent<PuxmGameReady>();
         ready->goObj = e.CreateObject("GoObj", &readyRoot->transform());
         ready->stillCutController = controller;
-        ready->SetDoors({[this](SOUND_GAME_PUXM key) { sounds.push_back(key); }, [this] { reports.push_back(Now()); }});
+        ready->SetDoors({.sounds = sounds, .reportIngamePlaying = [this] { reports.push_back(Now()); }});
         ready->OnStart(*field);
     }
     void TearDown() override {
@@ -122,7 +123,9 @@ protected:
     bool GoShown() const { return ready->goObj->activeSelf(); }
     int Count(SOUND_GAME_PUXM key) const {
         int n = 0;
-        for (SOUND_GAME_PUXM s : sounds) n += s == key;
+        for (const RecordingSounds::Played& s : sounds.played) {
+            n += s == RecordingSounds::Played{SoundKeyText(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once};
+        }
         return n;
     }
     void ShowStart() {
@@ -156,7 +159,7 @@ protected:
     std::vector<double> callbacksAt;
     std::vector<double> endsHandledAt;
     std::vector<double> reports;
-    std::vector<SOUND_GAME_PUXM> sounds;
+    RecordingSounds sounds;
     std::vector<proto::CharacterCode> pictures;
     std::vector<proto::CharacterCode> applied;
 };
@@ -181,7 +184,7 @@ TEST_P(PuxmGameReadyCutInTest, TheStartShowsTheCutInsRegistersMySkillsAndThenLet
     ShowStart();
     EXPECT_TRUE(GoShown());
     EXPECT_FALSE(indicator.IsShow());
-    EXPECT_EQ(sounds, std::vector<SOUND_GAME_PUXM>{SOUND_GAME_PUXM::Count_Go});
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>{"SOUND_GAME_PUXM.Count_Go"});
 
     const double spawn = SpawnAfter(10.0);
     EXPECT_NEAR(spawn, c.spawnAfter, kPlayFrame * 1.5);
@@ -240,7 +243,7 @@ TEST_F(PuxmGameReadyTest, DuringATutorialThereIsNoBannerNoCutInAndPlayIsReported
     indicator.Show(INDICATOR_TYPE::MINI, false);
     ShowStart();
     EXPECT_FALSE(GoShown());
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(sounds.played.empty());
     EXPECT_TRUE(indicator.IsShow()) << "the tutorial keeps its indicator";
 
     Frames(1);
@@ -318,7 +321,7 @@ TEST_F(PuxmGameReadyTest, WithoutASubStillCutThereIsNoCutInAndNoSound) {
     controller->subStillCut.Reset();
     controller->ShowSubStillCut(kSubA);
     EXPECT_TRUE(pictures.empty());
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(sounds.played.empty());
 }
 
 }  // namespace

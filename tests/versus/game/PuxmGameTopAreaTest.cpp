@@ -20,8 +20,7 @@ protected:
         PuxmHudFixture::SetUp();
         auto* obj = Object("TopArea", nullptr, false);
         top = obj->AddComponent<PuxmGameTopArea>();
-        PuxmGameTopArea::Services services;
-        services.hud = hud;
+        PuxmGameTopArea::Services services{.hud = hud};
         top->SetServices(services);
         for (int side = 0; side < 2; ++side) top->attackGauge[static_cast<std::size_t>(side)] = Gauge(*obj, side);
         for (int side = 0; side < 2; ++side) {

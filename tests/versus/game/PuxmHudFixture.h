@@ -11,6 +11,7 @@
 #include "Multi.pb.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "engine/Engine.h"
+#include "roles/Sounds.h"
 #include "support/FakeGameServer.h"
 #include "versus/game/PuxmGameField.h"
 #include "versus/game/PuxmHudServices.h"
@@ -31,12 +32,11 @@ protected:
         holder->SetActive(false);
         field = holder->AddComponent<PuxmGameField>();
         field->SetPlayInfo(playInfo.get());
-        PuxmGameFieldDoors doors;
+        PuxmGameFieldDoors doors{.sounds = NoSounds()};
         doors.server = &server;
         doors.onTutorial = [this] { return tutorial; };
         field->SetDoors(std::move(doors));
         hud.playInfo = playInfo.get();
-        hud.playSound = [this](SOUND_GAME_PUXM key) { sounds.push_back(SoundKeyText(key)); };
     }
     void TearDown() override {
         field = nullptr;
@@ -53,7 +53,9 @@ protected:
     }
     int SoundCount(SOUND_GAME_PUXM key) const {
         int n = 0;
-        for (const std::string& s : sounds) n += s == SoundKeyText(key) ? 1 : 0;
+        for (const RecordingSounds::Played& s : sounds.played) {
+            n += s == RecordingSounds::Played{SoundKeyText(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once};
+        }
         return n;
     }
     engine::GameObject* Object(const char* name, engine::Transform* parent = nullptr, bool active = true) {
@@ -66,9 +68,9 @@ protected:
     FakeGameServer server;
     std::unique_ptr<GlobalPlayInfo> playInfo;
     PuxmGameField* field = nullptr;
-    PuxmHudServices hud;
+    RecordingSounds sounds;
+    PuxmHudServices hud{.sounds = sounds};
     bool tutorial = false;
-    std::vector<std::string> sounds;
 };
 
 }  // namespace tavor::test

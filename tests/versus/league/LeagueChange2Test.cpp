@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "engine/Engine.h"
 #include "assets/sound/SoundKeys.h"
 #include "engine/ui/Button.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "versus/league/LeagueChange2.h"
 #include "versus/lobby/PuxmMainScene.h"
 #include "versus/VersusFrames.h"
@@ -37,18 +40,15 @@ protected:
         popup->noticeTxt = text("Notice");
         popup->okButton =
             engine::Ref<engine::Button>(e.CreateObject("OK", &object->transform())->AddComponent<engine::Button>());
-        LeagueChange2::Services s;
-        s.playSound = [this](const std::string& key, bool loop) { sounds.push_back(key + (loop ? "~" : "")); };
-        s.stopLoopingSounds = [this] { ++loopStops; };
+        player.coins = 500;
+        LeagueChange2::Services s{.sounds = sounds, .indicator = indicator, .player = player};
         s.showCharacter = [this] { ++characterShows; };
         s.restoreCharacter = [this] { ++characterRestores; };
-        s.coins = [] { return std::int64_t{500}; };
         s.trackPropertyEvent = [this](std::int32_t type, std::int32_t reason, std::int32_t quantity,
                                       std::int32_t balance, const std::string&) {
             tracked.push_back({type, reason, quantity, balance});
         };
         s.noticeText = [](std::int32_t rate) { return "rate " + std::to_string(rate); };
-        s.hideIndicator = [this] { ++indicatorHides; };
         popup->SetServices(s);
         object->SetActive(true);
         Frames(1);
@@ -72,11 +72,16 @@ protected:
     engine::GameObject* sceneObject = nullptr;
     PuxmMainScene* scene = nullptr;
     LeagueChange2* popup = nullptr;
-    std::vector<std::string> sounds;
-    int loopStops = 0;
+    // The looping channel stopped.
+    int LoopStops() const {
+        return static_cast<int>(std::count(sounds.stops.begin(), sounds.stops.end(), SOUND_DATA_TYPE::EffectLoop));
+    }
+
+    RecordingSounds sounds;
+    RecordingBusyIndicator indicator;
+    RecordingPlayerData player;
     int characterShows = 0;
     int characterRestores = 0;
-    int indicatorHides = 0;
     std::vector<std::vector<std::int32_t>> tracked;
 };
 
@@ -88,7 +93,7 @@ TEST_F(LeagueChange2Test, ShowsTheOldFiguresAndRegistersWithTheLobby) {
     EXPECT_FALSE(popup->okButton->gameObject().activeSelf());
     EXPECT_EQ(scene->objLeagueChange.Get(), popup);
     EXPECT_EQ(characterShows, 1);
-    EXPECT_EQ(indicatorHides, 1);
+    EXPECT_EQ(indicator.hides, 1);
     // The gain as analytics sees it: coins, reset reason, the reward and the
     // balance it makes; the stored coins are not touched.
     ASSERT_EQ(tracked.size(), 1u);
@@ -127,17 +132,25 @@ TEST_F(LeagueChange2Test, NoRewardEndsTheCountAtOnceWithTheFinalFigures) {
     EXPECT_TRUE(popup->CountEnded());
     EXPECT_EQ(popup->mmrTxt->text, "1000");
     EXPECT_EQ(popup->coinTxt->text, "0");
-    EXPECT_GE(loopStops, 1);
-    EXPECT_EQ(sounds.back(), SoundKeyText(SOUND_MAIN_PUXM::MultiLeagueReset_Coin_End01));
+    EXPECT_GE(LoopStops(), 1);
+    ASSERT_FALSE(sounds.played.empty());
+    EXPECT_EQ(sounds.played.back(), (RecordingSounds::Played{SoundKeyText(SOUND_MAIN_PUXM::MultiLeagueReset_Coin_End01),
+                                                             SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}));
 }
 
 TEST_F(LeagueChange2Test, TheLoopingSoundsAreTheTwoLoops) {
     popup->PlaySound(SoundKeyText(SOUND_MAIN_PUXM::MultiLeagueReset_PointDown01));
     popup->PlaySound(SoundKeyText(SOUND_MAIN_PUXM::MultiLeagueReset_Coin_Loop01));
     popup->PlaySound(SoundKeyText(SOUND_MAIN_PUXM::MultiLeagueReset_Coin_End01));
-    EXPECT_EQ(sounds, (std::vector<std::string>{SoundKeyText(SOUND_MAIN_PUXM::MultiLeagueReset_PointDown01) + "~",
-                                                SoundKeyText(SOUND_MAIN_PUXM::MultiLeagueReset_Coin_Loop01) + "~",
-                                                SoundKeyText(SOUND_MAIN_PUXM::MultiLeagueReset_Coin_End01)}));
+    using Played = RecordingSounds::Played;
+    EXPECT_EQ(sounds.played,
+              (std::vector<Played>{
+                  {SoundKeyText(SOUND_MAIN_PUXM::MultiLeagueReset_PointDown01), SOUND_DATA_TYPE::EffectLoop,
+                   SOUND_PLAY_TYPE::Loop},
+                  {SoundKeyText(SOUND_MAIN_PUXM::MultiLeagueReset_Coin_Loop01), SOUND_DATA_TYPE::EffectLoop,
+                   SOUND_PLAY_TYPE::Loop},
+                  {SoundKeyText(SOUND_MAIN_PUXM::MultiLeagueReset_Coin_End01), SOUND_DATA_TYPE::Effect,
+                   SOUND_PLAY_TYPE::Once}}));
 }
 
 TEST_F(LeagueChange2Test, OkClearsTheLobbysPopupAndPutsTheCharacterBack) {

@@ -11,6 +11,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "roles/Sounds.h"
 #include "support/FakeGameServer.h"
 #include "ui/widgets/icons/RewardItemInfo.h"
 #include "versus/league/PuxmLeagueInfoItem.h"
@@ -66,20 +67,15 @@ protected:
     }
 
     LeagueViewServices Services() {
-        LeagueViewServices s;
+        texts.table["Popup_Multi.Multi_League"] = "League {0}";
+        texts.table["Scene_Game_Multi.Multi_League_Main"] = "{0} League";
+        LeagueViewServices s{.sounds = sounds, .texts = texts};
         s.master = &master;
         s.me = &me;
         s.play = &play;
-        s.text = [](MS_FILE_TYPE file, const std::string& key) {
-            static const std::map<std::string, std::string> formats{{"Multi_League", "League {0}"},
-                                                                    {"Multi_League_Main", "{0} League"}};
-            auto it = formats.find(key);
-            return it != formats.end() ? it->second : std::to_string(static_cast<int>(file)) + ":" + key;
-        };
         s.itemIcon = [](std::int32_t id, proto::ItemType type) {
             return engine::Sprite::Create("icon" + std::to_string(static_cast<int>(type)) + "_" + std::to_string(id));
         };
-        s.playEffect = [this](const std::string& key) { effects.push_back(key); };
         s.openLeagueList = [this] { ++listOpens; };
         return s;
     }
@@ -130,7 +126,8 @@ protected:
     GlobalMyInfo me{master, {}};
     FakeGameServer server;
     GlobalPlayInfo play{server};
-    std::vector<std::string> effects;
+    RecordingSounds sounds;
+    RecordingTexts texts;
     int listOpens = 0;
 };
 
@@ -144,13 +141,13 @@ TEST_F(LeagueViewTest, ARowShowsItsLeagueFigures) {
     EXPECT_EQ(row->imgWinReward->sprite.name(), "icon1_0");
     EXPECT_EQ(row->textPromotionRewardValue->text, "x40");
     EXPECT_EQ(row->imgPromotionReward->sprite.name(), "icon2_0");
-    EXPECT_EQ(row->textLeagueUpReward->text, "35:Promotion_Reward_Big");
+    EXPECT_EQ(row->textLeagueUpReward->text, "Scene_Game_Multi.Promotion_Reward_Big");
     EXPECT_EQ(row->imgLeagueIcon->targetEmblem, EEmblem::League_Mark4);
     EXPECT_EQ(row->imgLeagueBox->targetBox, ELeagueBox::League_Box4);
     EXPECT_TRUE(Shown(row->objNormal));
     EXPECT_FALSE(Shown(row->objSelect));
     EXPECT_TRUE(Shown(row->objReward)) << "grade 4 is above the best league 3";
-    EXPECT_EQ(row->textPromotionRewardDesc->text, "35:Promotion_Not_Reward_Slot");
+    EXPECT_EQ(row->textPromotionRewardDesc->text, "Scene_Game_Multi.Promotion_Not_Reward_Slot");
 
     row->SetLeagueInfoItem(3);
     EXPECT_FALSE(Shown(row->objNormal));
@@ -174,7 +171,7 @@ TEST_F(LeagueViewTest, PromotionRewardsUpToTheBestLeagueCountAsReceived) {
         EXPECT_EQ(Shown(row->objReward), c.hasReward && !c.received) << c.grade;
         EXPECT_EQ(Shown(row->objNotReward), !c.hasReward || c.received) << c.grade;
         if (c.received) {
-            EXPECT_EQ(row->textPromotionRewardDesc->text, "35:Promotion_Received_Reward_Slot") << c.grade;
+            EXPECT_EQ(row->textPromotionRewardDesc->text, "Scene_Game_Multi.Promotion_Received_Reward_Slot") << c.grade;
         }
     }
     // A best league of 1 marks nothing, not even for grade 1.
@@ -182,7 +179,7 @@ TEST_F(LeagueViewTest, PromotionRewardsUpToTheBestLeagueCountAsReceived) {
     me.leagueGrade.SetValue(1);
     PuxmLeagueInfoItem* first = Row(LeagueInfoItemType::LeagueInfo);
     first->SetLeagueInfoItem(1);
-    EXPECT_EQ(first->textPromotionRewardDesc->text, "35:Promotion_Not_Reward_Slot");
+    EXPECT_EQ(first->textPromotionRewardDesc->text, "Scene_Game_Multi.Promotion_Not_Reward_Slot");
 }
 
 TEST_F(LeagueViewTest, FillingARowRaisesTheBestLeagueToTheCurrentOne) {
@@ -202,20 +199,20 @@ TEST_F(LeagueViewTest, ResultRowsWithoutAGrantedRewardShowItAsReceived) {
     me.leagueGrade.SetValue(1);
     PuxmLeagueInfoItem* after = Row(LeagueInfoItemType::Promotion_Cur);
     after->SetLeagueInfoItem_Promotion(5, 0);
-    EXPECT_EQ(after->textPromotionRewardDesc->text, "35:Promotion_Received_Reward_Big");
+    EXPECT_EQ(after->textPromotionRewardDesc->text, "Scene_Game_Multi.Promotion_Received_Reward_Big");
     EXPECT_FALSE(Shown(after->objReward));
 
     PuxmLeagueInfoItem* granted = Row(LeagueInfoItemType::Promotion_Cur);
     granted->SetLeagueInfoItem_Promotion(5, 50);
-    EXPECT_EQ(granted->textPromotionRewardDesc->text, "35:Promotion_Not_Reward");
+    EXPECT_EQ(granted->textPromotionRewardDesc->text, "Scene_Game_Multi.Promotion_Not_Reward");
     EXPECT_TRUE(Shown(granted->objReward));
 
     PuxmLeagueInfoItem* before = Row(LeagueInfoItemType::Promotion_Before);
     before->SetLeagueInfoItem_Promotion(4, 0);
-    EXPECT_EQ(before->textPromotionRewardDesc->text, "35:Promotion_Received_Reward");
+    EXPECT_EQ(before->textPromotionRewardDesc->text, "Scene_Game_Multi.Promotion_Received_Reward");
     PuxmLeagueInfoItem* lowest = Row(LeagueInfoItemType::Promotion_Before);
     lowest->SetLeagueInfoItem_Promotion(1, 0);
-    EXPECT_EQ(lowest->textPromotionRewardDesc->text, "35:Promotion_Not_Reward");
+    EXPECT_EQ(lowest->textPromotionRewardDesc->text, "Scene_Game_Multi.Promotion_Not_Reward");
 }
 
 TEST_F(LeagueViewTest, BestRewardsFillTheCellsAndTheInfoButtonTogglesTheTooltip) {
@@ -228,10 +225,10 @@ TEST_F(LeagueViewTest, BestRewardsFillTheCellsAndTheInfoButtonTogglesTheTooltip)
     EXPECT_FALSE(Shown(row->tsTooltip));
     row->btnInfo->Click();
     EXPECT_TRUE(Shown(row->tsTooltip));
-    EXPECT_EQ(effects, std::vector<std::string>{"SOUND_COMMON.Click_1"});
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>{"SOUND_COMMON.Click_1"});
     row->btnInfo->Click();
     EXPECT_FALSE(Shown(row->tsTooltip));
-    EXPECT_EQ(effects.size(), 1u) << "hiding plays nothing";
+    EXPECT_EQ(sounds.played.size(), 1u) << "hiding plays nothing";
     row->btnInfo->Click();
     row->RefreshData();
     EXPECT_FALSE(Shown(row->tsTooltip));
@@ -241,7 +238,7 @@ TEST_F(LeagueViewTest, BestRewardsFillTheCellsAndTheInfoButtonTogglesTheTooltip)
     EXPECT_FALSE(Shown(row->rewardItemInfo[0]));
     row->SetLeagueInfoItem(3);
     row->btnInfo->Click();
-    EXPECT_EQ(effects.size(), 3u) << "one binding after refilling";
+    EXPECT_EQ(sounds.played.size(), 3u) << "one binding after refilling";
     EXPECT_TRUE(Shown(row->tsTooltip));
 }
 
@@ -271,7 +268,7 @@ TEST_F(LeagueViewTest, TheBadgeFollowsTheGradeAndOpensTheList) {
     EXPECT_EQ(badge->textMmrPoints->text, "12345");
     badge->btnLeagueSelect->Click();
     EXPECT_EQ(listOpens, 1);
-    EXPECT_EQ(effects, std::vector<std::string>{"SOUND_COMMON.Click_1"});
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>{"SOUND_COMMON.Click_1"});
 }
 
 }  // namespace

@@ -118,13 +118,13 @@ TEST_F(PuxmTreasureBoxRewardTest, TheFirstDoctorMedalOpensItsTipOneSecondAfterTh
     AnswerPick(4, true);
     const double revealed = engine::Engine::Instance().time().time();
     EXPECT_FALSE(AdvancedPlayerPrefs::GetBool(PrefKeys::GAIN_FIRST_DOCTOR_MEDAL, true));
-    EXPECT_EQ(blockerShows, 1);
+    EXPECT_EQ(BlockerShows(), 1);
     Seconds(0.9);
     EXPECT_TRUE(medalTipAt.empty());
     Seconds(0.2);
     ASSERT_EQ(medalTipAt.size(), 1u);
     EXPECT_NEAR(medalTipAt[0] - revealed, 1.0, 0.05);
-    EXPECT_EQ(blockerHides, 1);
+    EXPECT_EQ(pickIndicator.hides, 1);
     // Open already: a tap on the medal does nothing; closed: it opens again.
     ASSERT_TRUE(Slot(3).btnItemIcon->Click());
     EXPECT_EQ(medalTipAt.size(), 1u);
@@ -142,7 +142,7 @@ TEST_F(PuxmTreasureBoxRewardTest, AMedalAfterTheFirstOpensNoTip) {
     AnswerPick(4, true);
     Seconds(2.0);
     EXPECT_TRUE(medalTipAt.empty());
-    EXPECT_EQ(blockerShows, 0);
+    EXPECT_EQ(BlockerShows(), 0);
 }
 
 TEST_F(PuxmTreasureBoxRewardTest, AFailedSelectShowsTheErrorBoxAndOkClosesThePick) {

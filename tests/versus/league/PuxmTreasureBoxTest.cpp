@@ -260,12 +260,12 @@ TEST_F(PuxmTreasureBoxTest, TheStateIsAskedForOnlyOnlineAndAgainAfterAReloginOrA
     online = true;
     Seconds(0.25);
     EXPECT_EQ(StateAsks(), 1u);
-    EXPECT_EQ(indicatorShows, 1);
+    EXPECT_EQ(IndicatorShows(), 1);
     auto bad = State(0, 0, 0);
     bad.set_error(proto::INTERNAL_SERVER_ERROR);
     Push(bad);
     EXPECT_FALSE(box->IsPendingRewardTime());
-    EXPECT_EQ(indicatorHides, 1);
+    EXPECT_EQ(boxIndicator.hides, 1);
     ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
     boxes.CloseFirst();
     Frames(3);

@@ -6,6 +6,7 @@
 // The server clock is `now` (epoch milliseconds) and moves with `Frames`.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@
 #include "foundation/values/TextFormat.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "session/SessionUi.h"
 #include "session/shop/PurchaseManager.h"
 #include "support/FakeGameServer.h"
@@ -192,7 +195,7 @@ protected:
         slot->textBoxItemCount = Txt("textBoxItemCount", slot->objReward.Get());
         slot->getItem_WithBox = Obj("getItem_WithBox", slot->objBox.Get());
         slot->getLosingItem_WithBox = Obj("getLosingItem_WithBox", slot->objBox.Get());
-        PuxmTreasureBoxRewardItem::Services ss;
+        PuxmTreasureBoxRewardItem::Services ss{.sounds = sounds};
         ss.myInfo = &myInfo;
         ss.master = &master;
         slot->SetServices(ss);
@@ -201,17 +204,11 @@ protected:
     }
 
     PuxmTreasureBox::Services BoxServices() {
-        PuxmTreasureBox::Services s;
+        PuxmTreasureBox::Services s{.sounds = sounds, .indicator = boxIndicator, .relogin = reloginFlag};
         s.play = play.get();
         s.myInfo = &myInfo;
         s.master = &master;
         s.isOnline = [this] { return online; };
-        s.watchReloggedIn = [this](std::function<void(bool)> onValue) {
-            return reloggedIn.Subscribe([onValue = std::move(onValue)](const bool& on) { onValue(on); });
-        };
-        s.showIndicator = [this] { ++indicatorShows; };
-        s.hideIndicator = [this] { ++indicatorHides; };
-        s.playEffect = [this](const std::string& key) { effects.push_back(key); };
         s.openResetConfirm = [this](const PuxmTreasureBox::ResetConfirmArgs& args, std::function<void(bool)> closed) {
             confirms.push_back(args);
             closeConfirm = std::move(closed);
@@ -225,27 +222,22 @@ protected:
     }
 
     PuxmTreasureBoxReward::Services PickServices() {
-        PuxmTreasureBoxReward::Services s;
+        PuxmTreasureBoxReward::Services s{.sounds = sounds, .indicator = pickIndicator, .player = player};
         s.play = play.get();
         s.myInfo = &myInfo;
         s.master = &master;
         s.requests = box->Requests();
-        s.playEffect = [this](const std::string& key) { effects.push_back(key); };
         // No shuffle: previews and slots keep their order.
         s.shuffleRewards = [](std::vector<proto::RewardData>*) {};
         s.shuffleSlots = [this](std::vector<std::int32_t>* slots) {
             if (reverseSlots) std::reverse(slots->begin(), slots->end());
         };
         s.selectText = [](const std::string& label, std::int32_t count) { return FormatText(label + " {0}", count); };
-        s.showBlocker = [this] { ++blockerShows; };
-        s.hideBlocker = [this] { ++blockerHides; };
-        s.showIndicator = [this] { ++indicatorShows; };
         s.medalTipOpen = [this] { return medalTipOpen; };
         s.openMedalTip = [this] {
             medalTipAt.push_back(engine::Engine::Instance().time().time());
             medalTipOpen = true;
         };
-        s.restorePrevLocation = [this] { ++locationRestores; };
         return s;
     }
 
@@ -270,15 +262,23 @@ protected:
     bool reverseSlots = false;
     bool medalTipOpen = false;
     engine::ReactiveProperty<bool> reloggedIn{false};
-    int indicatorShows = 0;
-    int indicatorHides = 0;
-    int blockerShows = 0;
-    int blockerHides = 0;
+    PropertyFlag reloginFlag{reloggedIn};
+    // The box's indicator, and the pick's (its input blocker too).
+    RecordingBusyIndicator boxIndicator;
+    RecordingBusyIndicator pickIndicator;
+    static int Shows(const RecordingBusyIndicator& indicator, INDICATOR_TYPE type) {
+        return static_cast<int>(std::count(indicator.shows.begin(), indicator.shows.end(), type));
+    }
+    int IndicatorShows() const {
+        return Shows(boxIndicator, INDICATOR_TYPE::MINI) + Shows(pickIndicator, INDICATOR_TYPE::MINI);
+    }
+    int BlockerShows() const { return Shows(pickIndicator, INDICATOR_TYPE::Blocker); }
     int resetsTracked = 0;
-    int locationRestores = 0;
+    RecordingPlayerData player;
+    int& locationRestores = player.restores;
     std::vector<std::int32_t> openingsTracked;
     std::vector<std::int32_t> rewardsTracked;
-    std::vector<std::string> effects;
+    RecordingSounds sounds;
     std::vector<PuxmTreasureBox::ResetConfirmArgs> confirms;
     std::function<void(bool)> closeConfirm;
     std::vector<BoxTrail> trails;

@@ -19,16 +19,38 @@
 #include "engine/Engine.h"
 #include "engine/tasks/Observable.h"
 #include "proto/messages/MessageConventions.h"
+#include "roles/Analytics.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Scenes.h"
+#include "roles/Sounds.h"
 #include "skills/characters/PuxGameCharacterCard.h"
 #include "support/FakeGameServer.h"
 #include "support/StageMapBuilder.h"
 #include "ui/widgets/icons/ProfileIcon.h"
 #include "versus/lobby/PuxmMatchingArea.h"
 #include "versus/VersusFrames.h"
+#include "versus/VersusSounds.h"
 
 namespace tavor::test {
 
 inline constexpr std::int64_t kMyUserNo = 777;
+
+// The moves, and the engine time of the first; the scene in front is the
+// versus lobby unless a test sets it.
+class StampedScenes final : public Scenes {
+public:
+    void GoToScene(SCENE_TYPE type) override {
+        if (moves.empty()) firstAt = engine::Engine::Instance().time().time();
+        moves.push_back(type);
+    }
+    SCENE_TYPE CurrentScene() const override { return current; }
+    void RestartGame() override { ++restarts; }
+
+    std::vector<SCENE_TYPE> moves;
+    double firstAt = -1.0;
+    SCENE_TYPE current = SCENE_TYPE::PuxmMainScene;
+    int restarts = 0;
+};
 
 struct MatchingRecord {
     struct Event {
@@ -38,14 +60,17 @@ struct MatchingRecord {
         std::int32_t enemyPoints;
     };
     std::vector<Event> events;
-    int flushes = 0;
-    std::vector<std::string> effects;
-    std::vector<std::string> music;
-    std::vector<SCENE_TYPE> scenes;
-    double sceneAt = -1.0;  // engine time of the first scene switch
-    std::vector<proto::UserLocationCode> locations;
-    int locationRestores = 0;
-    int indicatorHides = 0;
+    RecordingAnalytics analytics;
+    // The effects (once, effect channel) and the music (looping, music
+    // channel) are the keys of `sounds` played that way.
+    RecordingSounds sounds;
+    RecordingBusyIndicator indicator;
+    StampedScenes sceneFlow;
+    std::vector<SCENE_TYPE>& scenes = sceneFlow.moves;
+    double& sceneAt = sceneFlow.firstAt;
+    RecordingPlayerData player;
+    std::vector<proto::UserLocationCode>& locations = player.locations;
+    int& locationRestores = player.restores;
     int endListens = 0;
     int roomLeaves = 0;
     std::vector<int> errorBoxes;
@@ -53,6 +78,9 @@ struct MatchingRecord {
     std::vector<MatchingCharInfoArgs> charInfos;
     std::vector<std::pair<MULTI_PLAYER_TYPE, proto::CharacterCode>> models;
     bool tutorial = false;
+
+    std::vector<std::string> Effects() const { return EffectKeys(sounds); }
+    std::vector<std::string> Music() const { return MusicKeys(sounds); }
 };
 
 class MatchingFixture : public ::testing::Test {
@@ -106,27 +134,22 @@ protected:
     }
 
     PuxmMatchingArea::Services AreaServices() {
-        PuxmMatchingArea::Services s;
+        rec.player.userNo = kMyUserNo;
+        PuxmMatchingArea::Services s{
+            .sounds = rec.sounds,
+            .indicator = rec.indicator,
+            .player = rec.player,
+            .scenes = rec.sceneFlow,
+            .analytics = rec.analytics,
+            .relogin = reloginFlag};
         s.server = &server;
         s.play = play.get();
-        s.myUserNo = [] { return kMyUserNo; };
         s.tutorialRunning = [this] { return rec.tutorial; };
         s.trackMatching = [this](MatchingTag tag, MultiPlayMode mode, float time, std::int32_t points) {
             rec.events.push_back({tag, mode, time, points});
         };
-        s.flushAnalytics = [this] { ++rec.flushes; };
-        s.playEffect = [this](const std::string& key) { rec.effects.push_back(key); };
-        s.playBgm = [this](const std::string& key) { rec.music.push_back(key); };
-        s.goToScene = [this](SCENE_TYPE scene) {
-            if (rec.scenes.empty()) rec.sceneAt = Now();
-            rec.scenes.push_back(scene);
-        };
-        s.setLocation = [this](proto::UserLocationCode location) { rec.locations.push_back(location); };
-        s.restorePrevLocation = [this] { ++rec.locationRestores; };
         s.placeCharacter = [](PuxCharacterManager::ControllerType, PuxCharacterManager::Location) {};
-        s.hideIndicator = [this] { ++rec.indicatorHides; };
         s.listenMultiGameEnd = [this] { ++rec.endListens; };
-        s.watchReloggedIn = [this](std::function<void(bool)> onValue) { return reloggedIn.Subscribe(std::move(onValue)); };
         s.openErrorBox = [this](ErrorCode code, std::function<void()> onClosed) {
             rec.errorBoxes.push_back(static_cast<int>(code));
             rec.closeErrorBox = std::move(onClosed);
@@ -136,7 +159,7 @@ protected:
     }
 
     PuxmMatchingUserData::Services CardServices() {
-        PuxmMatchingUserData::Services s;
+        PuxmMatchingUserData::Services s{.sounds = rec.sounds, .scenes = rec.sceneFlow};
         s.play = play.get();
         s.me = [] {
             PuxmMatchingUserData::PlayerCard card;
@@ -144,8 +167,6 @@ protected:
             card.mmrPoints = 1200;
             return card;
         };
-        s.currentScene = [] { return SCENE_TYPE::PuxmMainScene; };
-        s.playEffect = [this](const std::string& key) { rec.effects.push_back(key); };
         s.showModel = [this](MULTI_PLAYER_TYPE side, proto::CharacterCode code) { rec.models.emplace_back(side, code); };
         s.openCharInfo = [this](const MatchingCharInfoArgs& args) { rec.charInfos.push_back(args); };
         return s;
@@ -219,6 +240,7 @@ protected:
     FakeGameServer server;
     std::unique_ptr<GlobalPlayInfo> play;
     engine::ReactiveProperty<bool> reloggedIn{false};
+    PropertyFlag reloginFlag{reloggedIn};
     engine::GameObject* areaObject = nullptr;
     PuxmMatchingArea* area = nullptr;
     MatchingRecord rec;

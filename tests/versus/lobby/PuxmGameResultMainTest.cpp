@@ -12,10 +12,15 @@
 #include "app/player/GlobalMyInfo.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "roles/Boxes.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Scenes.h"
+#include "roles/Sounds.h"
 #include "support/FakeGameServer.h"
 #include "versus/lobby/PuxmGameResultMain.h"
 #include "versus/lobby/PuxmGameResultSubSkill.h"
 #include "versus/VersusFrames.h"
+#include "versus/VersusSounds.h"
 
 namespace tavor::test {
 namespace {
@@ -78,7 +83,7 @@ protected:
         for (auto* slot : {&screen->League_AfterInfo, &screen->leagueUp_BeforeInfo, &screen->leagueDown_BeforeInfo}) {
             auto* item = child("LeagueItem", &screen->animPromotion->gameObject())->AddComponent<PuxmLeagueInfoItem>();
             item->textLeagueGrade = child("Grade", &item->gameObject())->AddComponent<engine::Text>();
-            LeagueViewServices s;
+            LeagueViewServices s{.sounds = NoSounds(), .texts = NoTexts()};
             s.master = &master;
             s.me = &me;
             item->SetServices(s);
@@ -92,11 +97,9 @@ protected:
             card->textRewardGold = child("RewardGold", cardObject)->AddComponent<engine::Text>();
             card->objReward = child("Reward", cardObject);
             card->animUserResult = cardObject->AddComponent<engine::Animator>();
-            PuxmMatchingUserData::Services cs;
+            PuxmMatchingUserData::Services cs{.sounds = NoSounds(), .scenes = cardScenes};
             cs.play = &play;
             cs.me = [] { return PuxmMatchingUserData::PlayerCard{"Me", 1200, "", std::nullopt}; };
-            cs.currentScene = [] { return SCENE_TYPE::PuxmGameScene; };
-            cs.playEffect = [](const std::string&) {};
             cs.showModel = [](MULTI_PLAYER_TYPE, proto::CharacterCode) {};
             cs.openCharInfo = [](const MatchingCharInfoArgs&) {};
             card->SetServices(cs);
@@ -108,22 +111,16 @@ protected:
     void TearDown() override { engine::Engine::ResetForTests(); }
 
     PuxmGameResultMain::Services Services() {
-        PuxmGameResultMain::Services s;
+        PuxmGameResultMain::Services s{.sounds = sounds, .indicator = indicator, .scenes = sceneFlow, .boxes = boxes};
         s.play = &play;
         s.placeCharacter = [this](PuxCharacterManager::ControllerType c, PuxCharacterManager::Location l) {
             places.emplace_back(c, l);
         };
         s.forceMainState = [this](State state) { poses.emplace_back(MULTI_PLAYER_TYPE::PLAYER, state); };
         s.scaleMainModel = [this](float scale) { scales.push_back(scale); };
-        s.playEffect = [this](const std::string& key) { effects.push_back(key); };
-        s.playBgm = [this](const std::string& key) { music.push_back(key); };
         s.versusRichText = [](const std::string& key, int) { return "<rich>" + key; };
         s.nextRewardText = [](std::int64_t seconds) { return "next in " + std::to_string(seconds); };
-        s.showIndicator = [this] { ++indicator; };
-        s.hideIndicator = [this] { --indicator; };
         s.leaveRoom = [this](std::function<void(bool)> onLeft) { pendingLeave = std::move(onLeft); };
-        s.goToScene = [this](SCENE_TYPE scene) { scenes.push_back(scene); };
-        s.showMessageBox = [this](const std::string& title, const std::string& text) { boxes.push_back(title + "|" + text); };
         s.backKeyDown = [this] { return std::exchange(backKey, false); };
         return s;
     }
@@ -153,10 +150,17 @@ protected:
     std::vector<std::pair<MULTI_PLAYER_TYPE, State>> poses;
     std::vector<std::pair<PuxCharacterManager::ControllerType, PuxCharacterManager::Location>> places;
     std::vector<float> scales;
-    std::vector<std::string> effects, music, boxes;
-    std::vector<SCENE_TYPE> scenes;
+    std::vector<std::string> Effects() const { return EffectKeys(sounds); }
+    std::vector<std::string> Music() const { return MusicKeys(sounds); }
+
+    RecordingSounds sounds;
+    RecordingBusyIndicator indicator;
+    RecordingBoxes boxes;
+    RecordingScenes sceneFlow;
+    // The cards show in the versus game scene.
+    RecordingScenes cardScenes{SCENE_TYPE::PuxmGameScene};
+    std::vector<SCENE_TYPE>& scenes = sceneFlow.moves;
     std::function<void(bool)> pendingLeave;
-    int indicator = 0;
     bool backKey = false;
 };
 
@@ -167,7 +171,7 @@ TEST_F(PuxmGameResultMainTest, ShowingAppliesTheResultAndFillsBothCards) {
     Mine().set_afterleaguegrade(0);
     screen->Show();
     EXPECT_TRUE(root->activeSelf());
-    EXPECT_EQ(music, std::vector<std::string>{"SOUND_GAME_PUXM.GameResult_Win_BGM"});
+    EXPECT_EQ(Music(), std::vector<std::string>{"SOUND_GAME_PUXM.GameResult_Win_BGM"});
     EXPECT_EQ(play.User[0].mmrPoints.Value(), 1225);
     EXPECT_EQ(me.mmrPoints.Value(), 1225);
     EXPECT_EQ(me.leagueGrade.Value(), 1) << "grade 0 after the match counts as 1";
@@ -194,7 +198,7 @@ TEST_F(PuxmGameResultMainTest, PointsNeverFallBelowZero) {
     Mine().set_mmrpoints(-25);
     screen->Show();
     EXPECT_EQ(me.mmrPoints.Value(), 0);
-    EXPECT_EQ(music, std::vector<std::string>{"SOUND_GAME_PUXM.GameResult_Lose_BGM"});
+    EXPECT_EQ(Music(), std::vector<std::string>{"SOUND_GAME_PUXM.GameResult_Lose_BGM"});
 }
 
 TEST_F(PuxmGameResultMainTest, WinnerAndLoserFormatsFollowTheResultType) {
@@ -273,12 +277,13 @@ TEST_F(PuxmGameResultMainTest, TheLobbyButtonLeavesTheRoomFirst) {
     screen->Show();
     Seconds(1.6);
     screen->btnLobby->Click();
-    EXPECT_EQ(indicator, 1);
+    EXPECT_TRUE(indicator.IsShown());
+    EXPECT_EQ(indicator.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI});
     EXPECT_TRUE(scenes.empty()) << "nothing before the answer";
     screen->btnLobby->Click();
     Answer(true);
     EXPECT_FALSE(pendingLeave) << "one leave for two taps";
-    EXPECT_EQ(indicator, 0);
+    EXPECT_FALSE(indicator.IsShown());
     EXPECT_EQ(scenes, std::vector<SCENE_TYPE>{SCENE_TYPE::PuxmMainScene});
     EXPECT_EQ(play.gameState.Value(), GameState::WaitingRoom);
     EXPECT_FALSE(play.isFriendBattle);
@@ -313,9 +318,16 @@ TEST_F(PuxmGameResultMainTest, AFailedLeaveShowsTheErrorAndStays) {
     Seconds(1.6);
     screen->btnLobby->Click();
     Answer(false);
-    EXPECT_EQ(indicator, 0);
+    EXPECT_FALSE(indicator.IsShown());
     EXPECT_TRUE(scenes.empty());
-    EXPECT_EQ(boxes, std::vector<std::string>{"Unknown Error|UNKNOWN-ERROR\n\nNetwork error please try again later."});
+    ASSERT_EQ(boxes.opened.size(), 1u);
+    const PopupMsgBox::Args& notice = boxes.opened[0].message;
+    EXPECT_FALSE(boxes.opened[0].error.has_value());
+    EXPECT_EQ(notice.TitleFile, MS_FILE_TYPE::None) << "shown as it stands";
+    EXPECT_EQ(notice.Title, "Unknown Error");
+    EXPECT_EQ(notice.MessageFile, MS_FILE_TYPE::None);
+    EXPECT_EQ(notice.Message, "UNKNOWN-ERROR\n\nNetwork error please try again later.");
+    EXPECT_EQ(notice.Style, PopupMsgBox::Style::Ok);
     EXPECT_TRUE(root->activeSelf());
     screen->btnRematch->Click();
     EXPECT_TRUE(pendingLeave) << "another try is possible";
@@ -357,7 +369,7 @@ TEST_F(PuxmGameResultMainTest, ThePromotionDisplayShowsBothLeagues) {
                                &PuxmGameResultMain::leagueUp_BeforeInfo},
                           Case{3, 2, "<rich>LeagueDown", State::GROGGY, "SOUND_GAME_PUXM.League_Down",
                                &PuxmGameResultMain::leagueDown_BeforeInfo}}) {
-        effects.clear();
+        sounds.played.clear();
         poses.clear();
         Mine().set_beforleaguegrade(c.before);
         Mine().set_afterleaguegrade(c.after);
@@ -368,7 +380,8 @@ TEST_F(PuxmGameResultMainTest, ThePromotionDisplayShowsBothLeagues) {
         EXPECT_TRUE(screen->animPromotion->gameObject().activeSelf());
         EXPECT_EQ(screen->textTitle->text, c.title);
         EXPECT_EQ(poses.back(), std::make_pair(MULTI_PLAYER_TYPE::PLAYER, c.state));
-        EXPECT_EQ(effects.back(), c.sound);
+        ASSERT_FALSE(Effects().empty());
+        EXPECT_EQ(Effects().back(), c.sound);
         EXPECT_EQ(screen->League_AfterInfo->textLeagueGrade->text, std::to_string(c.after));
         EXPECT_EQ((screen->*c.beforeItem)->textLeagueGrade->text, std::to_string(c.before));
     }

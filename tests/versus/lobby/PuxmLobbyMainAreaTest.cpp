@@ -10,6 +10,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "roles/Sounds.h"
 #include "skills/characters/PuxGameCharacterCard.h"
 #include "support/FakeGameServer.h"
 #include "versus/lobby/PuxmLobbyMainArea.h"
@@ -75,13 +76,12 @@ protected:
     void TearDown() override { engine::Engine::ResetForTests(); }
 
     PuxmLobbyMainArea::Services PanelServices() {
-        PuxmLobbyMainArea::Services s;
+        PuxmLobbyMainArea::Services s{.sounds = sounds};
         s.play = play.get();
         s.contentCheck = [this](std::function<void()> then) {
             ++contentChecks;
             if (!contentOutdated) then();
         };
-        s.playEffect = [](const std::string&) {};
         s.openPopup = [this](const std::string& name, PopupParam, std::function<void(POPUP_RESULT_ID)>) {
             opened.push_back(name);
             return true;
@@ -104,7 +104,7 @@ protected:
         return s;
     }
     PuxmMainCharacterInfo::Services InfoServices() {
-        PuxmMainCharacterInfo::Services s;
+        PuxmMainCharacterInfo::Services s{.sounds = sounds};
         s.me = &me;
         s.isPopupOpen = [this](const std::string& name) { return name == openName; };
         s.topPopupName = [this] { return openName; };
@@ -137,6 +137,7 @@ protected:
     PuxmLobbyMainArea* panel = nullptr;
     PuxmMainCharacterInfo* info = nullptr;
     int contentChecks = 0;
+    RecordingSounds sounds;
     bool contentOutdated = false;
     std::vector<std::string> opened;
     std::vector<std::int32_t> replays;
@@ -226,6 +227,7 @@ TEST_F(LobbyPanelTest, TheButtonsRunTheContentCheckFirst) {
     contentOutdated = true;
     ASSERT_TRUE(panel->btnFriendBattle->Click());
     EXPECT_EQ(opened.size(), 1u) << "new content: its prompt instead of the popup";
+    EXPECT_EQ(sounds.Keys(), std::vector<std::string>{"SOUND_COMMON.Click_1"}) << "no tap sound behind the prompt";
     EXPECT_EQ(contentChecks, 2);
     ASSERT_TRUE(panel->btnTutorial->Click());
     EXPECT_EQ(replays, std::vector<std::int32_t>{PuxmLobbyMainArea::MultiTutorialEventId});

@@ -65,7 +65,7 @@ protected:
         };
         panel->btnBattle = button(PuxmLobbyMainArea::BattleButtonName);
         panel->btnTutorial = button("btnTutorial");
-        PuxmLobbyMainArea::Services ps;
+        PuxmLobbyMainArea::Services ps{.sounds = NoSounds()};
         ps.play = play.get();
         ps.leagueGrade = [this] { return grade; };
         panel->SetServices(ps);
@@ -87,7 +87,13 @@ protected:
     }
 
     PuxmMainScene::Services SceneServices() {
-        PuxmMainScene::Services s;
+        PuxmMainScene::Services s{
+            .sounds = rec.sounds,
+            .indicator = rec.indicator,
+            .connection = connection,
+            .player = rec.player,
+            .scenes = rec.sceneFlow,
+            .analytics = rec.analytics};
         s.play = play.get();
         s.server = [this] { return &server; };
         s.matchMake = [this](std::function<void(bool)> cancelPossible, std::function<void()> timeOut,
@@ -103,13 +109,9 @@ protected:
             onCancelled = std::move(cancelled);
             return true;
         };
-        s.goToScene = [this](SCENE_TYPE type) { rec.scenes.push_back(type); };
         s.trackMatching = [this](MatchingTag tag, MultiPlayMode mode, float time, std::int32_t points) {
             rec.events.push_back({tag, mode, time, points});
         };
-        s.flushAnalytics = [this] { ++rec.flushes; };
-        s.playBgm = [this](const std::string& key) { rec.music.push_back(key); };
-        s.setLocation = [this](proto::UserLocationCode location) { rec.locations.push_back(location); };
         s.tutorialRunning = [this] { return rec.tutorial; };
         s.closeTopPopup = [this] {
             if (!popupOpen) return false;
@@ -125,8 +127,6 @@ protected:
             onPopupClosed = std::move(closed);
             return templates;
         };
-        s.hideIndicator = [this] { ++rec.indicatorHides; };
-        s.checkServiceAvailable = [this] { return serviceAvailable; };
         s.tutorialCondition = [this](proto::TutorialEventConditionType condition) {
             conditions.push_back(condition);
             return OneFrame();
@@ -184,7 +184,7 @@ protected:
     bool popupOpen = false;
     int forcedCloses = 0;
     bool templates = true;
-    bool serviceAvailable = true;
+    RecordingConnection connection;
     bool noTouch = false;
     int boxStops = 0;
     int leagueRefreshes = 0;
@@ -215,7 +215,7 @@ TEST_F(MainSceneTest, EachStartAsksOnceForTheLeagueAndWaitsForTheAnswer) {
     Answer(proto::USER_NOT_FOUND, 2500, 1000, 300, 2);
     Frames(5);
     EXPECT_TRUE(opened.empty()) << "an answer with an error shows nothing";
-    EXPECT_EQ(rec.indicatorHides, 1);
+    EXPECT_EQ(rec.indicator.hides, 1);
     EXPECT_EQ(conditions, std::vector{proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_LOBBY_STAY});
     EXPECT_TRUE(scene->IsReady());
     EXPECT_EQ(rec.locations, std::vector{proto::MULTI});
@@ -260,7 +260,7 @@ TEST_F(MainSceneTest, ASeasonChangeOpensThePopupAndTheLobbyWaitsForItsOk) {
     Frames(3);
     EXPECT_EQ(conditions, std::vector{proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_LOBBY_STAY});
     EXPECT_TRUE(scene->IsReady());
-    EXPECT_EQ(rec.indicatorHides, 0) << "the popup hides the indicator itself";
+    EXPECT_EQ(rec.indicator.hides, 0) << "the popup hides the indicator itself";
 }
 
 TEST_F(MainSceneTest, AMissingPopupOrALostAnswerDoesNotHoldTheLobby) {
@@ -283,10 +283,10 @@ TEST_F(MainSceneTest, AMissingPopupOrALostAnswerDoesNotHoldTheLobby) {
 }
 
 TEST_F(MainSceneTest, APendingNoticeStopsTheStartAfterTheMusic) {
-    serviceAvailable = false;
+    connection.serviceOpen = false;
     Answer(proto::USER_NOT_FOUND);
     Frames(5);
-    EXPECT_EQ(rec.music.size(), 1u);
+    EXPECT_EQ(rec.Music(), std::vector<std::string>{SoundKeyText(SOUND_MAIN_PUXM::Match_BGM)});
     EXPECT_TRUE(conditions.empty());
     EXPECT_FALSE(scene->IsReady());
 }

@@ -34,7 +34,7 @@ TEST_F(MatchingAreaTest, AResponseIsStoredAndTheGameSceneFollowsTwoPointNineSeco
     EXPECT_EQ(rec.events[0].mode, MultiPlayMode::MULTI_RB);
     EXPECT_NEAR(rec.events[0].time, 1.0, kFrame);
     EXPECT_EQ(rec.events[0].enemyPoints, 1555);
-    EXPECT_EQ(rec.flushes, 1);
+    EXPECT_EQ(rec.analytics.events, std::vector<std::string>{"flush"});
 
     // The sequence: the light, the opponent's card, the VS emblem, the switch.
     Seconds(0.3);
@@ -51,7 +51,7 @@ TEST_F(MatchingAreaTest, AResponseIsStoredAndTheGameSceneFollowsTwoPointNineSeco
     ASSERT_EQ(rec.scenes, std::vector<SCENE_TYPE>{SCENE_TYPE::PuxmGameScene});
     EXPECT_GE(rec.sceneAt - pushedAt, 2.9 - 1e-9);
     EXPECT_LE(rec.sceneAt - pushedAt, 2.9 + 4 * kFrame);
-    const std::vector<std::string> sounds(rec.effects.begin(), rec.effects.end());
+    const std::vector<std::string> sounds = rec.Effects();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), SoundKeyText(SOUND_MAIN_PUXM::Matching)), sounds.end());
     EXPECT_EQ(std::find(sounds.begin(), sounds.end(), SoundKeyText(SOUND_GAME_PUXM::Match_Matching)), sounds.end());
 }
@@ -170,15 +170,15 @@ TEST_F(MatchingAreaTest, AFriendBattleEndsWithTheReadySignalInsteadOfASceneSwitc
     int stored = 0;
     area->friendBattleMatchingRes_Callback = [&stored] { ++stored; };
     EXPECT_FALSE(area->btnCancel->gameObject().activeSelf());
-    EXPECT_EQ(rec.music, std::vector<std::string>{SoundKeyText(SOUND_GAME_PUXM::Game_BGM)});
+    EXPECT_EQ(rec.Music(), std::vector<std::string>{SoundKeyText(SOUND_GAME_PUXM::Game_BGM)});
     Push(Response());
     EXPECT_EQ(stored, 1);
     ASSERT_EQ(rec.events.size(), 1u);
     EXPECT_EQ(rec.events[0].mode, MultiPlayMode::MULTI_FB);
     Seconds(0.3);
-    EXPECT_EQ(rec.indicatorHides, 0);
+    EXPECT_EQ(rec.indicator.hides, 0);
     Seconds(0.1);
-    EXPECT_EQ(rec.indicatorHides, 1);
+    EXPECT_EQ(rec.indicator.hides, 1);
     Seconds(3.0);
     EXPECT_TRUE(rec.scenes.empty());
     const auto sent = server.OneWay();
@@ -187,8 +187,8 @@ TEST_F(MatchingAreaTest, AFriendBattleEndsWithTheReadySignalInsteadOfASceneSwitc
     ASSERT_TRUE(ready.has_value());
     EXPECT_EQ(ready->gamemode(), proto::GAME_MODE_MULTI);
     EXPECT_EQ(play->multiMatchingStatus, proto::MATCHING_STATUS_USER_READY);
-    EXPECT_NE(std::find(rec.effects.begin(), rec.effects.end(), SoundKeyText(SOUND_GAME_PUXM::Match_Matching)),
-              rec.effects.end());
+    const std::vector<std::string> effects = rec.Effects();
+    EXPECT_NE(std::find(effects.begin(), effects.end(), SoundKeyText(SOUND_GAME_PUXM::Match_Matching)), effects.end());
 }
 
 TEST_F(MatchingAreaTest, AReloginReportsTheMatchingStatusOnceUnlessNoneIsPending) {

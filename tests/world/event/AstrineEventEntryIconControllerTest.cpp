@@ -158,10 +158,10 @@ TEST_F(AstrineEventEntryIconControllerTest, ATapLoadsTheEventWorldBehindTheServi
     Frames(1);
     ASSERT_TRUE(icon->_entryButton->Click());
     EXPECT_EQ(worldLoads, 1);
-    gateOpen = false;
+    connection.serviceOpen = false;
     icon->OnClick();
     EXPECT_EQ(worldLoads, 1);
-    EXPECT_EQ(gateChecks, 2);
+    EXPECT_EQ(connection.gatePasses, 2);
 }
 
 }  // namespace

@@ -115,11 +115,12 @@ TEST_F(AstrineEventProgressInfoTest, CollectingAReachedRewardShowsItCheckedAfter
     ASSERT_EQ(rewardPopups.size(), 1u);
     ASSERT_EQ(rewardPopups[0].size(), 1u);
     EXPECT_EQ(rewardPopups[0][0].Amount, 300);
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(sounds.played.empty());
 
     closeRewardPopup();
     EXPECT_EQ(myInfo.coins.Value(), 300);
-    EXPECT_THAT(sounds, ElementsAre("SOUND_EVENT_COMMON.Event_Reward_Check"));
+    EXPECT_THAT(sounds.played, ElementsAre(RecordingSounds::Played{"SOUND_EVENT_COMMON.Event_Reward_Check",
+                                                                    SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}));
     EXPECT_EQ(icon->state(), RewardIconState::On);
     Frames(19);  // 0.317 s
     EXPECT_EQ(icon->state(), RewardIconState::On);

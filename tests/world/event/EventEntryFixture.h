@@ -14,6 +14,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "proto/rules/RichEventAdmission.h"
+#include "roles/Connection.h"
 #include "support/FakeGameServer.h"
 
 namespace tavor::test {
@@ -27,10 +28,7 @@ protected:
         engine::Engine::ResetForTests();
         engine::Debug::Clear();
         RichEventAdmissionInfoManager::Services s;
-        s.checkServiceAvailable = [this] {
-            ++gateChecks;
-            return gateOpen;
-        };
+        s.checkServiceAvailable = [this] { return connection.PassServiceGate(); };
         s.loadEventWorldScene = [this] { ++worldLoads; };
         manager = std::make_unique<RichEventAdmissionInfoManager>(server, std::move(s));
     }
@@ -64,8 +62,8 @@ protected:
     FakeGameServer server;
     std::unique_ptr<RichEventAdmissionInfoManager> manager;
     std::optional<ServerTime> now = AtMs(kFinishMs - 20'000);
-    bool gateOpen = true;
-    int gateChecks = 0;
+    // The service gate (the manager's and the rows') and the login.
+    RecordingConnection connection;
     int worldLoads = 0;
 };
 

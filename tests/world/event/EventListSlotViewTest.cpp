@@ -65,11 +65,8 @@ protected:
         s.admission = manager.get();
         s.serverClock = [this] { return now; };
         s.closeWorldList = [this] { ++listCloses; };
-        s.checkServiceAvailable = [this] {
-            ++gateChecks;
-            return gateOpen;
-        };
-        s.isLoggedIn = [this] { return loggedIn; };
+        s.checkServiceAvailable = [this] { return connection.PassServiceGate(); };
+        s.isLoggedIn = [this] { return connection.IsConnectedAndLoggedIn(); };
         s.openConfirmPurchase = [this](const PopupConfirmEventPurchase::Args& args,
                                        std::function<void(POPUP_RESULT_ID)> onClosed) {
             confirms.push_back({args.itemData.price, std::move(onClosed)});
@@ -102,7 +99,6 @@ protected:
     }
 
     int listCloses = 0;
-    bool loggedIn = true;
     std::vector<Confirm> confirms;
     std::vector<BuyAnswer> purchases;
     std::vector<std::int32_t> wallets;
@@ -219,21 +215,21 @@ TEST_F(EventListSlotViewTest, NoPurchaseWithoutConfirmationGateLoginOrAPaidAdmis
     EXPECT_TRUE(purchases.empty());
 
     confirms.clear();
-    gateOpen = false;
+    connection.serviceOpen = false;
     EventListSlotView* view = MakeRow();
     view->SetData(Row(false));
     Frames(1);
     ASSERT_TRUE(view->worldButton->Click());
     Frames(1);
     EXPECT_TRUE(confirms.empty()) << "the gate refused";
-    gateOpen = true;
-    loggedIn = false;
+    connection.serviceOpen = true;
+    connection.loggedIn = false;
     ASSERT_TRUE(view->worldButton->Click());
     Frames(1);
     EXPECT_TRUE(confirms.empty()) << "not logged in";
 
     // An event-only admission offers nothing after the close.
-    loggedIn = true;
+    connection.loggedIn = true;
     manager->GetAdmissionInfo("Missing");  // asks again
     AnswerRecord(proto::RICH_EVENT_ADMISSION_TYPE_EVENT_ONLY);
     ASSERT_TRUE(view->worldButton->Click());
@@ -272,8 +268,7 @@ protected:
                 engine::GameObject* exit = engine::GameObject::Create("ExitButton", &go->transform());
                 exit->AddComponent<engine::Image>();
                 popup->exitButton = exit->AddComponent<engine::Button>();
-                PopupConfirmEventPurchase::Services s;
-                s.checkServiceAvailable = [this] { return gateOpen; };
+                PopupConfirmEventPurchase::Services s{.connection = connection};
                 s.eulaRegion = [this] { return region; };
                 popup->SetServices(std::move(s));
                 go->SetActive(true);
@@ -309,12 +304,12 @@ TEST_F(PopupConfirmEventPurchaseTest, ShowsThePriceAndTheRegionsOkLabelAndOkClos
     EXPECT_EQ(popup->txtOk->text, "Buy now");
     EXPECT_EQ(popup->txtPrice->text, "9999");
 
-    gateOpen = false;
+    connection.serviceOpen = false;
     ASSERT_TRUE(popup->okButton->Click());
     Frames(3, 0.1);
     EXPECT_TRUE(results.empty()) << "the gate refused: the popup stays";
     EXPECT_NE(stack->GetActivePopup<PopupConfirmEventPurchase>(), nullptr);
-    gateOpen = true;
+    connection.serviceOpen = true;
     ASSERT_TRUE(popup->okButton->Click());
     Frames(5, 0.1);
     EXPECT_EQ(results, std::vector<POPUP_RESULT_ID>{POPUP_RESULT_ID::OK});

@@ -21,6 +21,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "roles/Sounds.h"
 #include "session/SessionUi.h"
 #include "session/events/EventRequests.h"
 #include "session/events/PuxEventManager.h"
@@ -108,8 +109,7 @@ public:
     }
 
     AstrineEventProgressInfo::Services Services() {
-        AstrineEventProgressInfo::Services s;
-        s.serverClock = [this] { return now; };
+        AstrineEventProgressInfo::Services s{.sounds = sounds, .clock = clock};
         s.getEventInfo = [this](AstrineEventProgressInfo::EventInfoCallback onInfo) {
             if (!worldUp) return false;
             infoAsks.push_back(std::move(onInfo));
@@ -135,17 +135,12 @@ public:
             bonusOpened.push_back(args);
             closeBonus = std::move(onClosed);
         };
-        s.playSound = [this](std::string_view group, std::string_view key) {
-            sounds.push_back(std::string(group) + "." + std::string(key));
-        };
         return s;
     }
 
     EventRequests::Services EventServices() {
-        EventRequests::Services s;
-        s.serverClock = [this] { return now; };
+        EventRequests::Services s{.indicator = NoBusyIndicator(), .clock = clock};
         s.isLoggedIn = [] { return true; };
-        s.waitingIndicator = [](bool) {};
         s.refreshMailboxBadge = [] {};
         s.openRewardPopup = [this](const std::vector<PuxEventRewardItem>& items, std::function<void()> onClosed) {
             rewardPopups.push_back(items);
@@ -212,7 +207,7 @@ public:
     }
 
     UIManager* manager = nullptr;
-    std::optional<ServerTime> now = ServerTimeFromEpochMilliseconds(kPanelNowMs);
+    RecordingClock clock{ServerTimeFromEpochMilliseconds(kPanelNowMs)};
     std::shared_ptr<const proto::RichEventAdmissionInfo> record = Record(6'311'000);
     bool worldUp = true;
     bool admissionRequesting = false;
@@ -222,7 +217,7 @@ public:
     std::vector<std::string> hints;
     std::vector<AstrineEventProgressInfo::BonusRewardArgs> bonusOpened;
     std::function<void(const proto::RichEventInfoRes*)> closeBonus;
-    std::vector<std::string> sounds;
+    RecordingSounds sounds;
     std::vector<std::vector<PuxEventRewardItem>> rewardPopups;
     std::function<void()> closeRewardPopup;
 
@@ -230,7 +225,7 @@ public:
     GlobalMaster master{"/nonexistent/tavor-progress-panel", [] { return std::optional<std::string>(); }};
     GlobalMyInfo myInfo{master, MyInfoServices()};
     RecordingSessionUi boxes;
-    PuxEventManager registry{{[this] { return now; }, nullptr, nullptr, nullptr, nullptr}};
+    PuxEventManager registry{{[this] { return clock.now; }, nullptr, nullptr, nullptr, nullptr}};
     std::unique_ptr<EventRequests> events;
 };
 

@@ -48,8 +48,8 @@ TEST_F(WorldBaseTest, AFirstVisitShowsEveryStageUnclearedWithTheMarkerOnNodeOne)
     EXPECT_NEAR(CameraX(), NodeX(1), 1e-4f) << "the camera starts on the marker";
     EXPECT_EQ(bundleAsks, std::vector<std::string>{"template.world.chapter1/templatechapter1"});
     EXPECT_FALSE(world->IsLoadingChapter());
-    EXPECT_FALSE(indicatorShown);
-    EXPECT_EQ(indicatorShows, 1);
+    EXPECT_FALSE(indicator.IsShown());
+    EXPECT_EQ(indicator.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI});
     EXPECT_TRUE(camera->_raycaster->enabled());
     Run(60);
     EXPECT_EQ(world->afterUpdates, 0) << "no play, no replay";
@@ -173,7 +173,7 @@ TEST_F(WorldBaseTest, AChapterTemplateThatCannotBeHadEndsTheLoadingStateBeforeIt
     EXPECT_EQ(popups[0].kind, "error");
     EXPECT_EQ(popups[0].code, proto::INVALID_BASE_DATA);
     EXPECT_FALSE(world->IsLoadingChapter());
-    EXPECT_FALSE(indicatorShown);
+    EXPECT_FALSE(indicator.IsShown());
     EXPECT_TRUE(camera->_raycaster->enabled()) << "the camera takes drags again";
     EXPECT_TRUE(world->ChapterInstanceMap().empty());
 
@@ -182,6 +182,23 @@ TEST_F(WorldBaseTest, AChapterTemplateThatCannotBeHadEndsTheLoadingStateBeforeIt
     Run(30);
     EXPECT_EQ(world->afterUpdates, 0);
     EXPECT_EQ(popups.size(), 1u);
+    EXPECT_EQ(scenes.restarts, 0);
+}
+
+TEST_F(WorldBaseTest, WithoutACurrentStageTheErrorBoxRestartsTheGameOnlyOnItsOk) {
+    BuildScene();
+    Run(1);
+    ASSERT_EQ(world->MapStage(world->CurrentStageMainIndex(), 0), nullptr) << "no progress, no map yet";
+    for (const POPUP_RESULT_ID result : {POPUP_RESULT_ID::CANCEL, POPUP_RESULT_ID::OK}) {
+        popups.clear();
+        world->CalculateChapterNumberToLoad();
+        ASSERT_EQ(popups.size(), 1u);
+        EXPECT_EQ(popups[0].kind, "error");
+        EXPECT_EQ(popups[0].code, proto::INVALID_BASE_DATA);
+        popups[0].onClosed(result);
+    }
+    EXPECT_EQ(scenes.restarts, 1);
+    EXPECT_TRUE(scenes.moves.empty());
 }
 
 TEST_F(WorldBaseTest, ChapterOneIsAlwaysBuiltInALaterChapterComesFromItsBundle) {

@@ -34,6 +34,8 @@
 #include "world/event/PlayableCharacterController.h"
 #include "world/event/WorldBase.h"
 #include "world/event/WorldCameraHandler.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Scenes.h"
 #include "world/event/WorldChapter.h"
 #include "world/event/WorldMyThumbnail.h"
 #include "world/event/WorldProgressState.h"
@@ -215,19 +217,13 @@ public:
     // ---- The world scene ----
 
     WorldBase::Services WorldServices() {
-        WorldBase::Services s;
+        WorldBase::Services s{.indicator = indicator, .scenes = scenes};
         s.master = &master;
         s.loadChapterTemplate = [this](const std::string& bundle, const std::string& asset,
                                        std::function<void(engine::GameObject*)> onLoaded) {
             bundleAsks.push_back(bundle + "/" + asset);
             onLoaded(bundleTemplate ? bundleTemplate.Get() : nullptr);
         };
-        s.showIndicator = [this] {
-            indicatorShown = true;
-            ++indicatorShows;
-        };
-        s.hideIndicator = [this] { indicatorShown = false; };
-        s.isIndicatorShown = [this] { return indicatorShown; };
         s.setSingleGameMode = [this] { ++singleModeSets; };
         s.openStageReadyPopup = [this](const MapInfo& map, std::function<void(POPUP_RESULT_ID)> onClosed) {
             popups.push_back({"ready", map.id, proto::NONE, std::move(onClosed)});
@@ -235,7 +231,6 @@ public:
         s.openErrorBox = [this](ErrorCode code, std::function<void(POPUP_RESULT_ID)> onClosed) {
             popups.push_back({"error", {}, code, std::move(onClosed)});
         };
-        s.restartGame = [this] { ++restarts; };
         return s;
     }
 
@@ -358,10 +353,9 @@ public:
     std::function<void(std::optional<proto::RichEventStageProgressRes>)> pendingReply;
     std::vector<OpenedPopup> popups;
     std::vector<std::string> bundleAsks;
-    bool indicatorShown = false;
-    int indicatorShows = 0;
+    RecordingBusyIndicator indicator;
     int singleModeSets = 0;
-    int restarts = 0;
+    RecordingScenes scenes;
 };
 
 }  // namespace tavor::test

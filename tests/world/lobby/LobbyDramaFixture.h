@@ -176,7 +176,7 @@ protected:
         world->worldMap = map;
         map->world = world;
 
-        LobbyWorldMap::Services s;
+        LobbyWorldMap::Services s{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
         s.master = &master;
         s.singleGameInfo = &single;
         s.loadChapter = [this](std::string_view, std::string_view asset,
@@ -219,9 +219,9 @@ protected:
         s.isPopupStackEmpty = [this] {
             return std::none_of(popups.begin(), popups.end(), [](const OpenedPopup& p) { return p.open; });
         };
-        s.playSound = [this](std::string_view group, std::string_view key) {
-            sounds.push_back(std::string(group) + "." + std::string(key));
-            timedSounds.push_back({std::string(key), now});
+        // The key without its group, with the time it played.
+        worldSounds.onPlay = [this](std::string_view key) {
+            timedSounds.push_back({std::string(key.substr(key.find('.') + 1)), now});
         };
         s.checkServiceAvailable = [this] { return serviceAvailable; };
         s.hideTutorial = [this] { return tutorialsHidden; };

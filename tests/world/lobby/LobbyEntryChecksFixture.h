@@ -66,6 +66,7 @@ protected:
     };
 
     void SetUp() override {
+        clock.now = At(1, 16);
         LobbyFixture::SetUp();
         platform::SetPreferences(prefs);
         Localization::Destroy();
@@ -92,7 +93,7 @@ protected:
             channels.push_back({placement, std::move(callback)});
         };
         d.gameLanguage = [] { return std::string("en"); };
-        d.serverClock = [this] { return now; };
+        d.serverClock = [this] { return clock.now; };
         drestle = std::make_unique<GlobalDrestle>(std::move(d));
         drestle->Init(7);
 
@@ -103,7 +104,7 @@ protected:
         b.highestStageMainIndex = [this] { return std::optional<std::int32_t>(single.GetHighestStageMainIndex()); };
         bonusStage = std::make_unique<GlobalBonusStage>(server, master, std::move(b));
         GlobalMyInfo::Services m;
-        m.serverClock = [this] { return now; };
+        m.serverClock = [this] { return clock.now; };
         myInfo = std::make_unique<GlobalMyInfo>(master, std::move(m));
 
         // Free plays left unless a test says otherwise.
@@ -146,7 +147,7 @@ protected:
 
     LobbyWorld::Services EntryServices() {
         LobbyWorld::Services s = WorldServices();
-        s.serverClock = [this] { return now; };
+
         s.targetResetTime = [this](ServerTime time) { return myInfo->GetTargetResetTime(time); };
         s.isTutorialCleared = [this](std::int32_t id) {
             for (std::int32_t c : clearedTutorials)
@@ -278,7 +279,7 @@ protected:
     std::unique_ptr<GlobalMyInfo> myInfo;
     std::shared_ptr<MapInfo> bonusMap;
 
-    std::optional<ServerTime> now = At(1, 16);
+
     std::vector<Channel> channels;
     std::vector<std::int32_t> clearedTutorials;
     std::optional<std::int32_t> flag5Begin;

@@ -153,9 +153,9 @@ TEST_F(LobbyEntryChecksTest, TheLoginBonusIsOfferedOnlyForAnOpenEventWithAStampD
              world->SetServices(s);
          },
          false},
-        {"closed", [this] { now = At(21, 1); }, false},
-        {"no clock", [this] { now.reset(); }, false},
-        {"next stamp not yet due", [this] { loginContext.SetRemainTimeToNextInSec(3600, now); }, false},
+        {"closed", [this] { clock.now = At(21, 1); }, false},
+        {"no clock", [this] { clock.now.reset(); }, false},
+        {"next stamp not yet due", [this] { loginContext.SetRemainTimeToNextInSec(3600, clock.now); }, false},
         {"every stamp taken", [this] { loginContext.Progress = 7; }, false},
     };
     WakeWithoutStart();
@@ -163,7 +163,7 @@ TEST_F(LobbyEntryChecksTest, TheLoginBonusIsOfferedOnlyForAnOpenEventWithAStampD
         SCOPED_TRACE(row.name);
         engine::Debug::Clear();
         WithoutNotices();
-        now = At(1, 16);
+        clock.now = At(1, 16);
         loginContext = PuxEventLoginBonusContext();
         OfferLoginBonus();
         row.change();
@@ -437,7 +437,7 @@ TEST_F(LobbyEntryChecksTest, TheOfferComesBackAfterTheDailyReset) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         engine::Debug::Clear();
-        now = row.clock ? std::optional<ServerTime>(At(1, 16)) : std::nullopt;
+        clock.now = row.clock ? std::optional<ServerTime>(At(1, 16)) : std::nullopt;
         LobbyWorld::Services s = EntryServices();
         s.drestle = nullptr;
         if (!row.resetKnown) s.targetResetTime = [](ServerTime) { return std::optional<ServerTime>(); };
@@ -513,8 +513,6 @@ TEST_F(LobbyEntryChecksTest, TheBackgroundRecheckWaitsForTheServerTheDeviceAndAn
     freeLimit = 0;
     LobbyWorld::Services s = EntryServices();
     s.drestle = nullptr;
-    engine::ReactiveProperty<bool> relogged{false};
-    s.isReloggedIn = relogged.AsReadOnly();
     world->SetServices(s);
     root->SetActive(true);
     StepUntil([this] { return LoginPopup() != nullptr; });
@@ -528,7 +526,7 @@ TEST_F(LobbyEntryChecksTest, TheBackgroundRecheckWaitsForTheServerTheDeviceAndAn
     const int armed = entryChecks;
     const int progressBefore = BonusProgressRequests();
     world->SetIsOpenedDrestleNotice(false);
-    relogged.SetValue(true);
+    connection.relogin.SetValue(true);
     EXPECT_TRUE(world->IsOpenedDrestleNotice()) << "a re-login unlocks the stage nodes";
     Step(10);
     EXPECT_GE(backgroundRechecks, 2) << "the connection is looked at again";

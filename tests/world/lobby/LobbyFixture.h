@@ -15,6 +15,9 @@
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Connection.h"
+#include "world/WorldTestSounds.h"
 #include "world/lobby/LobbyMenu.h"
 #include "world/lobby/LobbyScene.h"
 #include "world/lobby/LobbyWorld.h"
@@ -73,7 +76,12 @@ protected:
     void TearDown() override { engine::Engine::ResetForTests(); }
 
     LobbyWorld::Services WorldServices() {
-        LobbyWorld::Services s;
+        LobbyWorld::Services s{
+            .sounds = worldSounds,
+            .indicator = sceneIndicator,
+            .player = player,
+            .relogin = connection.Relogin(),
+            .clock = clock};
         s.singleGameInfo = &single;
         s.openStageReadyPopup = [this](const MapInfo& map, std::function<void(POPUP_RESULT_ID)> onClosed) {
             readyPopups.push_back(map.id);
@@ -87,17 +95,11 @@ protected:
             [this](std::function<void(std::optional<proto::RefreshStageEventInfoRes>)> cb) {
                 stageEventRequests.push_back(std::move(cb));
             };
-        s.coins = [this] { return coins; };
         s.applyPropertyData = [this](const proto::UserPropertyData& data) { coins = data.coins(); };
         s.sendAnalytics = [this](std::int32_t reason, std::int32_t change, std::int32_t balance) {
             analytics.push_back({reason, change, balance});
         };
-        s.playSound = [this](std::string_view group, std::string_view key) {
-            sounds.push_back(std::string(group) + "." + std::string(key));
-        };
         s.tutorialEvent = [this](std::string_view condition) { conditions.emplace_back(condition); };
-        s.showIndicator = [this](INDICATOR_TYPE type) { indicator.push_back(static_cast<int>(type)); };
-        s.hideIndicator = [this] { indicator.push_back(-1); };
         s.showPopupBlocker = [this](bool shown) { popupBlocker.push_back(shown); };
         // The re-check asks for the connection first: once per run while it
         // answers yes.
@@ -154,9 +156,20 @@ protected:
     std::function<void(POPUP_RESULT_ID)> readyPopupClosed;
     std::vector<CoinRequest> coinRequests;
     std::vector<std::function<void(std::optional<proto::RefreshStageEventInfoRes>)>> stageEventRequests;
-    std::int32_t coins = 100;
+    // Its relogin flag: flip `connection.relogin` to deliver one.
+    RecordingConnection connection;
+    // Unsynchronised unless a test sets it.
+    RecordingClock clock;
+    RecordingPlayerData player = [] {
+        RecordingPlayerData me;
+        me.coins = 100;
+        return me;
+    }();
+    std::int32_t& coins = player.coins;
     std::vector<Analytics> analytics;
+    // The world's sounds in order (see `WorldTestSounds`).
     std::vector<std::string> sounds;
+    WorldTestSounds worldSounds{sounds};
     std::vector<std::string> conditions;
     // Indicator forms shown in order; -1 for a hide.
     std::vector<int> indicator;

@@ -16,7 +16,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "proto/rules/PuxEvent.h"
+#include "roles/Clock.h"
+#include "roles/Scenes.h"
 #include "roles/Sounds.h"
+#include "support/EngineTimeClock.h"
 #include "ui/widgets/Reddot.h"
 #include "world/lobby/LobbyBottomMenu.h"
 #include "world/lobby/LobbyMenu.h"
@@ -56,10 +59,14 @@ protected:
         offerObj->SetActive(false);
         engine::GameObject* myPos = Child("MyPos", *object);
         menu->myPos = myPos->AddComponent<LobbyMyPosButton>();
-        LobbyMenu::Services s{.sounds = sounds};
-        s.serverClock = [this] { return clock; };
-        s.showImportantNotice = [this](bool force, GlobalDrestle::OnDrestleEventCallback) {
+        LobbyMenu::Services s{.sounds = sounds, .clock = clock, .player = player};
+        s.showImportantNotice = [this](bool force, GlobalDrestle::OnDrestleEventCallback done) {
             noticeShown.push_back(force);
+            noticeDone = std::move(done);
+        };
+        s.showBannerList = [this](GlobalDrestle::OnDrestleEventCallback done) {
+            ++bannerLists;
+            bannersDone = std::move(done);
         };
         s.isTutorialCleared = [this](std::int32_t id) { return id == LobbyMenu::DemoMultiOpen && demoMultiCleared; };
         s.hasSpecialOfferLobbyIcon = [this] { return offerShows; };
@@ -72,9 +79,13 @@ protected:
     }
 
     engine::GameObject* root = nullptr;
-    std::optional<ServerTime> clock;
+    RecordingClock clock;
     RecordingSounds sounds;
+    RecordingPlayerData player;
     std::vector<bool> noticeShown;
+    GlobalDrestle::OnDrestleEventCallback noticeDone;
+    int bannerLists = 0;
+    GlobalDrestle::OnDrestleEventCallback bannersDone;
     bool demoMultiCleared = false;
     bool offerShows = false;
     std::optional<proto::SpecialOfferBundleProductData> offer;
@@ -94,21 +105,51 @@ TEST_F(LobbyMenusTest, NoticeTapsNeedMoreThanThreeSecondsBetweenThemAndAServerCl
     for (const Case c : {Case{3000ms, false}, Case{3100ms, true}}) {
         noticeShown.clear();
         sounds.played.clear();
-        clock = kBase + 1h;
+        clock.now = kBase + 1h;
         menu->lastClickedNoticeClock.reset();
         menu->OnClickNotice();
-        clock = *clock + c.gap;
+        clock.now = *clock.now + c.gap;
         menu->OnClickNotice();
         EXPECT_EQ(noticeShown.size(), c.second ? 2u : 1u) << c.gap.count() << " ms";
         EXPECT_EQ(sounds.Keys(), std::vector<std::string>(noticeShown.size(), "SOUND_COMMON.SFX_Button_in01"));
         EXPECT_EQ(noticeShown.front(), true) << "the important notice is forced";
     }
     // A refused tap does not move the last accepted one.
-    clock = kBase;
+    clock.now = kBase;
     menu->lastClickedNoticeClock = kBase;
-    clock = kBase + 2s;
+    clock.now = kBase + 2s;
     menu->OnClickNotice();
     EXPECT_EQ(menu->lastClickedNoticeClock, kBase);
+}
+
+// While the important notice or a news banner shows, the player is at the
+// notice; a dismissal works the location out again, and the banners follow
+// the notice once it is gone, whether it was dismissed or failed.
+TEST_F(LobbyMenusTest, TheNoticeAndItsBannersAreThePlayersLocationWhileTheyShow) {
+    using Code = GlobalDrestle::EResultCode;
+    LobbyMenu* menu = MakeMenu();
+    clock.now = kBase + 1h;
+    menu->OnClickNotice();
+    ASSERT_TRUE(noticeDone);
+
+    noticeDone(Code::Shown);
+    EXPECT_EQ(player.locations, std::vector<proto::UserLocationCode>{proto::NOTICE});
+    EXPECT_EQ(player.restores, 0);
+    EXPECT_EQ(bannerLists, 0) << "the banners wait for the notice";
+
+    noticeDone(Code::Dismissed);
+    EXPECT_EQ(player.restores, 1);
+    ASSERT_EQ(bannerLists, 1);
+    bannersDone(Code::Shown);
+    EXPECT_EQ(player.locations, (std::vector<proto::UserLocationCode>{proto::NOTICE, proto::NOTICE}));
+    bannersDone(Code::Dismissed);
+    EXPECT_EQ(player.restores, 2);
+
+    noticeDone(Code::Failed);
+    bannersDone(Code::Failed);
+    EXPECT_EQ(bannerLists, 2) << "a failed notice still opens the banners";
+    EXPECT_EQ(player.locations.size(), 2u) << "nothing shown, the location stays";
+    EXPECT_EQ(player.restores, 2);
 }
 
 TEST_F(LobbyMenusTest, AColumnOfFiveIconsKeepsTheMyPositionButtonOffTheRightEdge) {
@@ -134,7 +175,7 @@ TEST_F(LobbyMenusTest, TheCountdownWritesDaysHoursMinutesAndSecondsWithTwoDigits
               (std::vector<std::string>{"00", "00", "00", "00"}));
 
     LobbyMenu* menu = MakeMenu();
-    clock = kBase;
+    clock.now = kBase;
     offer.emplace();
     offer->set_expiredat("2023-11-16T00:16:24Z");  // 1 d 2 h 3 min 4 s after kBase
     menu->specialOffersButton->PresentTimer();
@@ -142,7 +183,7 @@ TEST_F(LobbyMenusTest, TheCountdownWritesDaysHoursMinutesAndSecondsWithTwoDigits
 
     // Past its end the countdown empties and the icon hides.
     menu->specialOffersButton->gameObject().SetActive(true);
-    clock = kBase + 27h;
+    clock.now = kBase + 27h;
     menu->specialOffersButton->UpdateTimer();
     EXPECT_EQ(menu->specialOffersButton->txtTimer->text, "");
     EXPECT_FALSE(menu->specialOffersButton->gameObject().activeSelf());
@@ -150,7 +191,7 @@ TEST_F(LobbyMenusTest, TheCountdownWritesDaysHoursMinutesAndSecondsWithTwoDigits
 
 TEST_F(LobbyMenusTest, TheSpecialOfferIconWaitsForTheVersusTutorial) {
     LobbyMenu* menu = MakeMenu();
-    clock = kBase;
+    clock.now = kBase;
     offer.emplace();
     offer->set_expiredat("2023-11-16T00:16:24Z");
     offerShows = true;
@@ -187,6 +228,8 @@ std::unique_ptr<PuxEvent> Event(const char* type, ServerTime start, ServerTime e
 
 class LobbyBottomMenuTest : public LobbyMenusTest {
 protected:
+    // The server clock runs with the game clock.
+    EngineTimeClock gameClock{kBase};
     LobbyBottomMenu* MakeBottomMenu() {
         engine::GameObject* object = Child("LobbyBottomMenu", *root);
         object->SetActive(false);
@@ -195,13 +238,9 @@ protected:
         engine::GameObject* scout = Child("Scout", *object);
         menu->btnScout = scout->AddComponent<engine::Button>();
         menu->reddotScout = Child("Tag", *scout)->AddComponent<ReddotBalloon>();
-        LobbyBottomMenu::Services s{.sounds = sounds};
-        // The server clock runs with the game clock.
-        s.serverClock = [] {
-            return std::optional<ServerTime>(
-                kBase + std::chrono::duration_cast<Ticks>(
-                            std::chrono::duration<double>(engine::Engine::Instance().time().time())));
-        };
+        menu->btnMulti = Child("Multi", *object)->AddComponent<engine::Button>();
+        menu->btnStage = Child("Stage", *object)->AddComponent<engine::Button>();
+        LobbyBottomMenu::Services s{.sounds = sounds, .clock = gameClock, .scenes = scenes};
         s.findEvent = [this](LobbyBottomMenu::TagEvent kind) -> const PuxEvent* {
             if (kind == LobbyBottomMenu::TagEvent::ScoutPriceDown) return priceDown.get();
             if (kind == LobbyBottomMenu::TagEvent::ScoutProbUp) return probUp.get();
@@ -212,6 +251,7 @@ protected:
             closeLast = std::move(onClosed);
         };
         s.refreshBadges = [this](const std::vector<proto::NotificationType>& types) { refreshed.push_back(types); };
+        s.setGameMode = [this](proto::GameMode mode) { modes.push_back(mode); };
         menu->SetServices(s);
         object->SetActive(true);
         return menu;
@@ -223,6 +263,8 @@ protected:
     std::vector<std::string> opened;
     std::function<void(POPUP_RESULT_ID)> closeLast;
     std::vector<std::vector<proto::NotificationType>> refreshed;
+    RecordingScenes scenes;
+    std::vector<proto::GameMode> modes;
 };
 
 TEST_F(LobbyBottomMenuTest, TheScoutTagShowsSaleForAPriceDownAndEventForAProbabilityUpWhoseEndHidesIt) {
@@ -279,6 +321,15 @@ TEST_F(LobbyBottomMenuTest, TheShopButtonComesBackOnEveryCloseAndOnlyAResultRefr
                                       proto::NOTIFICATION_TYPE_SHOP}}));
         }
     }
+}
+
+TEST_F(LobbyBottomMenuTest, TheVersusAndStageButtonsSetTheirModeAndSwitchToTheirLobby) {
+    LobbyBottomMenu* menu = MakeBottomMenu();
+    Frames(1);
+    ASSERT_TRUE(menu->btnMulti->Click());
+    ASSERT_TRUE(menu->btnStage->Click());
+    EXPECT_EQ(modes, (std::vector<proto::GameMode>{proto::GAME_MODE_MULTI, proto::GAME_MODE_SINGLE}));
+    EXPECT_EQ(scenes.moves, (std::vector<SCENE_TYPE>{SCENE_TYPE::PuxmMainScene, SCENE_TYPE::LobbyScene}));
 }
 
 // ---- Profile picture ----

@@ -29,7 +29,7 @@ protected:
         engine::GameObject* mapObj = e.CreateObject("WorldMap", &world->transform());
         map = mapObj->AddComponent<LobbyWorldMap>();
         map->world = world;
-        LobbyWorldMap::Services mapServices;
+        LobbyWorldMap::Services mapServices{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
         mapServices.master = &master;
         mapServices.singleGameInfo = &single;
         // No chapter piece loads: the shown chapter stays.
@@ -333,10 +333,8 @@ TEST_F(LobbyWorldTest, AStageTapIsLogged) {
 // ---- Re-login flag ----
 
 TEST_F(LobbyWorldTest, AReloginFlagLeftTrueUnlocksTheNodesAtOnceAndRechecks) {
-    engine::ReactiveProperty<bool> relogged{true};
-    LobbyWorld::Services s = WorldServices();
-    s.isReloggedIn = relogged.AsReadOnly();
-    world->SetServices(s);
+    connection.relogin.SetValue(true);
+    world->SetServices(WorldServices());
     root->SetActive(true);
     FramesUntilTheControllerStarts();
     // Before the map has focused anything.
@@ -344,17 +342,15 @@ TEST_F(LobbyWorldTest, AReloginFlagLeftTrueUnlocksTheNodesAtOnceAndRechecks) {
     EXPECT_EQ(backgroundRechecks, 1);
     Frames(30);
     EXPECT_EQ(backgroundRechecks, 1);
-    relogged.SetValue(false);
-    relogged.SetValue(true);
+    connection.relogin.SetValue(false);
+    connection.relogin.SetValue(true);
     Frames(1);
     EXPECT_EQ(backgroundRechecks, 2);
 }
 
 TEST_F(LobbyWorldTest, WithoutReloginTheNodesWaitForTheStartUp) {
-    engine::ReactiveProperty<bool> relogged{false};
     engine::ReactiveProperty<bool> offer{true};
     LobbyWorld::Services s = WorldServices();
-    s.isReloggedIn = relogged.AsReadOnly();
     s.newSpecialOffer = offer.AsReadOnly();
     world->SetServices(s);
     root->SetActive(true);
@@ -438,7 +434,8 @@ TEST_F(LobbyWorldTest, TheMyPositionButtonForwardsToTheMenuAndItsTapShowsThePlay
 TEST_F(LobbyWorldTest, APictureRefreshReachesTheMarkerAndTheMyPositionButton) {
     AddMap();
     auto& e = engine::Engine::Instance();
-    std::string thumbnail = "1";
+    RecordingPlayerData player;
+    player.thumbnail = "1";
     auto portrait = [&e](engine::GameObject& holder) {
         auto* icon = e.CreateObject("Profile", &holder.transform())->AddComponent<ProfileIcon>();
         icon->imgProfile = e.CreateObject("Picture", &icon->transform())->AddComponent<engine::Image>();
@@ -446,12 +443,11 @@ TEST_F(LobbyWorldTest, APictureRefreshReachesTheMarkerAndTheMyPositionButton) {
     };
     map->character = e.CreateObject("Character", &map->transform())->AddComponent<LobbyCharacter>();
     map->character->profileIcon = portrait(map->character->gameObject());
-    LobbyCharacter::Services markerServices;
-    markerServices.playerThumbnail = [&thumbnail] { return thumbnail; };
+    LobbyCharacter::Services markerServices{.indicator = NoBusyIndicator(), .player = player};
     map->character->SetServices(markerServices);
     menu->myPos->profileIcon = portrait(menu->myPos->gameObject());
-    LobbyMenu::Services menuServices{.sounds = NoSounds()};
-    menuServices.playerThumbnail = [&thumbnail] { return thumbnail; };
+    RecordingClock menuClock;
+    LobbyMenu::Services menuServices{.sounds = NoSounds(), .clock = menuClock, .player = player};
     menu->SetServices(menuServices);
     WakeWithoutStart();
 
@@ -459,7 +455,7 @@ TEST_F(LobbyWorldTest, APictureRefreshReachesTheMarkerAndTheMyPositionButton) {
     for (ProfileIcon* icon : {map->character->profileIcon, menu->myPos->profileIcon}) {
         icon->imgProfile->SetEnabled(false);
     }
-    thumbnail = "2";
+    player.thumbnail = "2";
     world->RefreshCharacterImage();
     EXPECT_TRUE(map->character->profileIcon->imgProfile->enabled());
     EXPECT_TRUE(menu->myPos->profileIcon->imgProfile->enabled());

@@ -236,7 +236,7 @@ TEST_F(ChapterCoinsTest, AJustClearedStageLeavesItsVirusForTheChangeSequence) {
     ASSERT_NE(chapter->GetLobbyCoin(2), nullptr);
     EXPECT_EQ(chapter->GetLobbyCoin(2)->CoinValue(), 15);
     EXPECT_FALSE(Virus(chapter, 2)->gameObject().activeSelf());
-    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SOUND_LOBBY/Coin_Change"), sounds.end());
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SOUND_LOBBY.Coin_Change"), sounds.end());
 }
 
 TEST_F(ChapterCoinsTest, AStageWithoutVirusesStartsNoChangeSequence) {
@@ -261,7 +261,7 @@ TEST_F(ChapterCoinsTest, ACollectedCoinGoesBackToThePoolOnceAndComesBackWhenTheC
     EXPECT_FALSE(coin->IsUsing());
     EXPECT_EQ(coin->transform().parent(), map->objectPoolTr);
     EXPECT_EQ(chapter->GetLobbyCoin(1), nullptr);
-    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SOUND_LOBBY/Coin_Get"), sounds.end());
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SOUND_LOBBY.Coin_Get"), sounds.end());
     // A second collect of the same id finds nothing.
     engine::Engine::Instance().tasks().Start(chapter->DramaGetLobbyCoin(1));
 
@@ -340,11 +340,10 @@ protected:
         added.clear();
         trails = 0;
         wallet = 500;
-        LobbyWorld::Services s = world->GetServices();
+        LobbyWorld::Services s = *world->GetServices();
         s.sendCollectWorldMapReward = [this](std::int32_t value, std::int32_t mask, bool blocker, auto&&) {
             sent.push_back({value, mask, blocker});
         };
-        s.coins = [this] { return wallet; };
         s.addCoins = [this](std::int32_t amount, LobbyWorld::CoinDisplay display) {
             wallet += amount;
             added.emplace_back(amount, display == LobbyWorld::CoinDisplay::CountingUp);
@@ -391,7 +390,7 @@ protected:
     std::vector<Sent> sent;
     std::vector<Analytics> analytics;
     std::vector<std::pair<std::int32_t, bool>> added;
-    std::int32_t wallet = 0;
+    std::int32_t& wallet = player.coins;
     int trails = 0;
 };
 
@@ -415,7 +414,7 @@ TEST_F(ChapterAllCoinsTest, AHalfFrontCleanSendsTheSumOfItsCoinsInOneRequest) {
     EXPECT_TRUE(chapter->coinDic.empty());
     for (LobbyCoin* coin : shown) EXPECT_FALSE(coin->IsUsing());
     EXPECT_EQ(trails, 3);
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SOUND_LOBBY/Coin_Get"), 3);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SOUND_LOBBY.Coin_Get"), 3);
     // The game result's coins are not this clean's.
     EXPECT_EQ(single.chapterClearGainCoin, 70);
     EXPECT_TRUE(added.empty());

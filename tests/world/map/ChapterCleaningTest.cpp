@@ -54,12 +54,10 @@ protected:
     void SetUp() override {
         ChapterFixture::SetUp();
         soundTimes.clear();
-        LobbyWorld::Services s = world->GetServices();
-        s.playSound = [this](std::string_view group, std::string_view key) {
-            sounds.push_back(std::string(group) + "/" + std::string(key));
-            soundTimes.emplace_back(std::string(key), Now());
+        // The key without its group, with the time it played.
+        worldSounds.onPlay = [this](std::string_view key) {
+            soundTimes.emplace_back(std::string(key.substr(key.find('.') + 1)), Now());
         };
-        world->SetServices(std::move(s));
         tween = map->gameObject().AddComponent<engine::TweenPosition>();
         tween->SetEnabled(false);
         map->SetTweener(tween);
@@ -180,7 +178,7 @@ TEST_F(ChapterCleaningTest, EachCleaningTypePlaysItsClipsAndEndsInItsIdleLook) {
         EXPECT_TRUE(chapter->anim_paint->IsPlaying(c.paintClip));
         EXPECT_TRUE(chapter->anim_clean->IsPlaying(c.cleanClip));
         ASSERT_FALSE(sounds.empty());
-        EXPECT_EQ(sounds.back(), "SOUND_LOBBY/Cleaning");
+        EXPECT_EQ(sounds.back(), "SOUND_LOBBY.Cleaning");
 
         for (int i = 0; i < 2000 && runner.IsRunning(h); ++i) Step();
         ASSERT_FALSE(runner.IsRunning(h));

@@ -31,6 +31,7 @@
 #include "world/map/LobbyHiddenStageBase.h"
 #include "world/map/LobbyStageBase.h"
 #include "world/map/LobbyWorldMap.h"
+#include "world/WorldTestSounds.h"
 
 namespace tavor::test {
 
@@ -43,19 +44,20 @@ public:
         sounds.clear();
         auto& e = engine::Engine::Instance();
         world = e.CreateObject("LobbyWorld")->AddComponent<LobbyWorld>();
-        LobbyWorld::Services s;
+        LobbyWorld::Services s{.sounds = worldSounds,
+                               .indicator = NoBusyIndicator(),
+                               .player = player,
+                               .relogin = NoConnection().Relogin(),
+                               .clock = NoClock()};
         s.singleGameInfo = &single;
         s.openStageReadyPopup = [](auto&&...) {};
         s.sendCollectWorldMapReward = [](auto&&...) {};
         s.sendRefreshStageEventInfo = [](auto&&...) {};
-        s.playSound = [this](std::string_view group, std::string_view key) {
-            sounds.push_back(std::string(group) + "/" + std::string(key));
-        };
         world->SetServices(std::move(s));
         world->SetIsOpenedDrestleNotice(true);
 
         map = e.CreateObject("WorldMap")->AddComponent<LobbyWorldMap>();
-        LobbyWorldMap::Services ms;
+        LobbyWorldMap::Services ms{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
         ms.master = &master;
         ms.singleGameInfo = &single;
         ms.loadChapter = [](std::string_view, std::string_view, std::function<void(LobbyWorldMap::LoadedChapter)>) {};
@@ -227,7 +229,11 @@ public:
     LobbyStageBase* nodeTemplate = nullptr;
     LobbyCoin* coinTemplate = nullptr;
     LobbyFriends* friendTemplate = nullptr;
+    // The world's sounds in order (see `WorldTestSounds`).
     std::vector<std::string> sounds;
+    WorldTestSounds worldSounds{sounds};
+    // The wallet the chapter's coin analytics reads.
+    RecordingPlayerData player;
 };
 
 }  // namespace tavor::test

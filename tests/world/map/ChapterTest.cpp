@@ -349,7 +349,7 @@ TEST_F(ChapterHiddenTest, TheHiddenUnlockMutesTheMusicWhileTheNodeActivates) {
         sounds.clear();
         auto& tasks = engine::Engine::Instance().tasks();
         const engine::TaskHandle drama = tasks.Start(chapter->DramaUnlockHiddenStage());
-        EXPECT_EQ(sounds, (std::vector<std::string>{"SOUND_LOBBY/hiddenOpen"}));
+        EXPECT_EQ(sounds, (std::vector<std::string>{"SOUND_LOBBY.hiddenOpen"}));
         EXPECT_EQ(mutes, musicOn ? std::vector<bool>{true} : std::vector<bool>{});
         for (int i = 0; i < 400 && tasks.IsRunning(drama); ++i) Frame();
         EXPECT_FALSE(tasks.IsRunning(drama));
@@ -635,8 +635,8 @@ TEST_F(ChapterObjectsTest, TheCrosswayUnlockOpensTheCrosswayAndMarksItsFirstStag
     EXPECT_EQ(cross->GetState(), LobbyStageBase::State::NotCleared);
     EXPECT_TRUE(cross->HasCurrentEffect());
     EXPECT_TRUE(BoxIdle(box));
-    EXPECT_EQ(sounds, (std::vector<std::string>{"SOUND_LOBBY/Crossway1", "SOUND_LOBBY/Crossway2",
-                                                "SOUND_LOBBY/Base_Light"}));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"SOUND_LOBBY.Crossway1", "SOUND_LOBBY.Crossway2",
+                                                "SOUND_LOBBY.Base_Light"}));
     // Every blocker shown is lifted.
     EXPECT_EQ(blockers, 0);
 }

@@ -16,7 +16,9 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "rules/map/MapInfo.h"
+#include "roles/BusyIndicator.h"
 #include "roles/Sounds.h"
+#include "world/WorldTestSounds.h"
 #include "world/lobby/LobbyWorld.h"
 #include "world/map/LobbyStageBase.h"
 
@@ -29,18 +31,19 @@ public:
         engine::Debug::Clear();
         auto& e = engine::Engine::Instance();
         world = e.CreateObject("LobbyWorld")->AddComponent<LobbyWorld>();
-        LobbyWorld::Services s;
+        LobbyWorld::Services s{.sounds = worldSoundLog,
+                               .indicator = NoBusyIndicator(),
+                               .player = NoPlayerData(),
+                               .relogin = NoConnection().Relogin(),
+                               .clock = NoClock()};
         s.singleGameInfo = &single;
         // The popup's entry: the map, and whether the open sound came first.
         s.openStageReadyPopup = [this](const MapInfo& map, auto) {
-            opened.emplace_back(map.id, !worldSounds.empty() && worldSounds.back() == "SOUND_COMMON/SFX_Button_in01");
+            opened.emplace_back(map.id, !worldSounds.empty() && worldSounds.back() == "SOUND_COMMON.SFX_Button_in01");
             worldSounds.clear();
         };
         s.sendCollectWorldMapReward = [this](std::int32_t value, std::int32_t mask, bool, auto) {
             collects.emplace_back(value, mask);
-        };
-        s.playSound = [this](std::string_view group, std::string_view key) {
-            worldSounds.push_back(std::string(group) + "/" + std::string(key));
         };
         s.sendRefreshStageEventInfo = [](auto) {};
         world->SetServices(std::move(s));
@@ -170,7 +173,9 @@ public:
     LobbyWorld* world = nullptr;
     std::vector<std::pair<std::string, bool>> opened;
     std::vector<std::pair<std::int32_t, std::int32_t>> collects;
+    // The world's sounds in order (see `WorldTestSounds`).
     std::vector<std::string> worldSounds;
+    WorldTestSounds worldSoundLog{worldSounds};
     std::vector<Tooltip> tooltips;
     RecordingSounds nodeSounds;
 };

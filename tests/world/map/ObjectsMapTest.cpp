@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/ParticleSystem.h"
 #include "engine/tasks/Observable.h"
+#include "engine/tasks/TaskRunner.h"
 #include "app/Error.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/BusyIndicator.h"
 #include "roles/Sounds.h"
 #include "world/map/LobbyCastle.h"
 #include "world/map/LobbyChapter.h"
@@ -214,7 +217,7 @@ TEST_F(ObjectsMapTest, TheMarkerStandsOnThePlayersStage) {
 
     auto* mapObj = E().CreateObject("Map");
     auto* map = mapObj->AddComponent<LobbyWorldMap>();
-    LobbyWorldMap::Services ms;
+    LobbyWorldMap::Services ms{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
     ms.singleGameInfo = &single;
     ms.master = &master;
     map->SetServices(std::move(ms));
@@ -278,11 +281,53 @@ TEST_F(ObjectsMapTest, TheMarkersPictureIsRefusedFromAPlainHttpAddress) {
     auto* marker = markerObj->AddComponent<LobbyCharacter>();
     auto* iconObj = Child(markerObj, "Icon");
     marker->profileIcon = iconObj->AddComponent<ProfileIcon>();
-    LobbyCharacter::Services s;
-    s.playerThumbnail = [] { return std::string("http://pictures.example/me.png"); };
+    RecordingPlayerData player;
+    player.thumbnail = "http://pictures.example/me.png";
+    LobbyCharacter::Services s{.indicator = NoBusyIndicator(), .player = player};
     marker->SetServices(std::move(s));
     marker->RefreshCharacterImage();
     EXPECT_TRUE(Warned("not an https address"));
+}
+
+// The marker's wait for the thumbnails shows the small spinner until they
+// load; a spinner already up stays as it was, neither shown again nor taken
+// down.
+TEST_F(ObjectsMapTest, TheMarkersThumbnailWaitShowsTheSmallSpinnerOnlyWhenNoneIsUp) {
+    struct Case {
+        const char* name;
+        std::optional<INDICATOR_TYPE> upBefore;
+        std::vector<INDICATOR_TYPE> shows;
+        int hides;
+        bool shownAfter;
+    };
+    const std::vector<Case> cases = {
+        {"no spinner before", std::nullopt, {INDICATOR_TYPE::MINI}, 1, false},
+        {"the full panel up before", INDICATOR_TYPE::FULL, {INDICATOR_TYPE::FULL}, 0, true},
+    };
+    std::vector<RecordingBusyIndicator> indicators(cases.size());
+    std::vector<int> loaded(cases.size(), 0);
+    engine::TaskRunner& runner = E().tasks();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        RecordingBusyIndicator& indicator = indicators[i];
+        if (c.upBefore) indicator.Show(*c.upBefore);
+        int& thumbnailsLoaded = loaded[i];
+        auto* marker = E().CreateObject("Marker")->AddComponent<LobbyCharacter>();
+        LobbyCharacter::Services s{.indicator = indicator, .player = NoPlayerData()};
+        s.isThumbnailLoaded = [&thumbnailsLoaded] { return thumbnailsLoaded != 0; };
+        marker->SetServices(std::move(s));
+        const engine::TaskHandle wait = marker->StartTask(marker->WaitForThumbnailSpriteLoaded());
+        E().RunFrames(3);
+        EXPECT_TRUE(indicator.IsShown());
+        EXPECT_TRUE(runner.IsRunning(wait));
+        thumbnailsLoaded = 1;
+        E().RunFrames(1);
+        EXPECT_FALSE(runner.IsRunning(wait));
+        EXPECT_EQ(indicator.shows, c.shows);
+        EXPECT_EQ(indicator.hides, c.hides);
+        EXPECT_EQ(indicator.IsShown(), c.shownAfter);
+    }
 }
 
 // ---- Question-box marker ----

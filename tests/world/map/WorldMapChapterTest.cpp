@@ -101,7 +101,7 @@ TEST_F(WorldMapChapterTest, ChapterWithoutEntryLoadsNothing) {
     ASSERT_TRUE(Run(map->SetChapter(4)));
     EXPECT_TRUE(requests.empty());
     EXPECT_EQ(map->CurrentChapter(), nullptr);
-    EXPECT_EQ(indicatorShows, 0);
+    EXPECT_TRUE(indicator.shows.empty());
 }
 
 TEST_F(WorldMapChapterTest, RefusedTemplateMakesNoChapterAndTakesTheIndicatorDown) {
@@ -113,14 +113,23 @@ TEST_F(WorldMapChapterTest, RefusedTemplateMakesNoChapterAndTakesTheIndicatorDow
     EXPECT_TRUE(map->dicChapter.empty());
     EXPECT_TRUE(world->worldResources.empty());
     EXPECT_EQ(map->CurrentChapter(), nullptr);
-    EXPECT_EQ(indicatorShows, 1);
-    EXPECT_EQ(indicatorHides, 1);
+    EXPECT_EQ(indicator.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI});
+    EXPECT_EQ(indicator.hides, 1);
+    EXPECT_FALSE(indicator.IsShown());
 
     // An indicator up already is left as it is.
-    indicatorUp = true;
+    indicator.shown = true;
     ASSERT_TRUE(Run(map->SetChapter(2)));
-    EXPECT_EQ(indicatorShows, 1);
-    EXPECT_EQ(indicatorHides, 1);
+    EXPECT_EQ(indicator.shows.size(), 1u);
+    EXPECT_EQ(indicator.hides, 1);
+    EXPECT_TRUE(indicator.IsShown());
+}
+
+TEST_F(WorldMapChapterTest, TheWorldMusicIsTheLobbyMusicLooping) {
+    MakeLobby();
+    map->PlayWorldBGM(true);
+    const RecordingSounds::Played music{"SOUND_LOBBY.BGM", SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop};
+    EXPECT_EQ(sounds.played, std::vector<RecordingSounds::Played>{music});
 }
 
 // ---- Placing and releasing ----
@@ -207,12 +216,12 @@ TEST_F(WorldMapHeldChaptersTest, ReleasedChapterGivesItsNodesBack) {
 TEST_F(WorldMapHeldChaptersTest, HeldChapterShowsAtOnceWithoutLoadOrIndicator) {
     ASSERT_TRUE(Run(map->SetChapter(1)));
     ASSERT_TRUE(Run(map->SetChapter(2)));
-    const int shows = indicatorShows;
+    const std::size_t shows = indicator.shows.size();
     // Started, not stepped: a held chapter is current before any frame.
     map->StartTask(map->SetChapter(1));
     EXPECT_EQ(map->CurrentChapter(), map->GetChapter(1));
     EXPECT_EQ(requests.size(), 2u);
-    EXPECT_EQ(indicatorShows, shows);
+    EXPECT_EQ(indicator.shows.size(), shows);
 }
 
 // ---- A chapter whose set-up fails or does not end ----

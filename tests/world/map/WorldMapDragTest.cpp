@@ -275,7 +275,7 @@ TEST_F(WorldMapDragTest, PastTheLastChapterOpensTheWaitingNotice) {
 
     // Newer chapter content on the server: the restart question instead.
     int asked = 0;
-    auto services = map->GetServices();
+    LobbyWorldMap::Services services = *map->GetServices();
     services.updateChapterDataIfAvailable = [&asked](std::function<void()>) { ++asked; };
     map->SetServices(services);
     PutChapterAt(-500);

@@ -23,6 +23,8 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "rules/map/MapInfo.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "engine/render/Camera.h"
 #include "world/lobby/LobbyWorld.h"
 #include "world/map/LobbyChapter.h"
@@ -64,12 +66,13 @@ protected:
         refuseLoads = false;
         withCharacter = false;
         memCleans = 0;
-        indicatorUp = false;
+        indicator = RecordingBusyIndicator{};
+        sounds = RecordingSounds{};
         requests.clear();
         boxes.clear();
         myPos.clear();
         clearedTutorials.clear();
-        indicatorShows = indicatorHides = blockerShows = blockerHides = lastChapterFaults = 0;
+        blockerShows = blockerHides = lastChapterFaults = 0;
         master = std::make_unique<GlobalMaster>("/nonexistent/tavor-world-map-test",
                                                 [] { return std::optional<std::string>(); });
         master->SetLastChapterFaultHandler([this](gameproto::ErrorCode) { ++lastChapterFaults; });
@@ -132,7 +135,11 @@ protected:
         root = engine::GameObject::Create("Lobby");
         auto* worldObj = engine::GameObject::Create("LobbyWorld", &root->transform());
         world = worldObj->AddComponent<LobbyWorld>();
-        LobbyWorld::Services ws;
+        LobbyWorld::Services ws{.sounds = NoSounds(),
+                                .indicator = NoBusyIndicator(),
+                                .player = NoPlayerData(),
+                                .relogin = NoConnection().Relogin(),
+                                .clock = NoClock()};
         ws.singleGameInfo = info.get();
         ws.openStageReadyPopup = [](const MapInfo&, std::function<void(POPUP_RESULT_ID)>) {};
         ws.sendCollectWorldMapReward = [](std::int32_t, std::int32_t, bool, auto) {};
@@ -181,7 +188,7 @@ protected:
     }
 
     LobbyWorldMap::Services Services() {
-        LobbyWorldMap::Services s;
+        LobbyWorldMap::Services s{.sounds = sounds, .indicator = indicator};
         s.master = master.get();
         s.singleGameInfo = info.get();
         s.loadChapter = [this](std::string_view bundle, std::string_view asset,
@@ -195,9 +202,6 @@ protected:
             }
             onLoaded(Template(std::string(asset)));
         };
-        s.showIndicator = [this] { ++indicatorShows; };
-        s.hideIndicator = [this] { ++indicatorHides; };
-        s.isIndicatorShown = [this] { return indicatorUp; };
         s.openMessageBox = [this](std::string_view file, std::string_view title, std::string_view message) {
             boxes.push_back(std::string(file) + "/" + std::string(title) + "/" + std::string(message));
         };
@@ -263,13 +267,12 @@ protected:
     bool refuseLoads = false;
     bool withCharacter = false;
     int memCleans = 0;
-    bool indicatorUp = false;
+    RecordingBusyIndicator indicator;
+    RecordingSounds sounds;
     std::vector<Request> requests;
     std::vector<std::string> boxes;
     std::vector<std::pair<bool, bool>> myPos;
     std::set<std::int32_t> clearedTutorials;
-    int indicatorShows = 0;
-    int indicatorHides = 0;
     int blockerShows = 0;
     int blockerHides = 0;
     int lastChapterFaults = 0;

@@ -215,7 +215,7 @@ FriendStageInfo Friend(std::int64_t userNo, std::int32_t main, FriendshipType ty
 
 TEST_F(WorldMapFocusTest, FriendsGroupByStageOfTheChapterInTheOrderMet) {
     MakeLobby();
-    auto services = map->GetServices();
+    LobbyWorldMap::Services services = *map->GetServices();
     services.isFacebookLoggedIn = [] { return true; };
     map->SetServices(services);
     const std::vector<FriendStageInfo> list = {
@@ -249,7 +249,7 @@ TEST_F(WorldMapFocusTest, FriendsStageReplyTakesIconsAndAnErrorTakesNone) {
     std::vector<std::int32_t> asked;
     Error answerError(proto::NONE);
     std::optional<std::vector<FriendStageInfo>> answer;
-    auto services = map->GetServices();
+    LobbyWorldMap::Services services = *map->GetServices();
     services.loadFriendsStageList = [&](std::int32_t worldIndex, social::FriendsManager::FriendsStageResult onReply) {
         asked.push_back(worldIndex);
         onReply(answerError, answer ? &*answer : nullptr);
@@ -295,7 +295,7 @@ TEST_F(WorldMapFocusTest, LinkChangeAsksForTheShownChaptersFriendsAgain) {
     MakeLobby();
     engine::ReactiveProperty<bool> linked{false};
     std::vector<std::int32_t> asked;
-    auto services = map->GetServices();
+    LobbyWorldMap::Services services = *map->GetServices();
     services.friendLinkChanged = &linked;
     services.loadFriendsStageList = [&asked](std::int32_t worldIndex, auto) { asked.push_back(worldIndex); };
     map->SetServices(services);

@@ -19,8 +19,7 @@ constexpr std::int32_t kCostumeTicketReward = 12001;
 const ScoutViewServices& InfoView() { return ScoutViewServices::Get(); }
 
 std::string Rich(MS_FILE_TYPE file, std::string_view label, const engine::Text* sized) {
-    if (!InfoView().richText) return std::string(label);
-    return InfoView().richText(file, label, sized ? sized->fontSize : 0);
+    return InfoView().texts.RichText(file, label, sized ? sized->fontSize : 0);
 }
 
 void LoadSprite(const std::function<void(std::int32_t, std::function<void(engine::Sprite)>)>& lookup,
@@ -59,9 +58,9 @@ void ScoutInfoItem::SetScoutInfoCharacter(const proto::ScoutPercentData* rate) {
         LoadSprite(code < proto::CHARACTER_CODE_MAX ? InfoView().characterNormal : InfoView().profileThumbnail, code,
                    imgIcon);
     }
-    if (textCharacterName && InfoView().text) {
+    if (textCharacterName) {
         textCharacterName->text =
-            InfoView().text(MS_FILE_TYPE::Glossary_Characters, reward_looks::CharacterNameLabel(code));
+            InfoView().texts.Text(MS_FILE_TYPE::Glossary_Characters, reward_looks::CharacterNameLabel(code));
     }
     if (!textPercentage) return;
     if (rate->percent() == 0) {
@@ -241,7 +240,7 @@ void PopupScoutInfo::OnAwake() {
     detailButton->onClick
         .Subscribe([] {
             if (PopupManager* stack = PopupManager::Inst()) stack->Open(PopupNameOf<PopupScoutDetailInfo>());
-            if (InfoView().playSound) InfoView().playSound("SOUND_COMMON", "Click_1");
+            InfoView().sounds.Effect("SOUND_COMMON", "Click_1");
         })
         .AddTo(lifetime());
 }
@@ -290,7 +289,7 @@ engine::Task ScoutDetailPage::FitContent() {
 }
 
 void PopupDoctorScoutDetailInfo::OnExitButtonClicked() {
-    if (InfoView().playSound) InfoView().playSound("SOUND_COMMON", "SFX_Button_Out01");
+    InfoView().sounds.Effect("SOUND_COMMON", "SFX_Button_Out01");
     gameObject().SetActive(false);
 }
 

@@ -86,7 +86,7 @@ void ScoutResultBase::Back() {
     if (s.scoutIdle) s.scoutIdle();
     if (s.deactivateMainCharacter) s.deactivateMainCharacter();
     gameObject().SetActive(false);
-    if (s.playSound) s.playSound("SOUND_COMMON", "Click_1");
+    s.sounds.Effect("SOUND_COMMON", "Click_1");
 }
 
 // ---- ScoutResultCharacter ----
@@ -121,9 +121,7 @@ bool ScoutResultCharacter::SetResultCharacter(const CharListScrollerData* row, b
     const char* title = isNew ? "Scout_New" : (held->data.rank() != row->rank ? "Scout_RankUp" : nullptr);
     if (title) {
         SetObjectActive(goTitle, true);
-        if (textGetInfo && ResultView().richText) {
-            textGetInfo->text = ResultView().richText(MS_FILE_TYPE::Scene_Scout, title, textGetInfo->fontSize);
-        }
+        if (textGetInfo) textGetInfo->text = ResultView().texts.RichText(MS_FILE_TYPE::Scene_Scout, title, textGetInfo->fontSize);
     }
     if (rewardCharacter) rewardCharacter->SetResultCharacter(RecordOf(*row), isNew, true);
     if (characterSkillInfo) characterSkillInfo->SetSkillInfo(row->characterCode);

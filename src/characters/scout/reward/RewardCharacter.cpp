@@ -131,7 +131,7 @@ void RewardCharacter::SetResultCharacter(const RewardCharacterRecord& record, bo
     }
 
     const auto sound = [&s](std::string_view key) {
-        if (s.playSound) s.playSound(kSoundGroup, key);
+        s.sounds.Effect(kSoundGroup, key);
     };
     if (_characterType == 1) {
         if (got) sound("Get_Sub");
@@ -165,8 +165,9 @@ void RewardCharacter::SetResultCharacter(const RewardCharacterRecord& record, bo
     SetSprite(imgRankGauge, sprRankGauge, _characterType);
     SetSprite(imgRankGaugeLight, sprRankGaugeLights, _characterType);
     SetSprite(imgRankGaugeMask, sprRankGaugeLights, _characterType);
-    if (textCharacterName && s.text) {
-        textCharacterName->text = s.text(MS_FILE_TYPE::Glossary_Characters, reward_looks::CharacterNameLabel(record.code));
+    if (textCharacterName) {
+        textCharacterName->text =
+            s.texts.Text(MS_FILE_TYPE::Glossary_Characters, reward_looks::CharacterNameLabel(record.code));
     }
 }
 
@@ -230,7 +231,7 @@ void RewardCharacter::OnGaugeFilled() {
             ShowObject(textRankMax, true);
         } else {
             const ScoutViewServices& s = ScoutViewServices::Get();
-            if (s.playSound) s.playSound(kSoundGroup, "Rank_Up");
+            s.sounds.Effect(kSoundGroup, "Rank_Up");
             SetFills(0.0f);
         }
         if (textRankValue) textRankValue->text = std::to_string(_record.rank);

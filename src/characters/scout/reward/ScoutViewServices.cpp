@@ -6,9 +6,9 @@ namespace tavor {
 
 namespace {
 
-ScoutViewServices& Shared() {
-    static ScoutViewServices services;
-    return services;
+ServicesSlot<ScoutViewServices>& Shared() {
+    static ServicesSlot<ScoutViewServices> slot;
+    return slot;
 }
 
 }  // namespace
@@ -16,10 +16,7 @@ ScoutViewServices& Shared() {
 void ScoutViewServices::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("myInfo", myInfo)
         .Need("master", master)
-        .Need("text", text)
-        .Need("richText", richText)
         .Need("languageCode", languageCode)
-        .Need("playSound", playSound)
         .Need("characterNormal", characterNormal)
         .Need("profileThumbnail", profileThumbnail)
         .Need("itemIcon", itemIcon)
@@ -38,7 +35,13 @@ void ScoutViewServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("skillText", skillText);
 }
 
-void ScoutViewServices::Set(ScoutViewServices services) { Shared() = std::move(services); }
-const ScoutViewServices& ScoutViewServices::Get() { return Shared(); }
+void ScoutViewServices::Set(ScoutViewServices services) { Shared().Install(std::move(services)); }
+void ScoutViewServices::Clear() { Shared().Clear(); }
+const ScoutViewServices& ScoutViewServices::Get() {
+    static const ScoutViewServices uninstalled{.sounds = NoSounds(), .texts = NoTexts()};
+    const ScoutViewServices* installed = Shared().Get();
+    return installed ? *installed : uninstalled;
+}
+const ScoutViewServices* ScoutViewServices::Installed() { return Shared().Get(); }
 
 }  // namespace tavor

@@ -49,10 +49,7 @@ std::size_t ActiveItemResourceIndex(proto::ItemCode code) {
 void PopupActiveItemScene::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("playInfo", playInfo)
         .Need("myInfo", myInfo)
-        .Need("server", server)
-        .Need("isConnected", isConnected)
-        .Need("richText", richText)
-        .Need("playSound", playSound);
+        .Need("server", server);
 }
 
 PopupActiveItemScene::PopupActiveItemScene(const PopupActiveItemScene& other)
@@ -106,15 +103,15 @@ void PopupActiveItemScene::OnCopied(const engine::CopyMap& map) {
 }
 
 PopupManager* PopupActiveItemScene::Stack() const {
-    return _services.stack ? _services.stack : PopupManager::Inst();
+    return _services && _services->stack ? _services->stack : PopupManager::Inst();
 }
 
 GameState PopupActiveItemScene::State() const {
-    return _services.playInfo ? _services.playInfo->gameState.Value() : GameState::None;
+    return _services && _services->playInfo ? _services->playInfo->gameState.Value() : GameState::None;
 }
 
 void PopupActiveItemScene::PlaySound(const std::string& keyText) const {
-    if (_services.playSound) _services.playSound(keyText);
+    if (_services) _services->sounds.Effect(keyText);
 }
 
 PuxGameBoard* PopupActiveItemScene::Board() const {
@@ -188,16 +185,16 @@ void PopupActiveItemScene::ShowActionScreen(PuxsGameActiveItemSlot* slot) {
     SetShown(actionScreen, true);
     _actionScreenShown = true;
     ShowPropertyInfo();
-    if (_services.setUnexposedGnbNotification) _services.setUnexposedGnbNotification(true);
+    if (_services->setUnexposedGnbNotification) _services->setUnexposedGnbNotification(true);
     PlaySound(SoundKeyText(SOUND_GAME_PUX::Active_Item_Desc));
-    if (_services.server) {
+    if (_services->server) {
         proto::GamePause pause;
         pause.set_ispause(true);
-        _services.server->Send(pause);
+        _services->server->Send(pause);
     }
     _targetBlock.Reset();
     _onUseItem = false;
-    _services.playInfo->SetGameState(GameState::ActiveItem);
+    _services->playInfo->SetGameState(GameState::ActiveItem);
     StopUseTask();
     SetShown(bottomBlocker, true);
 
@@ -228,7 +225,7 @@ void PopupActiveItemScene::ShowActionScreen(PuxsGameActiveItemSlot* slot) {
         }
         case proto::ITEM_CODE_SKILL_FULL: {
             if (ok) ok->SetActive(true);
-            const CharacterInfo& main = _services.playInfo->User[0].characterInfo[0];
+            const CharacterInfo& main = _services->playInfo->User[0].characterInfo[0];
             canActiveItem = main.sp.Value() < main.maxSp.Value();
             PlaySound(SoundKeyText(SOUND_GAME_PUXS::Play_Apply_Skill_Max_Item));
             break;
@@ -239,7 +236,7 @@ void PopupActiveItemScene::ShowActionScreen(PuxsGameActiveItemSlot* slot) {
     engine::Text* explain = textExplain.Get();
     const int fontSize = explain ? explain->fontSize : 0;
     const std::string label = ItemName(code) + (canActiveItem ? "" : "_Cannot");
-    if (explain && _services.richText) explain->text = _services.richText(MS_FILE_TYPE::Popup_StageReady, label, fontSize);
+    if (explain) explain->text = _services->texts.RichText(MS_FILE_TYPE::Popup_StageReady, label, fontSize);
     if (canActiveItem) {
         if (ok && !ok->activeSelf()) StartUseTask();
     } else if (ok) {
@@ -378,7 +375,7 @@ void PopupActiveItemScene::StopUseTask() {
 
 void PopupActiveItemScene::HideActionScreen(bool playEndAni) {
     if (PopupManager* stack = Stack()) stack->SetPropertyInfo(false, 0);
-    if (_services.setUnexposedGnbNotification) _services.setUnexposedGnbNotification(false);
+    if (_services && _services->setUnexposedGnbNotification) _services->setUnexposedGnbNotification(false);
     HideBlocker();
     _clickedItemSlot.Reset();
     SetShown(itemBGFrame, false);
@@ -407,7 +404,7 @@ engine::Task PopupActiveItemScene::CloseAfterEndAnimation() {
 }
 
 void PopupActiveItemScene::OnClose() {
-    if (_services.playInfo && State() == GameState::ActiveItem) _services.playInfo->SetGameState(GameState::Play);
+    if (State() == GameState::ActiveItem) _services->playInfo->SetGameState(GameState::Play);
 }
 
 void PopupActiveItemScene::OpenNetErrorPopup(std::function<void()> action) {
@@ -444,12 +441,13 @@ void PopupActiveItemScene::OpenErrorBox(proto::ErrorCode code, std::shared_ptr<b
 }
 
 void PopupActiveItemScene::TrackItem(const std::string& reason, proto::ItemCode item) {
-    if (_services.trackItemEvent) {
-        const MapInfo* map = _services.playInfo ? _services.playInfo->PuxMapData.get() : nullptr;
-        _services.trackItemEvent(reason, item, 1, map ? map->worldIndex : 0, map ? map->chapterIndex : 0,
+    if (!_services) return;
+    if (_services->trackItemEvent) {
+        const MapInfo* map = _services->playInfo ? _services->playInfo->PuxMapData.get() : nullptr;
+        _services->trackItemEvent(reason, item, 1, map ? map->worldIndex : 0, map ? map->chapterIndex : 0,
                                  map ? map->mapType : proto::GAME_MAP_TYPE_NONE);
     }
-    if (_services.flushAnalytics) _services.flushAnalytics();
+    if (_services->flushAnalytics) _services->flushAnalytics();
 }
 
 // ---- The use task ----
@@ -565,7 +563,8 @@ engine::Task PopupActiveItemScene::ConfirmPurchase(engine::Ref<PuxsGameActiveIte
                                                    std::shared_ptr<bool> result) {
     *result = false;
     co_await engine::NextFrame();
-    if (_services.checkServiceAvailable && !_services.checkServiceAvailable()) co_return;
+    if (!_services) co_return;
+    if (!_services->connection.PassServiceGate()) co_return;
     if (!Connected() || !slot) co_return;
     PopupManager* stack = Stack();
     if (!stack) co_return;
@@ -585,15 +584,15 @@ engine::Task PopupActiveItemScene::ConfirmPurchase(engine::Ref<PuxsGameActiveIte
 
 engine::Task PopupActiveItemScene::PurchaseItem(engine::Ref<PuxsGameActiveItemSlot> slot, std::shared_ptr<bool> result) {
     *result = false;
-    if (!slot || !_services.myInfo || !_services.server) co_return;
+    if (!slot || !_services || !_services->myInfo || !_services->server) co_return;
     const proto::PropertyType currency = slot->PropertyType();
     const std::int32_t balance =
-        currency == proto::DIAMOND ? _services.myInfo->diamonds.Value() : _services.myInfo->coins.Value();
+        currency == proto::DIAMOND ? _services->myInfo->diamonds.Value() : _services->myInfo->coins.Value();
     if (balance < slot->Price()) co_return;
 
-    if (_services.showTrailUseDiamond) {
+    if (_services->showTrailUseDiamond) {
         const engine::GameObject* area = slot->OnSale() ? salePriceArea.Get() : fixedPriceArea.Get();
-        _services.showTrailUseDiamond(area ? area->transform().position() : transform().position(),
+        _services->showTrailUseDiamond(area ? area->transform().position() : transform().position(),
                                       kTrailTravelSeconds);
     }
     proto::BuyItemReq req;
@@ -604,7 +603,7 @@ engine::Task PopupActiveItemScene::PurchaseItem(engine::Ref<PuxsGameActiveItemSl
     auto waiting = std::make_shared<bool>(true);
     const engine::Ref<PopupActiveItemScene> self(this);
     std::weak_ptr<bool> alive = _alive;
-    _services.server->Request<proto::BuyItemRes>(
+    _services->server->Request<proto::BuyItemRes>(
         req,
         [self, alive, slot, waiting, result](std::optional<proto::BuyItemRes> res) {
             if (alive.expired() || !self) {
@@ -628,18 +627,18 @@ void PopupActiveItemScene::OnBuyItemRes(const std::optional<proto::BuyItemRes>& 
         return;
     }
     const proto::ItemCode item = slot ? slot->ItemCode() : proto::ITEM_CODE_NONE;
-    GlobalMyInfo& my = *_services.myInfo;
+    GlobalMyInfo& my = *_services->myInfo;
     my.UpdatePropertyInfo(res->propertydata());
     // The reply's transaction id is the server's own: the client confirms no
     // item purchase.
     const proto::PropertyType currency = slot ? slot->PropertyType() : proto::PROPERTY_TYPE_NONE;
     if (currency == proto::DIAMOND) {
-        if (_services.trackDiamondsEvent) _services.trackDiamondsEvent("U_BUY_INGAME_ITEM", ItemName(item));
-    } else if (_services.trackPropertyEvent) {
-        _services.trackPropertyEvent(proto::COIN, "U_BUY_INGAME_ITEM", slot ? slot->Price() : 0,
+        if (_services->trackDiamondsEvent) _services->trackDiamondsEvent("U_BUY_INGAME_ITEM", ItemName(item));
+    } else if (_services->trackPropertyEvent) {
+        _services->trackPropertyEvent(proto::COIN, "U_BUY_INGAME_ITEM", slot ? slot->Price() : 0,
                                      res->propertydata().coins(), ItemName(item));
     }
-    if (_services.flushAnalytics) _services.flushAnalytics();
+    if (_services->flushAnalytics) _services->flushAnalytics();
     if (!my.GetIsFullItemInventory(proto::ITEM_TYPE_GAME_ITEM, item, 1)) {
         proto::ItemData one;
         one.set_itemid(item);
@@ -654,13 +653,13 @@ void PopupActiveItemScene::OnBuyItemRes(const std::optional<proto::BuyItemRes>& 
 
 engine::Task PopupActiveItemScene::RequestUse(proto::ItemCode code, std::shared_ptr<bool> used) {
     *used = false;
-    if (!_services.server) co_return;
+    if (!_services || !_services->server) co_return;
     proto::UseItemReq req;
     req.set_useitemcode(code);
     auto waiting = std::make_shared<bool>(true);
     const engine::Ref<PopupActiveItemScene> self(this);
     std::weak_ptr<bool> alive = _alive;
-    _services.server->Request<proto::UseItemRes>(
+    _services->server->Request<proto::UseItemRes>(
         req,
         [self, alive, code, waiting, used](std::optional<proto::UseItemRes> res) {
             if (alive.expired() || !self) {
@@ -672,7 +671,8 @@ engine::Task PopupActiveItemScene::RequestUse(proto::ItemCode code, std::shared_
                 self.Get()->OpenErrorBox(error, waiting);
                 return;
             }
-            if (GlobalMyInfo* my = self.Get()->_services.myInfo) {
+            const Services* services = self.Get()->GetServices();
+            if (GlobalMyInfo* my = services ? services->myInfo : nullptr) {
                 if (const proto::ItemData* held = my->GetItem(code)) {
                     proto::ItemData less = *held;
                     less.set_quantity(held->quantity() - 1);
@@ -688,7 +688,7 @@ engine::Task PopupActiveItemScene::RequestUse(proto::ItemCode code, std::shared_
 }
 
 engine::Task PopupActiveItemScene::PlayEffect(proto::ItemCode code) {
-    GlobalPlayInfo& play = *_services.playInfo;
+    GlobalPlayInfo& play = *_services->playInfo;
     PuxGameBoard* board = Board();
     switch (code) {
         case proto::ITEM_CODE_ONE_BLOCK_DEL: {
@@ -739,7 +739,7 @@ engine::Task PopupActiveItemScene::PlayEffect(proto::ItemCode code) {
             HideDimmed();
             auto wait = engine::WaitForSeconds(kSkillFullDelay);
             co_await wait;
-            if (_services.restartSkillMaxEffect) _services.restartSkillMaxEffect();
+            if (_services->restartSkillMaxEffect) _services->restartSkillMaxEffect();
             CharacterInfo& main = play.User[0].characterInfo[0];
             main.sp.SetValue(main.maxSp.Value());
             break;

@@ -39,6 +39,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Connection.h"
+#include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "stage/items/PuxsGameActiveItemSlot.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/widgets/Reddot.h"
@@ -69,34 +73,32 @@ public:
     static constexpr float kTrailTravelSeconds = 0.6f;
 
     struct Services {
+        // Roles first; the hooks start empty. Effect sounds, played once.
+        Sounds& sounds;
+        // A purchase passes the service gate; the items go out on a link
+        // with the user agent logged in.
+        Connection& connection;
+        // The item's explanation, rich text.
+        Texts& texts;
         GlobalPlayInfo* playInfo = nullptr;
         GlobalMyInfo* myInfo = nullptr;
         // GamePause one-way, BuyItemReq and UseItemReq.
         GameServerRequests* server = nullptr;
-        // The realtime link is up and the user agent logged in.
-        std::function<bool()> isConnected;
-        // A label of a message file as rich text at a font size.
-        std::function<std::string(MS_FILE_TYPE file, const std::string& label, int fontSize)> richText;
-        // One effect sound by key text ("SOUND_COMMON.Click_1").
-        std::function<void(const std::string& keyText)> playSound;
-        // Optional: the service gate (shows its own notice when closed);
-        // unset: open.
-        std::function<bool()> checkServiceAvailable;
         // Optional: the top bar's notification badge kept from view.
-        std::function<void(bool unexposed)> setUnexposedGnbNotification;
+        std::function<void(bool unexposed)> setUnexposedGnbNotification{};
         // Optional: the spent-diamond trail from the top bar to a world point.
-        std::function<void(engine::Vector3 to, float travelSeconds)> showTrailUseDiamond;
+        std::function<void(engine::Vector3 to, float travelSeconds)> showTrailUseDiamond{};
         // Optional: the skill panel's max-gauge effect shown again.
-        std::function<void()> restartSkillMaxEffect;
+        std::function<void()> restartSkillMaxEffect{};
         // Optional analytics: reason, item, quantity, world, chapter, map type.
         std::function<void(const std::string& reason, proto::ItemCode item, std::int32_t quantity, std::int32_t world,
                            std::int32_t chapter, proto::GameMapType mapType)>
-            trackItemEvent;
+            trackItemEvent{};
         std::function<void(proto::PropertyType type, const std::string& reason, std::int32_t quantity,
                            std::int32_t balance, const std::string& detail)>
-            trackPropertyEvent;
-        std::function<void(const std::string& reason, const std::string& detail)> trackDiamondsEvent;
-        std::function<void()> flushAnalytics;
+            trackPropertyEvent{};
+        std::function<void(const std::string& reason, const std::string& detail)> trackDiamondsEvent{};
+        std::function<void()> flushAnalytics{};
         // Optional: the popup stack (the scene's singleton when unset).
         PopupManager* stack = nullptr;
 
@@ -107,10 +109,12 @@ public:
     // A copy keeps the view data and the services, not the state.
     PopupActiveItemScene(const PopupActiveItemScene& other);
 
-    void SetServices(Services services) { _services = std::move(services); }
-    const Services& GetServices() const { return _services; }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "PopupActiveItemScene"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // ---- View ----
     engine::Ref<engine::GameObject> bottomBlocker;
@@ -190,12 +194,13 @@ private:
     void TrackItem(const std::string& reason, proto::ItemCode item);
 
     PuxGameBoard* Board() const;
-    bool Connected() const { return _services.isConnected && _services.isConnected(); }
+    bool Connected() const { return _services && _services->connection.IsConnectedAndLoggedIn(); }
     void PlaySound(const std::string& keyText) const;
     PopupManager* Stack() const;
     GameState State() const;
 
-    Services _services;
+    // Empty until installed: the screen then closes without pausing the play.
+    std::optional<Services> _services;
     engine::Ref<PuxGameBaseObj> _targetBlock;
     engine::Ref<PuxGameField> _gameField;
     engine::Ref<PuxsGameActiveItemSlot> _clickedItemSlot;

@@ -52,15 +52,16 @@ void PopupGameMissionNotice::Init() {
     for (const auto& block : missionBlocks)
         if (block) block->gameObject().SetActive(false);
     if (singleMissionBlock) singleMissionBlock->gameObject().SetActive(false);
-    if (engine::Text* t = textMission.Get(); t && _services.text)
-        t->text = _services.text(MS_FILE_TYPE::Popup_StageReady, "Mission_Virus");
+    if (engine::Text* t = textMission.Get(); t && _services)
+        t->text = _services->texts.Text(MS_FILE_TYPE::Popup_StageReady, "Mission_Virus");
 }
 
 void PopupGameMissionNotice::ShowMissionNotice(const MapInfo& map) {
     if (engine::Text* t = textMission.Get()) {
-        const std::string& info = _services.playInfo ? _services.playInfo->singleMissionInfo : std::string();
+        const GlobalPlayInfo* playInfo = _services ? _services->playInfo : nullptr;
+        const std::string& info = playInfo ? playInfo->singleMissionInfo : std::string();
         if (info.empty() || map.mapType == proto::GAME_MAP_TYPE_TUTORIAL) {
-            if (_services.text) t->text = _services.text(MS_FILE_TYPE::Popup_StageReady, "Mission_Virus");
+            if (_services) t->text = _services->texts.Text(MS_FILE_TYPE::Popup_StageReady, "Mission_Virus");
         } else {
             t->text = info;
         }

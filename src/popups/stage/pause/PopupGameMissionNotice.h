@@ -7,6 +7,7 @@
 // Threading: main thread only.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Texts.h"
 #include "rules/map/MapInfo.h"
 #include "stage/missions/PuxGameMissionBlock.h"
 #include "ui/popup/PopupBase.h"
@@ -29,21 +32,23 @@ public:
     };
 
     struct Services {
+        // Roles first. The notice's default text.
+        Texts& texts;
         // The play's mission text (`singleMissionInfo`).
         GlobalPlayInfo* playInfo = nullptr;
-        // A label of a message file as plain text.
-        std::function<std::string(MS_FILE_TYPE file, const std::string& label)> text;
 
-        void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("playInfo", playInfo).Need("text", text); }
+        void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("playInfo", playInfo); }
     };
 
     PopupGameMissionNotice() = default;
     PopupGameMissionNotice(const PopupGameMissionNotice& other);
 
-    void SetServices(Services services) { _services = std::move(services); }
-    const Services& GetServices() const { return _services; }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "PopupGameMissionNotice"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // ---- View ----
     engine::Ref<engine::Text> textMission;
@@ -61,7 +66,7 @@ protected:
     const MapInfo* Map() const { return _mapInfo.get(); }
 
 private:
-    Services _services;
+    std::optional<Services> _services;
     std::shared_ptr<const tavor::MapInfo> _mapInfo;
 };
 

@@ -34,12 +34,8 @@ std::string ReplaceFirstArg(std::string format, const std::string& arg) {
 void PopupPauseMenu::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("playInfo", playInfo)
         .Need("server", server)
-        .Need("isConnected", isConnected)
         .Need("leaveRoom", leaveRoom)
-        .Need("richText", richText)
-        .Need("stageName", stageName)
-        .Need("playSound", playSound)
-        .Need("goToLobby", goToLobby);
+        .Need("stageName", stageName);
 }
 
 PopupPauseMenu::PopupPauseMenu(const PopupPauseMenu& other)
@@ -69,14 +65,16 @@ void PopupPauseMenu::OnCopied(const engine::CopyMap& map) {
     objDebugInfo = Remap(map, objDebugInfo);
 }
 
-PopupManager* PopupPauseMenu::Stack() const { return _services.stack ? _services.stack : PopupManager::Inst(); }
+PopupManager* PopupPauseMenu::Stack() const {
+    return _services && _services->stack ? _services->stack : PopupManager::Inst();
+}
 
 bool PopupPauseMenu::Single() const {
-    return _services.playInfo && _services.playInfo->gameMode.Value() == proto::GAME_MODE_SINGLE;
+    return _services && _services->playInfo && _services->playInfo->gameMode.Value() == proto::GAME_MODE_SINGLE;
 }
 
 void PopupPauseMenu::PlayClick() {
-    if (_services.playSound) _services.playSound(SoundKeyText(SOUND_COMMON::Click_1));
+    if (_services) _services->sounds.Effect(SoundKeyText(SOUND_COMMON::Click_1));
 }
 
 void PopupPauseMenu::SetButtonsEnabled(bool enabled) {
@@ -123,19 +121,20 @@ void PopupPauseMenu::OnShow(const PopupParam& param) {
     const Args* args = ParamAs<Args>(param);
     _gameField = args ? args->GameField : engine::Ref<PuxsGameField>();
     _mapInfo = args ? args->MapInfo : nullptr;
-    if (!_mapInfo && _services.playInfo) _mapInfo = _services.playInfo->PuxMapData;
+    if (!_mapInfo && _services && _services->playInfo) _mapInfo = _services->playInfo->PuxMapData;
 
     const MapInfo* map = Map();
     const bool bonus = map && map->mapType == proto::GAME_MAP_TYPE_BONUS_STAGE;
-    if (engine::Text* text = textStage.Get(); text && _services.richText) {
+    if (engine::Text* text = textStage.Get(); text && _services) {
+        const Texts& texts = _services->texts;
         if (map && map->mapType == proto::GAME_MAP_TYPE_HIDDEN_STAGE) {
-            text->text = _services.richText(MS_FILE_TYPE::Scene_Game_Single, "Single_HiddenStage", text->fontSize);
+            text->text = texts.RichText(MS_FILE_TYPE::Scene_Game_Single, "Single_HiddenStage", text->fontSize);
         } else if (bonus) {
-            text->text = _services.richText(MS_FILE_TYPE::Popup_BonusStage, "BonusStage_Pause_Title", text->fontSize);
+            text->text = texts.RichText(MS_FILE_TYPE::Popup_BonusStage, "BonusStage_Pause_Title", text->fontSize);
         } else {
-            const std::string name = map && _services.stageName ? _services.stageName(*map) : std::string();
+            const std::string name = map && _services->stageName ? _services->stageName(*map) : std::string();
             text->text = ReplaceFirstArg(
-                _services.richText(MS_FILE_TYPE::Scene_Game_Single, "Single_Stage_Stop", text->fontSize), name);
+                texts.RichText(MS_FILE_TYPE::Scene_Game_Single, "Single_Stage_Stop", text->fontSize), name);
         }
     }
     ShowPauseButton(btnBgmOn, SoundSettings::BGM::IsOn());
@@ -147,42 +146,43 @@ void PopupPauseMenu::OnShow(const PopupParam& param) {
     SetButtonsEnabled(true);
 
     if (Single()) {
-        _prevState = _services.playInfo->gameState.Value();
-        _services.playInfo->SetGameState(GameState::Pause);
+        _prevState = _services->playInfo->gameState.Value();
+        _services->playInfo->SetGameState(GameState::Pause);
         if (_prevState == GameState::Pause) _prevState = GameState::Play;
     }
 }
 
 void PopupPauseMenu::OnClose() {
-    if (Single() && _services.playInfo->gameState.Value() == GameState::Pause)
-        _services.playInfo->SetGameState(_prevState);
+    if (Single() && _services->playInfo->gameState.Value() == GameState::Pause)
+        _services->playInfo->SetGameState(_prevState);
 }
 
 void PopupPauseMenu::OnExitButtonClicked() {
     if (!Connected()) return;
-    if (Single() && _services.server) {
+    if (Single() && _services->server) {
         proto::GamePause pause;
         pause.set_ispause(false);
-        _services.server->Send(pause);
+        _services->server->Send(pause);
     }
     PlayClick();
     Close(POPUP_RESULT_ID::EXIT);
 }
 
 void PopupPauseMenu::GiveUpAndLeave(std::function<void()> onLeft) {
-    _services.playInfo->gameEndType.SetValue(proto::GAME_END_TYPE_GIVEUP);
+    // Reached from a single play only: the services are installed.
+    _services->playInfo->gameEndType.SetValue(proto::GAME_END_TYPE_GIVEUP);
     const engine::Ref<PopupPauseMenu> self(this);
     std::weak_ptr<bool> alive = _alive;
-    auto leave = [self, alive, leaveRoom = _services.leaveRoom, hideIndicator = _services.hideIndicator,
+    auto leave = [self, alive, leaveRoom = _services->leaveRoom, indicator = &_services->indicator,
                   onLeft = std::move(onLeft)]() mutable {
         if (!leaveRoom) return;
-        leaveRoom([self, alive, hideIndicator, onLeft = std::move(onLeft)](bool left) {
+        leaveRoom([self, alive, indicator, onLeft = std::move(onLeft)](bool left) {
             if (left) {
                 if (onLeft) onLeft();
                 return;
             }
             // The play stays where it is: the player may try again.
-            if (hideIndicator) hideIndicator();
+            indicator->Hide();
             if (!alive.expired() && self) self.Get()->SetButtonsEnabled(true);
         });
     };
@@ -200,7 +200,7 @@ void PopupPauseMenu::ResetAndReady() {
     if (field) {
         if (auto* board = dynamic_cast<PuxsGameBoard*>(field->GameBoard())) board->ResetGameInfo();
     }
-    _services.playInfo->SetGameState(GameState::GameEnd);
+    _services->playInfo->SetGameState(GameState::GameEnd);
     if (field) field->OpenStageReadyPopup(_mapInfo);
 }
 
@@ -209,8 +209,8 @@ void PopupPauseMenu::OnClick_ReStart() {
         if (Connected()) {
             const engine::Ref<PopupPauseMenu> self(this);
             std::weak_ptr<bool> alive = _alive;
-            GiveUpAndLeave([self, alive, stopBgm = _services.stopBgm] {
-                if (stopBgm) stopBgm();
+            GiveUpAndLeave([self, alive, sounds = &_services->sounds] {
+                sounds->StopBgm();
                 if (!alive.expired() && self) self.Get()->ResetAndReady();
             });
         } else {
@@ -232,16 +232,16 @@ bool PopupPauseMenu::OnClick_Main() {
     if (!Single()) return true;
     const bool eventStage = map && map->IsEventStage();
     const bool eventWorld = map && map->IsEventWorld();
-    GiveUpAndLeave([services = _services, eventStage, eventWorld] {
+    GiveUpAndLeave([services = *_services, eventStage, eventWorld] {
         if (eventStage) {
             if (services.openEventStagePopup) services.openEventStagePopup(false);
         } else if (eventWorld) {
             if (services.loadLastWorld) services.loadLastWorld();
-        } else if (services.goToLobby) {
-            services.goToLobby();
+        } else {
+            services.scenes.GoToLobby();
         }
     });
-    if (_services.showIndicator) _services.showIndicator(eventStage ? INDICATOR_TYPE::MINI : INDICATOR_TYPE::FULL);
+    _services->indicator.Show(eventStage ? INDICATOR_TYPE::MINI : INDICATOR_TYPE::FULL);
     return true;
 }
 

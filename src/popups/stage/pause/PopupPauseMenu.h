@@ -16,6 +16,7 @@
 // gone changes nothing of it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Common.pb.h"
@@ -27,6 +28,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Connection.h"
+#include "roles/Scenes.h"
+#include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "rules/map/MapInfo.h"
 #include "stage/field/PuxsGameField.h"
 #include "ui/popup/PopupBase.h"
@@ -54,27 +61,27 @@ public:
     };
 
     struct Services {
+        // Roles first; the hooks start empty. The clicks, and the music
+        // stopped on a restart; the indicator while the room is left.
+        Sounds& sounds;
+        BusyIndicator& indicator;
+        // Resume and leave wait for a link with the user agent logged in.
+        Connection& connection;
+        // The stage's title.
+        Texts& texts;
+        // Back to the lobby after giving up a main stage.
+        Scenes& scenes;
         GlobalPlayInfo* playInfo = nullptr;
         // GamePause, one-way.
         GameServerRequests* server = nullptr;
-        // The realtime link is up and the user agent logged in.
-        std::function<bool()> isConnected;
         // Leaves the stage's server room; true when the leave succeeded.
-        std::function<void(std::function<void(bool left)> onLeft)> leaveRoom;
-        std::function<std::string(MS_FILE_TYPE file, const std::string& label, int fontSize)> richText;
+        std::function<void(std::function<void(bool left)> onLeft)> leaveRoom{};
         // The stage's display name (SingleGameInfo::GetStageName).
-        std::function<std::string(const MapInfo& map)> stageName;
-        std::function<void(const std::string& keyText)> playSound;
-        std::function<void()> goToLobby;
-        // Optional: the music stops (restart).
-        std::function<void()> stopBgm;
-        // Optional: the loading indicator shown and hidden.
-        std::function<void(INDICATOR_TYPE type)> showIndicator;
-        std::function<void()> hideIndicator;
+        std::function<std::string(const MapInfo& map)> stageName{};
         // Optional: the event stage's popup after leaving (false: not the next stage).
-        std::function<void(bool isGoToNextStage)> openEventStagePopup;
+        std::function<void(bool isGoToNextStage)> openEventStagePopup{};
         // Optional: back to the last 3D event world.
-        std::function<void()> loadLastWorld;
+        std::function<void()> loadLastWorld{};
         // Optional: the popup stack (the scene's singleton when unset).
         PopupManager* stack = nullptr;
 
@@ -84,10 +91,12 @@ public:
     PopupPauseMenu() = default;
     PopupPauseMenu(const PopupPauseMenu& other);
 
-    void SetServices(Services services) { _services = std::move(services); }
-    const Services& GetServices() const { return _services; }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "PopupPauseMenu"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // ---- View ----
     engine::Ref<engine::Button> btnRestart;
@@ -121,7 +130,7 @@ protected:
     const MapInfo* Map() const { return _mapInfo.get(); }
 
 private:
-    bool Connected() const { return _services.isConnected && _services.isConnected(); }
+    bool Connected() const { return _services && _services->connection.IsConnectedAndLoggedIn(); }
     bool Single() const;
     void SetButtonsEnabled(bool enabled);
     void PlayClick();
@@ -131,7 +140,8 @@ private:
     void GiveUpAndLeave(std::function<void()> onLeft);
     void ResetAndReady();
 
-    Services _services;
+    // Empty until installed: the menu then pauses nothing and moves nowhere.
+    std::optional<Services> _services;
     engine::Ref<PuxsGameField> _gameField;
     std::shared_ptr<const tavor::MapInfo> _mapInfo;
     GameState _prevState = GameState::None;

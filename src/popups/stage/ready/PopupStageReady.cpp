@@ -55,26 +55,20 @@ void PopupStageReady::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("playInfo", playInfo)
         .Need("myInfo", myInfo)
         .Need("master", master)
-        .Need("text", text)
-        .Need("playSound", playSound)
         .Need("isClearTutorial", isClearTutorial)
         .Need("setNeedConditionData", setNeedConditionData)
         .Need("setTutorialEventCondition", setTutorialEventCondition)
         .Need("openShop", openShop)
-        .Need("unscaledTime", unscaledTime)
+
         .Need("bonusStageStatus", bonusStageStatus)
-        .Need("checkServiceAvailable", checkServiceAvailable)
         .Need("trackHeartUse", trackHeartUse)
         .Need("flushAnalytics", flushAnalytics)
-        .Need("stopBgm", stopBgm)
-        .Need("goToScene", goToScene)
         .Need("setActiveMainModel", setActiveMainModel)
         .Need("restoreMainModelAfterBonusStage", restoreMainModelAfterBonusStage)
         .Need("leaveRoom", leaveRoom)
         .Need("openEventStagePopup", openEventStagePopup)
         .Need("sendReadySingleStage", sendReadySingleStage)
         .Need("playHeartTrail", playHeartTrail)
-        .Need("isConnected", isConnected)
         .Need("sendUnequipCharacter", sendUnequipCharacter)
         .Need("updateCharacterDataIfAvailable", updateCharacterDataIfAvailable);
     hooks.NeedAll("slot", slot);
@@ -122,14 +116,20 @@ void PopupStageReady::OnCopied(const engine::CopyMap& map) {
     objCharacterEffect = Remap(map, objCharacterEffect);
 }
 
-PopupManager* PopupStageReady::Stack() const { return _services.stack ? _services.stack : PopupManager::Inst(); }
+PopupManager* PopupStageReady::Stack() const {
+    return _services && _services->stack ? _services->stack : PopupManager::Inst();
+}
+
+GlobalPlayInfo* PopupStageReady::Play() const { return _services ? _services->playInfo : nullptr; }
+GlobalMyInfo* PopupStageReady::Me() const { return _services ? _services->myInfo : nullptr; }
+const GlobalMaster* PopupStageReady::Master() const { return _services ? _services->master : nullptr; }
 
 void PopupStageReady::PlaySound(const std::string& keyText) const {
-    if (_services.playSound) _services.playSound(keyText);
+    if (_services) _services->sounds.Effect(keyText);
 }
 
 std::string PopupStageReady::ReadyText(MS_FILE_TYPE file, const std::string& label) const {
-    return _services.text ? _services.text(file, label) : label;
+    return _services ? _services->texts.Text(file, label) : label;
 }
 
 bool PopupStageReady::IsBonusStage() const {
@@ -186,7 +186,7 @@ void PopupStageReady::StartViewLoads() {
     const proto::GameMapType type = map ? map->mapType : proto::GAME_MAP_TYPE_NONE;
     const engine::Ref<PopupStageReady> self(this);
     // A loader left empty is AssetHelper's.
-    ViewLoaders views = _services.views;
+    ViewLoaders views = _services ? _services->views : ViewLoaders{};
     const ViewLoaders helper;
     if (!views.background) views.background = helper.background;
     if (!views.overlay) views.overlay = helper.overlay;
@@ -252,7 +252,8 @@ void PopupStageReady::StartViewLoads() {
                      if (!p) return;
                      if (engine::GameObject* view = Place(loaded, p->boxIconHolder.Get())) {
                          if (auto* box = view->GetComponentInChildren<IStageReadyQuestionBoxIcon>(true)) {
-                             if (p->_services.questionBoxEventExists && p->_services.questionBoxEventExists()) {
+                             const Services* s = p->GetServices();
+                             if (s && s->questionBoxEventExists && s->questionBoxEventExists()) {
                                  box->SetTimer();
                              } else {
                                  p->RemoveBoxIcons();
@@ -300,13 +301,13 @@ void PopupStageReady::SetInfo(IStageReadyWorld* world, std::optional<MapInfo> ma
 void PopupStageReady::SetInfo(std::optional<MapInfo> mapInfo) {
     _isGameStart = false;
     _mapInfo = std::move(mapInfo);
-    GlobalPlayInfo* play = _services.playInfo;
+    GlobalPlayInfo* play = Play();
     if (play) play->PuxMapData = _mapInfo ? std::make_shared<const MapInfo>(*_mapInfo) : nullptr;
     if (IsBonusStage() && play) {
         _prevGameMode = play->gameMode.Value();
         play->gameMode.SetValue(proto::GAME_MODE_SINGLE);
     }
-    if (GlobalMyInfo* me = _services.myInfo) {
+    if (GlobalMyInfo* me = Me()) {
         _diamond = me->diamonds.Value();
         _coin = me->coins.Value();
     }
@@ -319,7 +320,7 @@ void PopupStageReady::SetInfo(std::optional<MapInfo> mapInfo) {
 
 void PopupStageReady::RefreshItem() {
     if (_isGameStart) return;
-    if (GlobalMyInfo* me = _services.myInfo) {
+    if (GlobalMyInfo* me = Me()) {
         _diamond = me->diamonds.Value();
         _coin = me->coins.Value();
     }
@@ -337,7 +338,7 @@ void PopupStageReady::CreateSlots() {
             copy->SetActive(true);
             slot = copy->GetComponent<PuxsGameItemSlot>();
             if (PuxsGameItemSlot* s = slot.Get()) {
-                s->SetServices(_services.slot);
+                if (_services) s->SetServices(_services->slot);
                 s->OnStart(this);
             }
         }
@@ -347,7 +348,9 @@ void PopupStageReady::CreateSlots() {
 
 bool PopupStageReady::IsOffered(const proto::InReadyGameItemBaseData& row) const {
     if (_mapInfo && _mapInfo->IsEventStage()) return true;
-    const auto cleared = [this](std::int32_t id) { return _services.isClearTutorial && _services.isClearTutorial(id); };
+    const auto cleared = [this](std::int32_t id) {
+        return _services && _services->isClearTutorial && _services->isClearTutorial(id);
+    };
     if (ItemInfo::ConvertToItemCode(row.itemid()) == proto::ITEM_CODE_MOVECOUNT) return cleared(kFirstItemSlotTutorial);
     return cleared(kAllItemSlotsTutorial);
 }
@@ -355,8 +358,8 @@ bool PopupStageReady::IsOffered(const proto::InReadyGameItemBaseData& row) const
 void PopupStageReady::FillSlots() {
     if (!_slotsCreated) CreateSlots();
     _listEquipItemData.clear();
-    if (_services.master && _mapInfo) {
-        if (auto list = _services.master->GetEquipItemDataFromStageData(_mapInfo->id)) _listEquipItemData = *list;
+    if (Master() && _mapInfo) {
+        if (auto list = Master()->GetEquipItemDataFromStageData(_mapInfo->id)) _listEquipItemData = *list;
     }
     // Four slots: entries past them have nowhere to go and are ignored.
     if (_listEquipItemData.size() > ITEM_SLOT_MAX_COUNT) _listEquipItemData.resize(ITEM_SLOT_MAX_COUNT);
@@ -370,15 +373,15 @@ void PopupStageReady::FillSlots() {
             continue;
         }
         std::int32_t owned = 0;
-        if (_services.myInfo) {
-            if (const proto::ItemData* item = _services.myInfo->GetItem(ItemInfo::ConvertToItemCode(row->itemid())))
+        if (Me()) {
+            if (const proto::ItemData* item = Me()->GetItem(ItemInfo::ConvertToItemCode(row->itemid())))
                 owned = item->quantity();
         }
         slot->SetItemSlot(row, owned);
     }
-    if (!IsBonusStage() && _services.setNeedConditionData) {
+    if (!IsBonusStage() && _services && _services->setNeedConditionData) {
         const auto count = static_cast<std::int32_t>(_listEquipItemData.size());
-        _services.setNeedConditionData(kOpenedEquipItemCount, count > 0, count);
+        _services->setNeedConditionData(kOpenedEquipItemCount, count > 0, count);
     }
     CarryPreviousChoice();
     if (PopupManager* stack = Stack()) {
@@ -396,7 +399,7 @@ void PopupStageReady::FillSlots() {
 }
 
 void PopupStageReady::CarryPreviousChoice() {
-    GlobalPlayInfo* play = _services.playInfo;
+    GlobalPlayInfo* play = Play();
     if (!play) return;
     auto& equipped = play->equippedItem;
     for (std::size_t i = 0; i < equipped.size();) {
@@ -424,13 +427,13 @@ void PopupStageReady::CarryPreviousChoice() {
 void PopupStageReady::UpdateItemDesc() {
     engine::Text* desc = textItemDesc.Get();
     std::string text;
-    const GlobalPlayInfo* play = _services.playInfo;
+    const GlobalPlayInfo* play = Play();
     if (play && !play->equippedItem.empty()) {
         const proto::ItemCode code = play->equippedItem.back().itemCode;
         text = ReadyText(MS_FILE_TYPE::Popup_StageReady, EnumName(code));
-        if ((code == proto::ITEM_CODE_TIMEPLUS || code == proto::ITEM_CODE_MOVECOUNT) && _services.master) {
+        if ((code == proto::ITEM_CODE_TIMEPLUS || code == proto::ITEM_CODE_MOVECOUNT) && Master()) {
             std::int32_t value = 0;
-            for (const auto& [id, row] : _services.master->MasterData().inreadygameitembasedata()) {
+            for (const auto& [id, row] : Master()->MasterData().inreadygameitembasedata()) {
                 (void)id;
                 if (ItemInfo::ConvertToItemCode(row.itemid()) == code) {
                     value = row.itemvalue();
@@ -453,7 +456,7 @@ void PopupStageReady::ResetItemPrice() {
 }
 
 void PopupStageReady::OpenShop(ShopType shopType) {
-    if (_services.openShop) _services.openShop(shopType);
+    if (_services && _services->openShop) _services->openShop(shopType);
 }
 
 void PopupStageReady::SetInteractableOfButtons(bool interactable) {
@@ -480,10 +483,10 @@ void PopupStageReady::OnStartButtonClicked() {
         return;
     }
     if (IsStarting()) return;
-    GlobalPlayInfo* play = _services.playInfo;
-    GlobalMyInfo* me = _services.myInfo;
+    GlobalPlayInfo* play = Play();
+    GlobalMyInfo* me = Me();
     if (!play || !me) return;
-    const double now = _services.unscaledTime ? _services.unscaledTime() : 0.0;
+    const double now = _services ? _services->clock.UnscaledSeconds() : 0.0;
     play->onUnlimitedHeart = me->remainingHeartUnlimitedTime.Value() > static_cast<std::int64_t>(now);
     if (IsBonusStage() || me->hearts.Value() >= 1 || play->onUnlimitedHeart) {
         PlaySound(SoundKeyText(SOUND_COMMON::Click_1));
@@ -507,7 +510,7 @@ void PopupStageReady::OnStartButtonClicked() {
 }
 
 engine::Task PopupStageReady::OnClickStart() {
-    GlobalPlayInfo* play = _services.playInfo;
+    GlobalPlayInfo* play = Play();
     PopupManager* stack = Stack();
     play->PuxMapData = std::make_shared<const MapInfo>(*_mapInfo);
     ShowBlocker();
@@ -537,7 +540,8 @@ engine::Task PopupStageReady::OnClickStart() {
     }
 
     const bool bonus = IsBonusStage();
-    const BonusStageSatus bonusStatus = _services.bonusStageStatus ? _services.bonusStageStatus() : BonusStageSatus::Free;
+    const BonusStageSatus bonusStatus =
+        _services && _services->bonusStageStatus ? _services->bonusStageStatus() : BonusStageSatus::Free;
     if (bonus && bonusStatus == BonusStageSatus::Paid && stack) {
         HideBlocker();
         auto result = std::make_shared<std::optional<POPUP_RESULT_ID>>();
@@ -552,7 +556,7 @@ engine::Task PopupStageReady::OnClickStart() {
     if (bonus) play->savedBonusStageStatus = bonusStatus;
 
     if (!diamondItems.empty()) {
-        if (!_services.checkServiceAvailable || !_services.checkServiceAvailable()) {
+        if (!_services || !_services->connection.PassServiceGate()) {
             // The gate's notice is on top; the choice stays for a later try.
             HideBlocker();
             co_return;
@@ -578,13 +582,13 @@ engine::Task PopupStageReady::OnClickStart() {
 void PopupStageReady::DeselectAll() {
     for (const auto& ref : _itemSlot)
         if (PuxsGameItemSlot* slot = ref.Get()) slot->Select_Item(false, true, true, false);
-    if (_services.playInfo) _services.playInfo->equippedItem.clear();
+    if (Play()) Play()->equippedItem.clear();
     UpdateItemDesc();
 }
 
 engine::Task PopupStageReady::CommitStart(std::vector<proto::UseItemData> items, std::vector<PuxsGameItemSlot*> slots) {
-    GlobalPlayInfo* play = _services.playInfo;
-    GlobalMyInfo* me = _services.myInfo;
+    GlobalPlayInfo* play = Play();
+    GlobalMyInfo* me = Me();
     _isGameStart = true;
     play->SetGameState(GameState::WaitingRoom);
     play->gameEndType.SetValue(proto::GAME_END_TYPE_NONE);
@@ -599,14 +603,14 @@ engine::Task PopupStageReady::CommitStart(std::vector<proto::UseItemData> items,
     if (!IsBonusStage()) {
         PlayHeartTrail();
         const std::int32_t mainIndex = me->singleGameInfo.highestStage ? me->singleGameInfo.GetHighestStageMainIndex() : 0;
-        const std::int32_t unlimitedFrom = _services.master && _services.master->MasterData().has_systembasedata()
-                                               ? _services.master->MasterData().systembasedata().heartunlimitedstage()
+        const std::int32_t unlimitedFrom = Master() && Master()->MasterData().has_systembasedata()
+                                               ? Master()->MasterData().systembasedata().heartunlimitedstage()
                                                : Error::kDefaultHeartUnlimitedStage;
         // No heart is taken while unlimited hearts run, and none below zero.
         if (me->singleGameInfo.highestStage && mainIndex >= unlimitedFrom && !play->onUnlimitedHeart &&
             me->hearts.Value() > 0) {
             me->hearts.SetValue(me->hearts.Value() - 1);
-            if (_services.trackHeartUse) _services.trackHeartUse(me->hearts.Value());
+            if (_services && _services->trackHeartUse) _services->trackHeartUse(me->hearts.Value());
         }
         PlaySound(SoundKeyText(SOUND_COMMON::USE_HEART));
         SetInteractableOfButtons(false);
@@ -615,8 +619,8 @@ engine::Task PopupStageReady::CommitStart(std::vector<proto::UseItemData> items,
     } else {
         SetInteractableOfButtons(false);
     }
-    if (_services.stopBgm) _services.stopBgm();
-    if (_services.flushAnalytics) _services.flushAnalytics();
+    if (_services) _services->sounds.StopBgm();
+    if (_services && _services->flushAnalytics) _services->flushAnalytics();
     me->singleGameInfo.stagePlayed = true;
     me->singleGameInfo.SetPreHighestStage();
 
@@ -624,20 +628,21 @@ engine::Task PopupStageReady::CommitStart(std::vector<proto::UseItemData> items,
     PuxGameField* field = Field();
     if (world || !field) {
         if (world) world->ClearSelectedMapInfo();
-        if (_services.goToScene) _services.goToScene(SCENE_TYPE::PuxsGameScene);
-        if (_services.setActiveMainModel) _services.setActiveMainModel(false);
+        if (_services) _services->scenes.GoToScene(SCENE_TYPE::PuxsGameScene);
+        if (_services && _services->setActiveMainModel) _services->setActiveMainModel(false);
         co_return;
     }
     // The field force-closes this popup when its ready answer arrives.
-    if (_services.sendReadySingleStage) _services.sendReadySingleStage(*field, play->PuxMapData->id, std::move(items));
+    if (_services && _services->sendReadySingleStage)
+        _services->sendReadySingleStage(*field, play->PuxMapData->id, std::move(items));
 }
 
 void PopupStageReady::PlayHeartTrail() {
     engine::GameObject* target = startButtonHolder.Get();
-    if (!_services.playHeartTrail || !target) return;
+    if (!_services || !_services->playHeartTrail || !target) return;
     ShowReadyPart(objHeartTrail, true);
     const engine::Ref<PopupStageReady> self(this);
-    _services.playHeartTrail(target->transform(), [self] {
+    _services->playHeartTrail(target->transform(), [self] {
         PopupStageReady* p = self.Get();
         if (!p) return;
         // Hidden and shown again: the picture's animation restarts.
@@ -650,14 +655,14 @@ void PopupStageReady::PlayHeartTrail() {
 // ---- Exit and close ----
 
 void PopupStageReady::OnExitButtonClicked() {
-    if (IsBonusStage() && _services.playInfo) _services.playInfo->gameMode.SetValue(_prevGameMode);
+    if (IsBonusStage() && Play()) Play()->gameMode.SetValue(_prevGameMode);
     IStageReadyWorld* world = World();
     PuxGameField* field = Field();
     if (field && !world) {
         SetInteractableOfButtons(false);
-        if (!_services.leaveRoom) return;
+        if (!_services || !_services->leaveRoom) return;
         const engine::Ref<PopupStageReady> self(this);
-        _services.leaveRoom([self](bool succeeded) {
+        _services->leaveRoom([self](bool succeeded) {
             PopupStageReady* p = self.Get();
             if (!p) return;
             if (!succeeded) {
@@ -666,13 +671,13 @@ void PopupStageReady::OnExitButtonClicked() {
             }
             PlayButtonSound();
             PuxGameField* f = p->Field();
-            if (p->_mapInfo && p->_mapInfo->IsEventStage() && f && p->_services.openEventStagePopup) {
-                p->_services.openEventStagePopup(*f);
+            if (p->_mapInfo && p->_mapInfo->IsEventStage() && f && p->_services && p->_services->openEventStagePopup) {
+                p->_services->openEventStagePopup(*f);
                 if (PopupManager* stack = p->Stack()) stack->Close(p, POPUP_RESULT_ID::EXIT);
                 return;
             }
-            if (p->_services.stopBgm) p->_services.stopBgm();
-            if (p->_services.goToScene) p->_services.goToScene(SCENE_TYPE::LobbyScene);
+            if (p->_services) p->_services->sounds.StopBgm();
+            if (p->_services) p->_services->scenes.GoToLobby();
             if (PopupManager* stack = p->Stack()) stack->Close(p, POPUP_RESULT_ID::EXIT);
         });
         return;
@@ -683,23 +688,23 @@ void PopupStageReady::OnExitButtonClicked() {
 
 void PopupStageReady::OnShow(const PopupParam& param) {
     (void)param;
-    if (GlobalMyInfo* me = _services.myInfo) {
+    if (GlobalMyInfo* me = Me()) {
         me->Location().SetValue(proto::SINGLE_READY);
         _diamond = me->diamonds.Value();
         _coin = me->coins.Value();
     }
     if (PopupManager* stack = Stack()) stack->SetEnableCanvasesOnScene(false);
     if (engine::Button* exit = exitButton.Get()) exit->interactable = true;
-    if (_services.setTutorialEventCondition) _services.setTutorialEventCondition(kStageReadyOpen);
+    if (_services && _services->setTutorialEventCondition) _services->setTutorialEventCondition(kStageReadyOpen);
     ShowPropertyInfo();
-    if (_services.checkServiceAvailable) (void)_services.checkServiceAvailable();
+    if (_services) (void)_services->connection.PassServiceGate();
 }
 
 void PopupStageReady::OnClose() {
-    if (IsBonusStage() && _services.restoreMainModelAfterBonusStage) {
-        _services.restoreMainModelAfterBonusStage();
-    } else if (_services.setActiveMainModel) {
-        _services.setActiveMainModel(false);
+    if (IsBonusStage() && _services && _services->restoreMainModelAfterBonusStage) {
+        _services->restoreMainModelAfterBonusStage();
+    } else if (_services && _services->setActiveMainModel) {
+        _services->setActiveMainModel(false);
     }
     if (PopupManager* stack = Stack()) stack->SetEnableCanvasesOnScene(true);
 }
@@ -726,7 +731,7 @@ void PopupStageReady::OnDisable() {
     _eventListKey.reset();
     _activeWatches.clear();
     // The stack's first disabling (before OnInit) leaves no location behind.
-    if (_services.myInfo && _watchesSet) _services.myInfo->PrevLocation();
+    if (Me() && _watchesSet) Me()->PrevLocation();
 }
 
 void PopupStageReady::OnDestroy() {
@@ -741,7 +746,7 @@ void PopupStageReady::OnDestroy() {
 // ---- Character panel ----
 
 void PopupStageReady::RefreshMainRank() {
-    GlobalMyInfo* me = _services.myInfo;
+    GlobalMyInfo* me = Me();
     if (!me) return;
     const auto* equip = me->GetAllCharacter(proto::GAME_MODE_SINGLE);
     const proto::CharacterCode main = equip ? equip->code[proto::SLOT_TYPE_1].Value() : proto::CHARACTER_CODE_NONE;
@@ -778,7 +783,7 @@ void PopupStageReady::SetEmptyCard(PuxGameCharacterCard& card, proto::CharacterS
 }
 
 void PopupStageReady::SetCharacterInfo() {
-    GlobalMyInfo* me = _services.myInfo;
+    GlobalMyInfo* me = Me();
     if (!me) return;
     const auto* equip = me->GetAllCharacter(proto::GAME_MODE_SINGLE);
     if (!equip || equip->code[proto::SLOT_TYPE_1].Value() == proto::CHARACTER_CODE_NONE) return;
@@ -805,7 +810,7 @@ void PopupStageReady::SetCharacterInfo() {
 }
 
 void PopupStageReady::OpenPopupCharInfo(proto::CharacterSlotType slot) {
-    GlobalMyInfo* me = _services.myInfo;
+    GlobalMyInfo* me = Me();
     PopupManager* stack = Stack();
     if (!me || !stack) return;
     const auto* equip = me->GetAllCharacter(proto::GAME_MODE_SINGLE);
@@ -835,16 +840,16 @@ void PopupStageReady::OnButtonChangeCharacter(proto::CharacterSlotType slot) {
     if (!stack) return;
     auto top = stack->GetCurrentPopupHandle();
     if (top && top->Popup.Get() && top->Popup->PopupName() == kBuddyPopup) return;
-    if (_services.updateCharacterDataIfAvailable && _services.updateCharacterDataIfAvailable()) return;
+    if (_services && _services->updateCharacterDataIfAvailable && _services->updateCharacterDataIfAvailable()) return;
     stack->Open(kBuddyPopup, StageReadyBuddyArgs{slot == proto::SLOT_TYPE_2 || slot == proto::SLOT_TYPE_3}, {}, true,
                 POPUP_DEPTH::DEFAULT);
 }
 
 void PopupStageReady::OnButtonUnequipCharacter(proto::CharacterSlotType slot) {
     if (slot == proto::SLOT_TYPE_1) return;
-    if (_services.isConnected && _services.isConnected() && _services.sendUnequipCharacter)
-        _services.sendUnequipCharacter(slot);
-    GlobalMyInfo* me = _services.myInfo;
+    if (_services && _services->connection.IsConnected() && _services->sendUnequipCharacter)
+        _services->sendUnequipCharacter(slot);
+    GlobalMyInfo* me = Me();
     if (!me) return;
     // The store hands its slots out read-only; they are its own mutable
     // members, emptied here locally as the server's answer is not awaited.
@@ -859,7 +864,7 @@ void PopupStageReady::OnButtonUnequipCharacter(proto::CharacterSlotType slot) {
 void PopupStageReady::Start() {
     if (_watchesSet) return;
     _watchesSet = true;
-    GlobalMyInfo* me = _services.myInfo;
+    GlobalMyInfo* me = Me();
     if (me) {
         const auto refresh = [this](const bool& on) {
             if (on && gameObject().activeInHierarchy()) RefreshItem();
@@ -875,8 +880,8 @@ void PopupStageReady::Start() {
                 [this](const proto::CharacterCode&) { RefreshMainRank(); }));
         }
     }
-    if (_services.isShowNetworkRetry) {
-        _watches.push_back(_services.isShowNetworkRetry->SubscribeChanges([this](const bool& shown) {
+    if (_services && _services->isShowNetworkRetry) {
+        _watches.push_back(_services->isShowNetworkRetry->SubscribeChanges([this](const bool& shown) {
             if (!shown) return;
             HideBlocker();
             SetInteractableOfButtons(true);
@@ -886,13 +891,14 @@ void PopupStageReady::Start() {
 
 void PopupStageReady::OnEventListChanged() {
     if (!gameObject().activeInHierarchy()) return;
-    if (_services.readyItemDiscountEventExists && _services.readyItemDiscountEventExists()) RefreshItem();
+    if (_services && _services->readyItemDiscountEventExists && _services->readyItemDiscountEventExists())
+        RefreshItem();
     const engine::Ref<PopupStageReady> self(this);
     StartTask([](engine::Ref<PopupStageReady> popup) -> engine::Task {
         co_await engine::NextFrame();
         PopupStageReady* p = popup.Get();
-        if (!p) co_return;
-        const Services& s = p->_services;
+        if (!p || !p->_services) co_return;
+        const Services& s = *p->_services;
         const bool open = s.questionBoxEventExists && s.questionBoxEventExists() && s.questionBoxEventOpen &&
                           s.questionBoxEventOpen();
         if (!open) p->RemoveBoxIcons();

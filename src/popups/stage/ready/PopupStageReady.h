@@ -37,7 +37,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "popups/stage/ready/StageReadyLinks.h"
+#include "roles/Clock.h"
+#include "roles/Connection.h"
+#include "roles/Scenes.h"
+#include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "rules/map/MapInfo.h"
 #include "stage/items/PuxsGameItemSlot.h"
 #include "ui/popup/PopupBase.h"
@@ -88,65 +94,66 @@ public:
     };
 
     struct Services {
+        // Roles first; the hooks start empty. Effect sounds played once,
+        // and the music stopped when the play starts or the room is left.
+        Sounds& sounds;
+        // The service gate before a play starts; the socket the character
+        // panel sends on.
+        Connection& connection;
+        // The item descriptions.
+        Texts& texts;
+        // The stage scene when the play starts; the lobby when the room is left.
+        Scenes& scenes;
+        // The unscaled seconds: the clock of the unlimited-heart end.
+        Clock& clock;
+        // What each of the four slots gets.
+        PuxsGameItemSlot::Services slot;
         GlobalPlayInfo* playInfo = nullptr;
         GlobalMyInfo* myInfo = nullptr;
         const GlobalMaster* master = nullptr;
         // Optional: the popup stack (the scene's singleton when unset).
         PopupManager* stack = nullptr;
-        // What each of the four slots gets.
-        PuxsGameItemSlot::Services slot;
-        ViewLoaders views;
-        // A text of a message file by label.
-        std::function<std::string(MS_FILE_TYPE file, const std::string& label)> text;
-        // One effect sound by key text ("SOUND_COMMON.Click_1").
-        std::function<void(const std::string& keyText)> playSound;
+        ViewLoaders views{};
         // The tutorial engine.
-        std::function<bool(std::int32_t tutorialId)> isClearTutorial;
-        std::function<void(std::int32_t kind, bool on, std::int32_t count)> setNeedConditionData;
-        std::function<void(std::int32_t condition)> setTutorialEventCondition;
+        std::function<bool(std::int32_t tutorialId)> isClearTutorial{};
+        std::function<void(std::int32_t kind, bool on, std::int32_t count)> setNeedConditionData{};
+        std::function<void(std::int32_t condition)> setTutorialEventCondition{};
         // The shop at a page through the top bar.
-        std::function<void(ShopType shopType)> openShop;
-        // Unscaled app time, seconds (the clock of the unlimited-heart end).
-        std::function<double()> unscaledTime;
+        std::function<void(ShopType shopType)> openShop{};
+
         // `GlobalBonusStage.StageInfo.BonusStageStatus`.
-        std::function<BonusStageSatus()> bonusStageStatus;
-        // `SystemManager.CheckServiceAvailable`: false after it opened its
-        // maintenance or update notice.
-        std::function<bool()> checkServiceAvailable;
+        std::function<BonusStageSatus()> bonusStageStatus{};
         // Analytics: the heart property event (U_GAME_PLAY, 1, hearts left)
         // and a flush; the flush alone.
-        std::function<void(std::int32_t heartsAfter)> trackHeartUse;
-        std::function<void()> flushAnalytics;
-        std::function<void()> stopBgm;
-        std::function<void(SCENE_TYPE scene)> goToScene;
+        std::function<void(std::int32_t heartsAfter)> trackHeartUse{};
+        std::function<void()> flushAnalytics{};
         // The shared main character model controller.
-        std::function<void(bool active)> setActiveMainModel;
+        std::function<void(bool active)> setActiveMainModel{};
         // Back to its previous location; then, when the mode is versus, the
         // versus main character is shown on it (the hook decides).
-        std::function<void()> restoreMainModelAfterBonusStage;
+        std::function<void()> restoreMainModelAfterBonusStage{};
         // Leaves the game room; `onEnd` hears whether it succeeded.
-        std::function<void(std::function<void(bool succeeded)> onEnd)> leaveRoom;
+        std::function<void(std::function<void(bool succeeded)> onEnd)> leaveRoom{};
         // Asks the field to reopen the event-stage popup.
-        std::function<void(PuxGameField& field)> openEventStagePopup;
+        std::function<void(PuxGameField& field)> openEventStagePopup{};
         // `PuxsGameField.SendReadySingleStage` when the field is the
         // single-player one (a retry inside the stage scene).
         std::function<void(PuxGameField& field, const std::string& stage, std::vector<proto::UseItemData> items)>
-            sendReadySingleStage;
+            sendReadySingleStage{};
         // Plays the heart trail from the top bar's heart to `target`;
         // `onArrive` runs when it gets there.
-        std::function<void(engine::Transform& target, std::function<void()> onArrive)> playHeartTrail;
+        std::function<void(engine::Transform& target, std::function<void()> onArrive)> playHeartTrail{};
         // Optional: the network-retry indicator (none: not watched).
-        std::optional<engine::ReadOnlyReactiveProperty<bool>> isShowNetworkRetry;
+        std::optional<engine::ReadOnlyReactiveProperty<bool>> isShowNetworkRetry{};
         // Optional: the timed events (absent reads as no event).
-        std::function<bool()> readyItemDiscountEventExists;
-        std::function<bool()> questionBoxEventExists;
-        std::function<bool()> questionBoxEventOpen;
-        // The character panel: the connection, `EquipCharacterReq` to
-        // empty an assistant slot, `UpdateCharacterDataIfAvailable` (true
-        // while an update is pending).
-        std::function<bool()> isConnected;
-        std::function<void(proto::CharacterSlotType slot)> sendUnequipCharacter;
-        std::function<bool()> updateCharacterDataIfAvailable;
+        std::function<bool()> readyItemDiscountEventExists{};
+        std::function<bool()> questionBoxEventExists{};
+        std::function<bool()> questionBoxEventOpen{};
+        // The character panel: `EquipCharacterReq` to empty an assistant
+        // slot, `UpdateCharacterDataIfAvailable` (true while an update is
+        // pending).
+        std::function<void(proto::CharacterSlotType slot)> sendUnequipCharacter{};
+        std::function<bool()> updateCharacterDataIfAvailable{};
 
         void DeclareRequired(RequiredHooks& hooks) const;
     };
@@ -154,10 +161,12 @@ public:
     PopupStageReady() = default;
     PopupStageReady(const PopupStageReady& other);
 
-    void SetServices(Services services) { _services = std::move(services); }
-    const Services& GetServices() const { return _services; }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "PopupStageReady"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // ---- Layout ----
     engine::Ref<engine::Image> imgBackground;
@@ -247,13 +256,18 @@ private:
     void OnEventListChanged();
     void RemoveBoxIcons();
     void PlaySound(const std::string& keyText) const;
+    // The installed services' stores; null without services.
+    GlobalPlayInfo* Play() const;
+    GlobalMyInfo* Me() const;
+    const GlobalMaster* Master() const;
     std::string ReadyText(MS_FILE_TYPE file, const std::string& label) const;
     PopupManager* Stack() const;
     bool IsBonusStage() const;
     IStageReadyWorld* World() const;
     PuxGameField* Field() const { return _gameField.Get(); }
 
-    Services _services;
+    // Empty until installed: the popup then shows its views and starts nothing.
+    std::optional<Services> _services;
     std::optional<MapInfo> _mapInfo;
     IStageReadyWorld* _world = nullptr;
     // Guards `_world` when it is a component (reads as absent once destroyed).

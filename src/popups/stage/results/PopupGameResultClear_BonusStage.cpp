@@ -197,7 +197,7 @@ engine::Task PopupGameResultClear_BonusStage::CoCountingAnimation(std::int32_t t
         if (engine::Text* t = text.Get()) t->text = NumberExtensions::ToLocalizedString(static_cast<int>(value));
     }
     const ResultPopupServices* s = Services();
-    if (s && s->stopLoopEffects) s->stopLoopEffects();
+    if (s) s->sounds.Stop(SOUND_DATA_TYPE::EffectLoop);
 }
 
 void PopupGameResultClear_BonusStage::OnExitButtonClicked() {

@@ -124,7 +124,7 @@ void PopupGameResultContinueBase::ShowContinue() {
     _onContinueReq = false;
     _onClose = false;
     const ResultPopupServices* s = Services();
-    if (s && s->stopBgm) s->stopBgm();
+    if (s) s->sounds.StopBgm();
     PlaySound(KeyText(SOUND_GAME_PUXS::GameEnd_Fail));
     SetTrigger("Open");
     StartWait(kFailMusicDelay, [this] {
@@ -262,7 +262,7 @@ void PopupGameResultContinueBase::OnClick_Price() {
     const ResultPopupServices* s = Services();
     if (!s) return;
     const bool available = !s->checkServiceAvailable || s->checkServiceAvailable();
-    if (!available || !s->isConnected || !s->isConnected()) {
+    if (!available || !s->connection.IsConnected()) {
         OpenNetErrorPopup();
         return;
     }
@@ -505,7 +505,7 @@ engine::Task PopupGameResultContinueBase::CoWaitTimeAfterAction(double seconds, 
     // offer still ends.
     auto connected = engine::WaitUntil([this] {
         const ResultPopupServices* s = Services();
-        return !s || !s->isConnected || s->isConnected();
+        return !s || s->connection.IsConnected();
     });
     co_await connected;
     if (action) action();

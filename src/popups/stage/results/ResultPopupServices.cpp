@@ -29,7 +29,7 @@ namespace result_popups {
 
 void PlaySound(const std::string& keyText, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
     const ResultPopupServices* s = ResultPopupLinks::Get();
-    if (s && s->playSound) s->playSound(keyText, type, play);
+    if (s) s->sounds.Play(keyText, type, play);
 }
 
 void Flush() {

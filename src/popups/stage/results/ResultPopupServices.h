@@ -32,6 +32,8 @@
 #include "engine/tasks/Observable.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Connection.h"
+#include "roles/Sounds.h"
 #include "rules/PuxSound.h"
 #include "rules/map/MapInfo.h"
 
@@ -71,57 +73,58 @@ struct ResultMissionView {
 };
 
 struct ResultPopupServices {
-    // ---- Stores and the server (required) ----
+    // ---- Roles ----
+    // The results' effects, music and loops; the music and the loop effects
+    // stopped by channel.
+    Sounds& sounds;
+    // The continue is bought only while the game-server socket is up.
+    Connection& connection;
+
+    // ---- Stores and the server (required); the hooks start empty ----
     GlobalPlayInfo* playInfo = nullptr;
     GlobalMyInfo* myInfo = nullptr;
     const GlobalMaster* master = nullptr;
     GameServerRequests* server = nullptr;
-    // The realtime link is connected and the user agent logged in.
-    std::function<bool()> isConnected;
     // One blocking `CompleteTransactionReq`: the error and, on success, the
     // reported total and free diamonds.
     std::function<void(const std::vector<std::string>& ids,
                        std::function<void(const Error& error, std::int32_t total, std::int32_t free)> onDone)>
-        completeTransaction;
+        completeTransaction{};
     // The play panel's mission set: every mission forced clear.
-    std::function<void()> forceToClearAllMission;
+    std::function<void()> forceToClearAllMission{};
 
     // ---- Optional ----
     // The network-retry indicator (`BrisaNet.IsShowNetworkRetry`). Unset: never shown.
     engine::ReactiveProperty<bool>* networkRetryShown = nullptr;
     // The service gate; shows its own notice when it refuses. Unset: available.
-    std::function<bool()> checkServiceAvailable;
-    // Sounds by key text. Unset: silent.
-    std::function<void(const std::string& keyText, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play)> playSound;
-    std::function<void()> stopBgm;
-    std::function<void()> stopLoopEffects;
+    std::function<bool()> checkServiceAvailable{};
     // Analytics. Unset: nothing recorded.
-    std::function<void(const std::string& reason, const std::string& detail)> trackDiamondsEvent;
-    std::function<void(proto::PropertyType type, std::int32_t amount, std::int32_t balance)> trackPropertyEvent;
-    std::function<void()> flushAnalytics;
+    std::function<void(const std::string& reason, const std::string& detail)> trackDiamondsEvent{};
+    std::function<void(proto::PropertyType type, std::int32_t amount, std::int32_t balance)> trackPropertyEvent{};
+    std::function<void()> flushAnalytics{};
     // The top bar's coin figure gains coins. Unset: not shown.
-    std::function<void(std::int32_t coins)> addCoinsToBar;
+    std::function<void(std::int32_t coins)> addCoinsToBar{};
     // Timed events. Unset: no sale, no free continue.
-    std::function<IContinueDiscountEvent*()> continueDiscountEvent;
-    std::function<bool()> canFreeContinue;
+    std::function<IContinueDiscountEvent*()> continueDiscountEvent{};
+    std::function<bool()> canFreeContinue{};
     // The event stage played is in its first round. Unset: no.
-    std::function<bool()> isEventRoundOne;
+    std::function<bool()> isEventRoundOne{};
     // The play panel after a continue: the skill button made interactable
     // again when its gauge is full, and the limit's extra effect. Unset: skipped.
-    std::function<void()> refreshSkillButton;
-    std::function<void()> showExtraCountOrTimeEffect;
+    std::function<void()> refreshSkillButton{};
+    std::function<void()> showExtraCountOrTimeEffect{};
     // The stage's mission view under `holder`, initialised with the field
     // and the play panel's current mission blocks. Unset: no mission view.
-    std::function<ResultMissionView(engine::Transform* holder, PuxsGameField* field)> showStageMissions;
+    std::function<ResultMissionView(engine::Transform* holder, PuxsGameField* field)> showStageMissions{};
     // The question-box icon of the offer: shown and its timer started (true)
     // or hidden. Unset: no icon.
-    std::function<void(bool shown)> showQuestionBoxIcon;
+    std::function<void(bool shown)> showQuestionBoxIcon{};
     // The result assets of a map; each reports once (none: missing).
-    std::function<void(const MapInfo&, std::function<void(std::optional<engine::Sprite>)>)> loadBackground;
+    std::function<void(const MapInfo&, std::function<void(std::optional<engine::Sprite>)>)> loadBackground{};
     std::function<void(const MapInfo&, engine::Transform* parent, std::function<void(engine::GameObject*)>)>
-        loadBackgroundOverlay;
+        loadBackgroundOverlay{};
     std::function<void(const MapInfo&, engine::Transform* parent, std::function<void(CharacterFigure*)>)>
-        loadCharacterFigure;
+        loadCharacterFigure{};
     // The bonus-stage store: whether the play is paid, its ratio and its
     // notice. Unset: a free play.
     GlobalBonusStage* bonusStage = nullptr;
@@ -133,7 +136,6 @@ struct ResultPopupServices {
             .Need("myInfo", myInfo)
             .Need("master", master)
             .Need("server", server)
-            .Need("isConnected", isConnected)
             .Need("completeTransaction", completeTransaction)
             .Need("forceToClearAllMission", forceToClearAllMission);
     }

@@ -7,6 +7,7 @@
 #include "app/root/GameLanguages.h"
 #include "engine/Engine.h"
 #include "engine/tasks/Task.h"
+#include "foundation/values/TextFormat.h"
 #include "social/popups/PopupTexts.h"
 
 namespace tavor {
@@ -243,7 +244,7 @@ engine::Task PopupFriendBattle::CoLoadBg() {
         if (engine::Image* back = imgBackground.Get()) back->sprite = *_background;
         co_return;
     }
-    if (_services && _services->showErrorBox) _services->showErrorBox(Error(proto::INVALID_RESPONSE));
+    if (_services) _services->boxes.OpenErrorBox(Error(proto::INVALID_RESPONSE));
 }
 
 void PopupFriendBattle::OnShow(const PopupParam&) { InitFriendBattle(); }
@@ -309,8 +310,9 @@ void PopupFriendBattle::OnClick_Match(const proto::ConnectedFriendData& friendDa
     }
     if (LeagueEmblem* emblem = imgLeague.Get()) emblem->SetEmblem(friendData.leaguegrade());
     _sendFriendUserNo = friendData.userno();
-    SetTextOf(textWait, _services && _services->applyingText ? _services->applyingText(friendData.nickname())
-                                                             : friendData.nickname());
+    SetTextOf(textWait, _services ? FormatText(_services->texts.Text(MS_FILE_TYPE::Popup_Multi, "Multi_BattleApplying"),
+                                               friendData.nickname())
+                                  : friendData.nickname());
     StartTask(CoWaitForBlocker());
 }
 

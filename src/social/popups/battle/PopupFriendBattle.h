@@ -32,7 +32,9 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Boxes.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/widgets/RecyclingList.h"
 #include "ui/widgets/icons/ProfileIcon.h"
@@ -51,6 +53,10 @@ struct FriendBattleServices {
     // Roles first; the hooks start empty, so a designated initializer
     // names only the roles.
     Sounds& sounds;
+    // "Multi_BattleApplying" of "Popup_Multi", `{0}` the friend's nickname.
+    Texts& texts;
+    // The error box of a failed challenge.
+    Boxes& boxes;
     // ---- Required ----
     // The shared battle state; must outlive the popup.
     engine::ReactiveProperty<FRIEND_BATTLE_STATE>* state = nullptr;
@@ -63,11 +69,8 @@ struct FriendBattleServices {
     // The player's location recomputed from the scene and the open popups.
     std::function<void()> prevLocation{};
     Picture picture{};
-    // "Multi_BattleApplying" with `{0}` = the nickname.
-    std::function<std::string(const std::string& nickname)> applyingText{};
     // Starts the background picture's load; `done` gets it, or none.
     std::function<void(std::function<void(std::optional<engine::Sprite>)> done)> loadBackground{};
-    std::function<void(const Error& error)> showErrorBox{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
         hooks.Need("state", state)
@@ -76,9 +79,7 @@ struct FriendBattleServices {
             .Need("cancel", cancel)
             .Need("prevLocation", prevLocation)
             .Need("picture", picture)
-            .Need("applyingText", applyingText)
-            .Need("loadBackground", loadBackground)
-            .Need("showErrorBox", showErrorBox);
+            .Need("loadBackground", loadBackground);
     }
 };
 

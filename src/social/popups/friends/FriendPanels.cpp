@@ -107,9 +107,6 @@ void FriendControlSns::OnClickReceivedRequest() {
 
 void FriendPlayerInfoServices::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("loadOwnProfile", loadOwnProfile)
-        .Need("myUserNo", myUserNo)
-        .Need("myNickname", myNickname)
-        .Need("myThumbnail", myThumbnail)
         .Need("myBadge", myBadge)
         .Need("openProfile", openProfile);
 }
@@ -147,8 +144,8 @@ void FriendPlayerInfo::RefreshUI() {
     _services->loadOwnProfile([this, alive](const Error& error, const std::optional<ProfileInfo>& profile) {
         if (alive.expired() || error.Type() != proto::NONE || !profile || !_services) return;
         const FriendPlayerInfoServices& s = *_services;
-        SetData(s.myUserNo ? s.myUserNo() : 0, profile->totalStars, profile->mmrPoints, profile->leagueGrade,
-                s.myNickname ? s.myNickname() : std::string());
+        SetData(s.player.UserNo(), profile->totalStars, profile->mmrPoints, profile->leagueGrade,
+                s.player.Nickname());
     });
 }
 
@@ -162,7 +159,7 @@ void FriendPlayerInfo::SetData(std::int64_t userNo, std::int32_t totalStarCount,
         const FriendPlayerInfoServices* s = _services ? &*_services : nullptr;
         const std::optional<proto::UserBadgeData> badge = s && s->myBadge ? s->myBadge() : std::nullopt;
         icon->SetBadge(badge ? &*badge : nullptr);
-        icon->SetGameCharacterThumbnail(s && s->myThumbnail ? s->myThumbnail() : std::string());
+        icon->SetGameCharacterThumbnail(s ? s->player.Thumbnail() : std::string());
         icon->SetClickHandler([this] { OnClickProfileIcon(); });
     }
 }

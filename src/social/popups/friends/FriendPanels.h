@@ -22,6 +22,7 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/PlayerData.h"
 #include "roles/Sounds.h"
 #include "session/account/ProfileInfo.h"
 #include "social/links/SnsLinkButton.h"
@@ -97,11 +98,10 @@ struct FriendPlayerInfoServices {
     // Roles first; the hooks start empty, so a designated initializer
     // names only the roles.
     Sounds& sounds;
+    // The player's number, nickname and picture.
+    PlayerData& player;
     // The player's own profile (own user number, main account in lower case).
     std::function<void(OnProfile done)> loadOwnProfile{};
-    std::function<std::int64_t()> myUserNo{};
-    std::function<std::string()> myNickname{};
-    std::function<std::string()> myThumbnail{};
     // The equipped badge, none when none is worn.
     std::function<std::optional<proto::UserBadgeData>()> myBadge{};
     // The player profile popup (dimmed, depth 20).

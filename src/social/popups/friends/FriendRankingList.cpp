@@ -20,10 +20,7 @@ constexpr int kFewRows = 4;
 }  // namespace
 
 void FriendRankingListServices::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("myUserNo", myUserNo)
-        .Need("myThumbnail", myThumbnail)
-        .Need("friendsText", friendsText)
-        .Need("openSendHeart", openSendHeart)
+    hooks.Need("openSendHeart", openSendHeart)
         .Need("setHeartCooldown", setHeartCooldown)
         .Need("openProfile", openProfile)
         .Need("singleBoardReceivedAll", singleBoardReceivedAll)
@@ -373,13 +370,13 @@ engine::GameObject* FriendRankingList::GetCellView(RecyclingList& list, int data
     FriendRankingSlotView::Context context;
     context.dataIndex = dataIndex;
     context.myUserNo = MyUserNo();
-    if (_services && _services->myThumbnail) context.myThumbnail = _services->myThumbnail();
+    if (_services) context.myThumbnail = _services->player.Thumbnail();
     auto profile = [this](int index) { OnClickProfileIcon(index); };
     const auto at = static_cast<std::size_t>(dataIndex);
     if (_rankingMode == ERankingMode::Multi) {
         row->SetDataMulti(_cachedMultiRanks[at], context, profile);
     } else {
-        if (_services && _services->friendsText) context.stageText = _services->friendsText("Friend_Leaderboad_stage");
+        if (_services) context.stageText = _services->texts.Text(MS_FILE_TYPE::Popup_Friends, "Friend_Leaderboad_stage");
         auto heart = [this](int index) {
             if (_services) _services->sounds.Effect("SOUND_COMMON.Click_1");
             OnClickFriendSendHeart(index);

@@ -25,7 +25,9 @@
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
 #include "roles/BusyIndicator.h"
+#include "roles/PlayerData.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "social/popups/ranking/RankingNumber.h"
 #include "social/ranking/RankInfo.h"
 #include "ui/widgets/RecyclingList.h"
@@ -46,11 +48,10 @@ struct FriendRankingListServices {
     // names only the roles.
     Sounds& sounds;
     BusyIndicator& indicator;
-    std::function<std::int64_t()> myUserNo{};
-    // The player's own picture (live value).
-    std::function<std::string()> myThumbnail{};
-    // A "Popup_Friends" text.
-    std::function<std::string(const std::string& key)> friendsText{};
+    // The "Popup_Friends" texts.
+    Texts& texts;
+    // The player's number and picture (live values).
+    PlayerData& player;
     OpenSendHeartFn openSendHeart{};
     // The friend store marks the friend's heart as sent.
     std::function<void(std::int64_t userNo)> setHeartCooldown{};
@@ -197,7 +198,7 @@ private:
     void ReloadAt(float normalized);
     float Normalized() const;
     int Count() const;
-    std::int64_t MyUserNo() const { return _services && _services->myUserNo ? _services->myUserNo() : 0; }
+    std::int64_t MyUserNo() const { return _services ? _services->player.UserNo() : 0; }
 
     std::optional<FriendRankingListServices> _services;
     std::vector<social::MultiFriendRankInfo> _cachedMultiRanks;

@@ -12,12 +12,10 @@ void PopupFriendServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("myMultiRank", myMultiRank)
         .Need("watchUpdatedFriendList", watchUpdatedFriendList)
         .Need("watchUpdatedLinkSns", watchUpdatedLinkSns)
-        .Need("watchRelogin", watchRelogin)
         .Need("setLocationFriend", setLocationFriend)
         .Need("restoreLocation", restoreLocation)
         .Need("setTutorialCondition", setTutorialCondition)
         .Need("restoreTutorialCondition", restoreTutorialCondition)
-        .Need("showError", showError)
         .Need("openFriendRankingList", openFriendRankingList);
 }
 
@@ -106,7 +104,7 @@ void PopupFriend::RequestMulti() {
 bool PopupFriend::Failed(const Error& error) {
     if (_services) _services->indicator.Hide();
     if (error.Type() == proto::NONE) return false;
-    if (_services && _services->showError) _services->showError(error, {});
+    if (_services) _services->boxes.OpenErrorBox(error);
     return true;
 }
 
@@ -206,15 +204,15 @@ void PopupFriend::OnUpdatedLinkSns() {
 }
 
 void PopupFriend::SubscribeDisconnectedNetwork() {
-    if (!_services || !_services->watchRelogin) return;
+    if (!_services) return;
     const engine::Ref<PopupFriend> self(this);
-    _disposeRelogin = _services->watchRelogin([self](bool reloggedIn) {
+    _disposeRelogin = _services->connection.Relogin().SubscribeChanges([self](bool reloggedIn) {
         PopupFriend* popup = self.Get();
-        if (popup == nullptr || !reloggedIn || !popup->_services || !popup->_services->showError) return;
+        if (popup == nullptr || !reloggedIn || !popup->_services) return;
         const bool received = popup->_curRankingMode == ERankingMode::Multi ? popup->_bReceivedMultiRanking
                                                                             : popup->_bReceivedSingleRanking;
         if (received) return;
-        popup->_services->showError(Error(proto::NETWORK_ERROR), [self](POPUP_RESULT_ID closed) {
+        popup->_services->boxes.OpenErrorBox(Error(proto::NETWORK_ERROR), [self](POPUP_RESULT_ID closed) {
             if (closed == POPUP_RESULT_ID::NONE) return;
             if (PopupFriend* still = self.Get()) still->Close(POPUP_RESULT_ID::FORCE);
         });

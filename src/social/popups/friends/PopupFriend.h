@@ -20,7 +20,9 @@
 #include "engine/tasks/Lifetime.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Connection.h"
 #include "roles/Sounds.h"
 #include "social/friends/FriendInfo.h"
 #include "social/popups/friends/FriendNotableList.h"
@@ -39,6 +41,10 @@ struct PopupFriendServices {
     // names only the roles.
     Sounds& sounds;
     BusyIndicator& indicator;
+    // The game server's relogin flag: the popup reacts to each change.
+    Connection& connection;
+    // The error boxes.
+    Boxes& boxes;
     // ---- The friend store ----
     std::function<void(OnError done)> requestSingle{};
     std::function<void(OnError done)> requestMulti{};
@@ -50,7 +56,6 @@ struct PopupFriendServices {
     // Each passes on the changes of its flag after subscribing.
     Watch watchUpdatedFriendList{};
     Watch watchUpdatedLinkSns{};
-    Watch watchRelogin{};
     // ---- The player and the screens ----
     // The player's location: Friend (12), and recomputed from the screens.
     std::function<void()> setLocationFriend{};
@@ -58,8 +63,6 @@ struct PopupFriendServices {
     // The tutorial condition FriendPopupOpen (13), and back to the one before.
     std::function<void()> setTutorialCondition{};
     std::function<void()> restoreTutorialCondition{};
-    // The error box (dimmed, depth 20); `closed` gets its result when set.
-    std::function<void(const Error& error, std::function<void(POPUP_RESULT_ID)> closed)> showError{};
     // The full-screen friend leaderboard (dimmed, depth 20).
     std::function<void()> openFriendRankingList{};
 

@@ -106,19 +106,21 @@ void PopupFriendHeartRequest::OnAwake() {
 void PopupFriendHeartRequest::OnShow(const PopupParam&) { RequestFriendList(); }
 
 void PopupFriendHeartRequest::RequestFriendList() {
-    if (!_services.loadFriends) return;
-    if (_services.common.miniIndicator) _services.common.miniIndicator(true);
-    _services.loadFriends([this, alive = std::weak_ptr<bool>(_alive)](const Error& error,
-                                                                     const std::vector<social::SnsFriendInfo>* friends) {
+    if (!_services || !_services->loadFriends) return;
+    _services->common.indicator.Mini(true);
+    _services->loadFriends([this, alive = std::weak_ptr<bool>(_alive)](const Error& error,
+                                                                      const std::vector<social::SnsFriendInfo>* friends) {
         if (alive.expired()) return;
         OnResponseFriendList(error, friends);
     });
 }
 
 void PopupFriendHeartRequest::OnResponseFriendList(const Error& error, const std::vector<social::SnsFriendInfo>* friends) {
-    if (_services.common.miniIndicator) _services.common.miniIndicator(false);
+    if (!_services) return;
+    const FriendRequestCommon& common = _services->common;
+    common.indicator.Mini(false);
     if (Failed(error)) {
-        if (_services.common.showError) _services.common.showError(error);
+        if (common.showError) common.showError(error);
         CheckEmpty(true);
         return;
     }
@@ -131,30 +133,31 @@ void PopupFriendHeartRequest::CheckEmpty(bool empty) { SetObjectActive(objEmpty,
 
 void PopupFriendHeartRequest::OnClickGiveMeHeart(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= _scrollInfos.size()) return;
-    if (_services.common.playSound) _services.common.playSound("SOUND_COMMON.Click_1");
+    if (_services) _services->common.sounds.Effect("SOUND_COMMON.Click_1");
     const social::SnsFriendInfo& info = _scrollInfos[static_cast<std::size_t>(index)];
     RequestGiveMeHeart(index, info.userNo, info.friendship, info.snsUserId, info.isMultipleFriendship);
 }
 
 void PopupFriendHeartRequest::RequestGiveMeHeart(int index, std::int64_t userNo, FriendshipType friendship,
                                                  const std::string& snsUserId, bool multiple) {
-    if (!_services.giveMeHeart) return;
-    if (_services.hasHighestStage && _services.hasHighestStage() && _services.trackRequest) {
-        _services.trackRequest(friendship, snsUserId, multiple);
+    if (!_services || !_services->giveMeHeart) return;
+    const FriendHeartRequestServices& services = *_services;
+    if (services.hasHighestStage && services.hasHighestStage() && services.trackRequest) {
+        services.trackRequest(friendship, snsUserId, multiple);
     }
-    if (_services.common.miniIndicator) _services.common.miniIndicator(true);
-    _services.giveMeHeart(userNo, friendship, snsUserId,
-                          [this, alive = std::weak_ptr<bool>(_alive), index, userNo, snsUserId](const Error& error) {
-                              if (alive.expired()) return;
-                              if (_services.common.miniIndicator) _services.common.miniIndicator(false);
-                              OnResponseGiveMeHeart(index, error);
-                              if (!Failed(error) && _services.notifyOnSns) _services.notifyOnSns(userNo, snsUserId);
-                          });
+    services.common.indicator.Mini(true);
+    services.giveMeHeart(userNo, friendship, snsUserId,
+                         [this, alive = std::weak_ptr<bool>(_alive), index, userNo, snsUserId](const Error& error) {
+                             if (alive.expired() || !_services) return;
+                             _services->common.indicator.Mini(false);
+                             OnResponseGiveMeHeart(index, error);
+                             if (!Failed(error) && _services->notifyOnSns) _services->notifyOnSns(userNo, snsUserId);
+                         });
 }
 
 void PopupFriendHeartRequest::OnResponseGiveMeHeart(int index, const Error& error) {
     if (Failed(error)) {
-        if (_services.common.showError) _services.common.showError(error);
+        if (_services && _services->common.showError) _services->common.showError(error);
         return;
     }
     if (index < 0 || static_cast<std::size_t>(index) >= _scrollInfos.size()) return;
@@ -163,7 +166,7 @@ void PopupFriendHeartRequest::OnResponseGiveMeHeart(int index, const Error& erro
 }
 
 bool PopupFriendHeartRequest::OnBackButtonClicked() {
-    if (_services.common.isIndicatorShown && _services.common.isIndicatorShown()) return true;
+    if (_services && _services->common.indicator.IsShown()) return true;
     return PopupBase::OnBackButtonClicked();
 }
 

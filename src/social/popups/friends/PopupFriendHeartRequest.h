@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "social/friends/FriendInfo.h"
 #include "social/popups/friends/PopupFriendRequests.h"
 #include "ui/popup/PopupBase.h"
@@ -33,17 +35,17 @@ struct FriendHeartRequestServices {
 
     FriendRequestCommon common;
     // The main social account's friends, page 0 of 500.
-    std::function<void(std::function<void(const Error&, const Friends*)> done)> loadFriends;
+    std::function<void(std::function<void(const Error&, const Friends*)> done)> loadFriends{};
     std::function<void(std::int64_t userNo, FriendshipType friendship, const std::string& snsUserId,
                        std::function<void(const Error&)> done)>
-        giveMeHeart;
+        giveMeHeart{};
     // ---- Optional ----
     // The request's note to the friend on the main social account.
-    std::function<void(std::int64_t userNo, const std::string& snsUserId)> notifyOnSns;
+    std::function<void(std::int64_t userNo, const std::string& snsUserId)> notifyOnSns{};
     // The player has a highest single-play stage (unset: no).
-    std::function<bool()> hasHighestStage;
+    std::function<bool()> hasHighestStage{};
     // The analytics record of a heart request, flushed.
-    std::function<void(FriendshipType friendship, const std::string& snsUserId, bool multiple)> trackRequest;
+    std::function<void(FriendshipType friendship, const std::string& snsUserId, bool multiple)> trackRequest{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
         common.DeclareRequired(hooks);
@@ -92,9 +94,9 @@ public:
     PopupFriendHeartRequest() = default;
     PopupFriendHeartRequest(const PopupFriendHeartRequest& other);
 
-    void SetServices(FriendHeartRequestServices services) { _services = std::move(services); }
+    void SetServices(FriendHeartRequestServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PopupFriendHeartRequest"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void OnShow(const PopupParam& param) override;
     bool OnBackButtonClicked() override;
@@ -117,7 +119,7 @@ private:
                             bool multiple);
     void OnResponseGiveMeHeart(int index, const Error& error);
 
-    FriendHeartRequestServices _services;
+    std::optional<FriendHeartRequestServices> _services;
     std::vector<social::SnsFriendInfo> _scrollInfos;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -15,24 +15,29 @@ void FriendInviteServices::DeclareRequired(RequiredHooks& hooks) const {
 
 void FriendInviteSender::Send(FriendRequestType type, std::int64_t userNo, std::function<void(const Error&)> onError,
                               std::function<void()> onSent) {
-    const FriendRequestCommon& common = _services.common;
-    if (common.playSound) common.playSound("SOUND_COMMON.Click_1");
-    if (common.miniIndicator) common.miniIndicator(true);
+    if (!_services) {
+        if (onError) onError(Error(proto::INVALID_RESPONSE));
+        return;
+    }
+    const FriendRequestCommon& common = _services->common;
+    common.sounds.Effect("SOUND_COMMON.Click_1");
+    common.indicator.Mini(true);
     std::weak_ptr<bool> alive = _alive;
     auto done = [this, alive, onError = std::move(onError), onSent = std::move(onSent)](const Error& error) {
         if (alive.expired()) return;
-        if (_services.common.miniIndicator) _services.common.miniIndicator(false);
+        const FriendInviteServices& services = *_services;
+        services.common.indicator.Mini(false);
         if (error.Type() != proto::NONE) {
             if (onError) onError(error);
             return;
         }
-        if (_services.trackSendInviteIngame) _services.trackSendInviteIngame();
-        if (_services.signalSuggested) _services.signalSuggested();
-        if (_services.common.playSound) _services.common.playSound("SOUND_COMMON.SFX_Button_in01");
+        if (services.trackSendInviteIngame) services.trackSendInviteIngame();
+        if (services.signalSuggested) services.signalSuggested();
+        services.common.sounds.Effect("SOUND_COMMON.SFX_Button_in01");
         if (onSent) onSent();
     };
-    if (_services.sendRequest) {
-        _services.sendRequest(type, userNo, std::move(done));
+    if (_services->sendRequest) {
+        _services->sendRequest(type, userNo, std::move(done));
     } else {
         done(Error(proto::INVALID_RESPONSE));
     }
@@ -78,24 +83,24 @@ void PopupFriendSuggestedRequest::SetData(const proto::HalvernFriendCandidateDat
 
 void PopupFriendSuggestedRequest::OnClickSendRequest() {
     const engine::Ref<PopupFriendSuggestedRequest> self(this);
-    const FriendInviteServices& services = _sender.Services();
+    const FriendInviteServices* services = _sender.Services();
     _sender.Send(
         FriendRequestType::HALVERN_ACCOUNT, _targetUserNo,
-        [show = services.common.showError](const Error& error) {
+        [show = services ? services->common.showError : nullptr](const Error& error) {
             if (show) show(error);
         },
         [self] {
             PopupFriendSuggestedRequest* popup = self.Get();
             if (popup == nullptr) return;
             if (engine::Button* send = popup->btnSendRequest.Get()) send->interactable = false;
-            const auto& success = popup->_sender.Services().showSendSuccess;
-            if (success) success(POPUP_DEPTH::DEFAULT, {});
+            const FriendInviteServices* services = popup->_sender.Services();
+            if (services && services->showSendSuccess) services->showSendSuccess(POPUP_DEPTH::DEFAULT, {});
         });
 }
 
 bool PopupFriendSuggestedRequest::OnBackButtonClicked() {
-    const FriendRequestCommon& common = _sender.Services().common;
-    if (common.isIndicatorShown && common.isIndicatorShown()) return true;
+    const FriendInviteServices* services = _sender.Services();
+    if (services && services->common.indicator.IsShown()) return true;
     return PopupBase::OnBackButtonClicked();
 }
 
@@ -121,8 +126,9 @@ void PopupInviteTokenFriendRequest::OnAwake() {
 }
 
 void PopupInviteTokenFriendRequest::OnShow(const PopupParam& param) {
-    const FriendRequestCommon& common = _sender.Services().common;
-    if (common.playSound) common.playSound("SOUND_COMMON.SFX_Button_in01");
+    if (const FriendInviteServices* services = _sender.Services()) {
+        services->common.sounds.Effect("SOUND_COMMON.SFX_Button_in01");
+    }
     if (const Args* args = ParamAs<Args>(param)) SetData(*args);
 }
 
@@ -143,14 +149,18 @@ void PopupInviteTokenFriendRequest::OnClickSendRequest() {
         [self, closeSelf](const Error& error) {
             PopupInviteTokenFriendRequest* popup = self.Get();
             if (popup == nullptr) return;
-            const auto& show = popup->_sender.Services().showErrorAt;
-            if (show) show(error, POPUP_DEPTH::OVER_THE_TUTORIAL, closeSelf);
+            const FriendInviteServices* services = popup->_sender.Services();
+            if (services && services->showErrorAt) {
+                services->showErrorAt(error, POPUP_DEPTH::OVER_THE_TUTORIAL, closeSelf);
+            }
         },
         [self, closeSelf] {
             PopupInviteTokenFriendRequest* popup = self.Get();
             if (popup == nullptr) return;
-            const auto& success = popup->_sender.Services().showSendSuccess;
-            if (success) success(POPUP_DEPTH::OVER_THE_TUTORIAL, closeSelf);
+            const FriendInviteServices* services = popup->_sender.Services();
+            if (services && services->showSendSuccess) {
+                services->showSendSuccess(POPUP_DEPTH::OVER_THE_TUTORIAL, closeSelf);
+            }
         });
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Friends.pb.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "session/social/FriendRequests.h"
 #include "social/popups/friends/PopupFriendRequests.h"
 #include "ui/popup/PopupBase.h"
@@ -27,15 +29,16 @@ namespace tavor {
 
 struct FriendInviteServices {
     FriendRequestCommon common;
-    std::function<void(FriendRequestType type, std::int64_t userNo, std::function<void(const Error&)> done)> sendRequest;
+    std::function<void(FriendRequestType type, std::int64_t userNo, std::function<void(const Error&)> done)>
+        sendRequest{};
     // The analytics record of a sent in-game invitation, then the queue flushed.
-    std::function<void()> trackSendInviteIngame;
+    std::function<void()> trackSendInviteIngame{};
     // The friend store's suggested-friend signal.
-    std::function<void()> signalSuggested;
+    std::function<void()> signalSuggested{};
     // The error box and the "Friend_Send_Success" box at `depth` (dimmed);
     // `closed` (when set) runs when the box closes.
-    std::function<void(const Error& error, POPUP_DEPTH depth, std::function<void()> closed)> showErrorAt;
-    std::function<void(POPUP_DEPTH depth, std::function<void()> closed)> showSendSuccess;
+    std::function<void(const Error& error, POPUP_DEPTH depth, std::function<void()> closed)> showErrorAt{};
+    std::function<void(POPUP_DEPTH depth, std::function<void()> closed)> showSendSuccess{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -49,15 +52,18 @@ public:
     FriendInviteSender(const FriendInviteSender& other) : _services(other._services) {}
     FriendInviteSender& operator=(const FriendInviteSender&) = delete;
 
-    void SetServices(FriendInviteServices services) { _services = std::move(services); }
-    const FriendInviteServices& Services() const { return _services; }
+    void SetServices(FriendInviteServices services) { _services.emplace(std::move(services)); }
+    // The installed services, or null.
+    const FriendInviteServices* Services() const { return _services ? &*_services : nullptr; }
+    void DeclareRequired(RequiredHooks& hooks) const { DeclareInstalled(hooks, _services); }
     // `onError` gets a refused request; `onSent` runs after a success (the
-    // analytics record, the signal and the success sound done).
+    // analytics record, the signal and the success sound done). Without
+    // services or their request hook the request is refused.
     void Send(FriendRequestType type, std::int64_t userNo, std::function<void(const Error&)> onError,
               std::function<void()> onSent);
 
 private:
-    FriendInviteServices _services;
+    std::optional<FriendInviteServices> _services;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
@@ -78,7 +84,7 @@ public:
 
     void SetServices(FriendInviteServices services) { _sender.SetServices(std::move(services)); }
     std::string HookOwnerName() const override { return "PopupFriendSuggestedRequest"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _sender.Services().DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { _sender.DeclareRequired(hooks); }
 
     void OnShow(const PopupParam& param) override;
     void SetData(const proto::HalvernFriendCandidateData& info);
@@ -113,7 +119,7 @@ public:
 
     void SetServices(FriendInviteServices services) { _sender.SetServices(std::move(services)); }
     std::string HookOwnerName() const override { return "PopupInviteTokenFriendRequest"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _sender.Services().DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { _sender.DeclareRequired(hooks); }
 
     void OnShow(const PopupParam& param) override;
     void SetData(const Args& args);

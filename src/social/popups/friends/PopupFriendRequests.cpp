@@ -26,13 +26,17 @@ Row* BindCell(RecyclingList& list, const engine::GameObject* prefab, int dataInd
     return view->GetComponent<Row>();
 }
 
+// A row's click sound: the common click, or none without services.
+std::function<void()> FriendRequestRowClickSound(const FriendRequestCommon* common) {
+    if (common == nullptr) return {};
+    Sounds& sounds = common->sounds;
+    return [&sounds] { sounds.Effect("SOUND_COMMON.Click_1"); };
+}
+
 }  // namespace
 
 void FriendRequestCommon::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("showError", showError)
-        .Need("miniIndicator", miniIndicator)
-        .Need("isIndicatorShown", isIndicatorShown)
-        .Need("friendsText", friendsText);
+    hooks.Need("showError", showError).Need("friendsText", friendsText);
 }
 
 // ---- Received requests ----
@@ -115,24 +119,28 @@ void PopupFriendReceivedList::OnShow(const PopupParam&) {
     _requestList.clear();
     ReloadAt(scroller.Get(), 0.0f);
     SetObjectActive(objEmpty, false);
-    const FriendRequestCommon& common = _services.common;
-    if (common.miniIndicator) common.miniIndicator(true);
+    if (!_services) {
+        RefreshUI(0.0f);
+        return;
+    }
+    _services->common.indicator.Mini(true);
     std::weak_ptr<bool> alive = _alive;
     auto done = [this, alive](const Error& error, const std::vector<proto::FriendRequestData>* list) {
         if (alive.expired()) return;
-        if (_services.common.miniIndicator) _services.common.miniIndicator(false);
+        const FriendRequestCommon& common = _services->common;
+        common.indicator.Mini(false);
         if (error.Type() != proto::NONE || list == nullptr) {
             RefreshUI(0.0f);
-            if (_services.common.showError) {
-                _services.common.showError(error.Type() != proto::NONE ? error : Error(proto::INVALID_RESPONSE));
+            if (common.showError) {
+                common.showError(error.Type() != proto::NONE ? error : Error(proto::INVALID_RESPONSE));
             }
             return;
         }
         _requestList = *list;
         RefreshUI(0.0f);
     };
-    if (_services.loadPending) {
-        _services.loadPending(done);
+    if (_services->loadPending) {
+        _services->loadPending(done);
     } else {
         done(Error(proto::INVALID_RESPONSE), nullptr);
     }
@@ -150,39 +158,41 @@ std::optional<proto::FriendRequestData> PopupFriendReceivedList::EntryAt(int ind
 
 void PopupFriendReceivedList::OnFriendAccept(int index) {
     const std::optional<proto::FriendRequestData> entry = EntryAt(index);
-    if (!entry || !_services.accept) return;
-    if (_services.common.miniIndicator) _services.common.miniIndicator(true);
+    if (!entry || !_services || !_services->accept) return;
+    _services->common.indicator.Mini(true);
     std::weak_ptr<bool> alive = _alive;
-    _services.accept(entry->userno(), entry->requestid(), [this, alive, index](const Error& error) {
+    _services->accept(entry->userno(), entry->requestid(), [this, alive, index](const Error& error) {
         if (!alive.expired()) Answer(index, true, error);
     });
 }
 
 void PopupFriendReceivedList::OnFriendDecline(int index) {
     const std::optional<proto::FriendRequestData> entry = EntryAt(index);
-    if (!entry || !_services.decline) return;
-    if (_services.common.miniIndicator) _services.common.miniIndicator(true);
+    if (!entry || !_services || !_services->decline) return;
+    _services->common.indicator.Mini(true);
     std::weak_ptr<bool> alive = _alive;
-    _services.decline(entry->userno(), entry->requestid(), [this, alive, index](const Error& error) {
+    _services->decline(entry->userno(), entry->requestid(), [this, alive, index](const Error& error) {
         if (!alive.expired()) Answer(index, false, error);
     });
 }
 
 void PopupFriendReceivedList::Answer(int index, bool accepted, const Error& error) {
-    const FriendRequestCommon& common = _services.common;
-    if (common.miniIndicator) common.miniIndicator(false);
+    if (!_services) return;
+    const FriendReceivedListServices& services = *_services;
+    const FriendRequestCommon& common = services.common;
+    common.indicator.Mini(false);
     if (error.Type() != proto::NONE) {
         if (common.showError) common.showError(error);
         return;
     }
     if (accepted) {
-        if (_services.trackAcceptInvite) _services.trackAcceptInvite();
+        if (services.trackAcceptInvite) services.trackAcceptInvite();
         _bDirtyFriendReceivedList = true;
     }
     RemoveScrollListAt(index);
-    if (common.playSound) common.playSound(accepted ? "SOUND_COMMON.SFX_Button_Pay_Success01" : "SOUND_COMMON.SFX_Button_in01");
-    if (_services.showNotice && common.friendsText) {
-        _services.showNotice(common.friendsText(accepted ? "Friend_AcceptMessage" : "Friend_RejectMessage"));
+    common.sounds.Effect(accepted ? "SOUND_COMMON.SFX_Button_Pay_Success01" : "SOUND_COMMON.SFX_Button_in01");
+    if (services.showNotice && common.friendsText) {
+        services.showNotice(common.friendsText(accepted ? "Friend_AcceptMessage" : "Friend_RejectMessage"));
     }
 }
 
@@ -195,7 +205,7 @@ void PopupFriendReceivedList::RemoveScrollListAt(int index) {
 }
 
 bool PopupFriendReceivedList::OnBackButtonClicked() {
-    if (_services.common.isIndicatorShown && _services.common.isIndicatorShown()) return true;
+    if (_services && _services->common.indicator.IsShown()) return true;
     return PopupBase::OnBackButtonClicked();
 }
 
@@ -207,12 +217,9 @@ engine::GameObject* PopupFriendReceivedList::GetCellView(RecyclingList& list, in
     if (dataIndex < 0 || static_cast<std::size_t>(dataIndex) >= _requestList.size()) return nullptr;
     auto* row = BindCell<FriendReceivedListSlotView>(list, rowTemplate.Get(), dataIndex);
     if (row == nullptr) return nullptr;
-    auto sound = _services.common.playSound;
     row->SetData(_requestList[static_cast<std::size_t>(dataIndex)], dataIndex,
                  [this](int index) { OnFriendAccept(index); }, [this](int index) { OnFriendDecline(index); },
-                 [sound] {
-                     if (sound) sound("SOUND_COMMON.Click_1");
-                 });
+                 FriendRequestRowClickSound(_services ? &_services->common : nullptr));
     return &row->gameObject();
 }
 
@@ -290,9 +297,9 @@ void PopupFriendSuggestedList::OnAwake() {
     if (engine::Button* invite = btnInviteURL.Get()) _buttons.push_back(invite->onClick.Subscribe([this] { OnClickInviteURL(); }));
     if (engine::Button* link = btnLoginHalvern.Get()) {
         _buttons.push_back(link->onClick.Subscribe([this] {
-            if (!_services.openLinkHalvern) return;
+            if (!_services || !_services->openLinkHalvern) return;
             std::weak_ptr<bool> alive = _alive;
-            _services.openLinkHalvern([this, alive](bool linked) {
+            _services->openLinkHalvern([this, alive](bool linked) {
                 if (!alive.expired() && linked) RequestHalvernFriendCandidate();
             });
         }));
@@ -304,9 +311,9 @@ void PopupFriendSuggestedList::OnShow(const PopupParam&) {
     ReloadAt(scroller.Get(), 0.0f);
     CheckEmpty(false, Linked());
     _suggested.Dispose();
-    if (_services.watchSuggested) {
+    if (_services && _services->watchSuggested) {
         const engine::Ref<PopupFriendSuggestedList> self(this);
-        _suggested = _services.watchSuggested([self](bool on) {
+        _suggested = _services->watchSuggested([self](bool on) {
             if (PopupFriendSuggestedList* popup = self.Get(); popup != nullptr && on) popup->OnSuggestedFriendState();
         });
     }
@@ -316,18 +323,19 @@ void PopupFriendSuggestedList::OnShow(const PopupParam&) {
 void PopupFriendSuggestedList::OnDisable() { _suggested.Dispose(); }
 
 void PopupFriendSuggestedList::RequestHalvernFriendCandidate() {
-    if (!_services.loadCandidates) return;
-    if (_services.common.miniIndicator) _services.common.miniIndicator(true);
+    if (!_services || !_services->loadCandidates) return;
+    _services->common.indicator.Mini(true);
     std::weak_ptr<bool> alive = _alive;
-    _services.loadCandidates([this, alive](const Error& error, const FriendSuggestedListServices::Candidates* list) {
+    _services->loadCandidates([this, alive](const Error& error, const FriendSuggestedListServices::Candidates* list) {
         if (!alive.expired()) OnResponseHalvernFriendCandidate(error, list);
     });
 }
 
 void PopupFriendSuggestedList::OnResponseHalvernFriendCandidate(const Error& error,
                                                                 const FriendSuggestedListServices::Candidates* list) {
-    const FriendRequestCommon& common = _services.common;
-    if (common.miniIndicator) common.miniIndicator(false);
+    if (!_services) return;
+    const FriendRequestCommon& common = _services->common;
+    common.indicator.Mini(false);
     if (error.Type() != proto::NONE || list == nullptr) {
         const int code = error.Code();
         const bool none = code == kRecommendFriendsNotFound || code == kAllRecommendFriendsDidNotMeetTheConditions;
@@ -362,12 +370,12 @@ void PopupFriendSuggestedList::CheckEmpty(bool empty, bool linked) {
 
 void PopupFriendSuggestedList::OnSelelctInvitation(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= _friendList.size()) return;
-    if (_services.common.playSound) _services.common.playSound("SOUND_COMMON.SFX_Button_in01");
+    if (_services) _services->common.sounds.Effect("SOUND_COMMON.SFX_Button_in01");
     const proto::HalvernFriendCandidateData candidate = _friendList[static_cast<std::size_t>(index)];
     _targetUserNo = candidate.userno();
-    if (!_services.openCandidate) return;
+    if (!_services || !_services->openCandidate) return;
     std::weak_ptr<bool> alive = _alive;
-    _services.openCandidate(candidate, [this, alive] {
+    _services->openCandidate(candidate, [this, alive] {
         if (alive.expired()) return;
         // Requests sent after the candidate popup closed name no candidate here.
         _targetUserNo.reset();
@@ -388,30 +396,31 @@ void PopupFriendSuggestedList::OnSuggestedFriendState() {
 }
 
 void PopupFriendSuggestedList::OnClickInviteURL() {
-    const FriendRequestCommon& common = _services.common;
-    if (common.miniIndicator) common.miniIndicator(true);
-    if (common.playSound) common.playSound("SOUND_COMMON.Click_1");
+    if (!_services) return;
+    const FriendRequestCommon& common = _services->common;
+    common.indicator.Mini(true);
+    common.sounds.Effect("SOUND_COMMON.Click_1");
     std::weak_ptr<bool> alive = _alive;
     auto done = [this, alive](const Error& error, const std::string* url) {
         if (alive.expired()) return;
-        const FriendRequestCommon& c = _services.common;
-        if (c.miniIndicator) c.miniIndicator(false);
+        const FriendRequestCommon& c = _services->common;
+        c.indicator.Mini(false);
         if (error.Type() != proto::NONE || url == nullptr) {
             if (c.showError) c.showError(Error(error.Type() != proto::NONE ? error.Type() : proto::INVALID_RESPONSE));
             return;
         }
         const std::string message = c.friendsText ? c.friendsText("Friend_InviteMessage") : std::string();
-        if (_services.share) _services.share(*url + "\n\n" + message);
+        if (_services->share) _services->share(*url + "\n\n" + message);
     };
-    if (_services.inviteUrl) {
-        _services.inviteUrl(done);
+    if (_services->inviteUrl) {
+        _services->inviteUrl(done);
     } else {
         done(Error(proto::INVALID_RESPONSE), nullptr);
     }
 }
 
 bool PopupFriendSuggestedList::OnBackButtonClicked() {
-    if (_services.common.isIndicatorShown && _services.common.isIndicatorShown()) return true;
+    if (_services && _services->common.indicator.IsShown()) return true;
     return PopupBase::OnBackButtonClicked();
 }
 
@@ -423,12 +432,9 @@ engine::GameObject* PopupFriendSuggestedList::GetCellView(RecyclingList& list, i
     if (dataIndex < 0 || static_cast<std::size_t>(dataIndex) >= _friendList.size()) return nullptr;
     auto* row = BindCell<FriendSuggestedListSlotView>(list, rowTemplate.Get(), dataIndex);
     if (row == nullptr) return nullptr;
-    auto sound = _services.common.playSound;
     row->SetData(_friendList[static_cast<std::size_t>(dataIndex)], dataIndex,
                  [this](int index) { OnSelelctInvitation(index); },
-                 [sound] {
-                     if (sound) sound("SOUND_COMMON.Click_1");
-                 });
+                 FriendRequestRowClickSound(_services ? &_services->common : nullptr));
     return &row->gameObject();
 }
 

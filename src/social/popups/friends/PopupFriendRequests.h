@@ -20,6 +20,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/widgets/RecyclingList.h"
 #include "ui/widgets/icons/ProfileIcon.h"
@@ -27,28 +30,27 @@
 namespace tavor {
 
 
-// What the request popups share: the error box, the small indicator, a
-// "Popup_Friends" text and the common sounds.
+// What the request popups share: the common sounds, the small indicator
+// (on while a request waits; the back key does nothing while it shows), the
+// error box and a "Popup_Friends" text.
 struct FriendRequestCommon {
-    std::function<void(const Error& error)> showError;
-    std::function<void(bool on)> miniIndicator;
-    std::function<bool()> isIndicatorShown;
-    std::function<std::string(const std::string& label)> friendsText;
-    // ---- Optional ----
-    std::function<void(const std::string& key)> playSound;
+    Sounds& sounds;
+    BusyIndicator& indicator;
+    std::function<void(const Error& error)> showError{};
+    std::function<std::string(const std::string& label)> friendsText{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
 
 struct FriendReceivedListServices {
     FriendRequestCommon common;
-    std::function<void(std::function<void(const Error&, const std::vector<proto::FriendRequestData>*)>)> loadPending;
-    std::function<void(std::int64_t userNo, const std::string& requestId, std::function<void(const Error&)>)> accept;
-    std::function<void(std::int64_t userNo, const std::string& requestId, std::function<void(const Error&)>)> decline;
+    std::function<void(std::function<void(const Error&, const std::vector<proto::FriendRequestData>*)>)> loadPending{};
+    std::function<void(std::int64_t userNo, const std::string& requestId, std::function<void(const Error&)>)> accept{};
+    std::function<void(std::int64_t userNo, const std::string& requestId, std::function<void(const Error&)>)> decline{};
     // The analytics record of an accepted invitation, then the queue flushed.
-    std::function<void()> trackAcceptInvite;
+    std::function<void()> trackAcceptInvite{};
     // An OK message box with the text (dimmed, depth 20).
-    std::function<void(const std::string& text)> showNotice;
+    std::function<void(const std::string& text)> showNotice{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -91,9 +93,9 @@ public:
     engine::Ref<engine::GameObject> rowTemplate;
     engine::Ref<RecyclingList> scroller;
 
-    void SetServices(FriendReceivedListServices services) { _services = std::move(services); }
+    void SetServices(FriendReceivedListServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PopupFriendReceivedList"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void OnShow(const PopupParam& param) override;
     bool OnBackButtonClicked() override;
@@ -118,7 +120,7 @@ private:
     std::optional<proto::FriendRequestData> EntryAt(int index) const;
     void Answer(int index, bool accepted, const Error& error);
 
-    FriendReceivedListServices _services;
+    std::optional<FriendReceivedListServices> _services;
     std::vector<proto::FriendRequestData> _requestList;
     bool _bDirtyFriendReceivedList = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
@@ -128,19 +130,19 @@ struct FriendSuggestedListServices {
     using Candidates = std::vector<proto::HalvernFriendCandidateData>;
     FriendRequestCommon common;
     // The platform account is linked.
-    std::function<bool()> isLinked;
-    std::function<void(std::function<void(const Error&, const Candidates*)>)> loadCandidates;
+    std::function<bool()> isLinked{};
+    std::function<void(std::function<void(const Error&, const Candidates*)>)> loadCandidates{};
     // The friend store's suggested-friend signal (changes after subscribing).
-    std::function<engine::Subscription(std::function<void(bool)>)> watchSuggested;
+    std::function<engine::Subscription(std::function<void(bool)>)> watchSuggested{};
     // The candidate popup (dimmed, depth 20); `closed` when it closes.
     std::function<void(const proto::HalvernFriendCandidateData& candidate, std::function<void()> closed)>
-        openCandidate;
-    std::function<void(std::function<void(const Error&, const std::string* url)>)> inviteUrl;
+        openCandidate{};
+    std::function<void(std::function<void(const Error&, const std::string* url)>)> inviteUrl{};
     // The device's share sheet.
-    std::function<void(const std::string& text)> share;
+    std::function<void(const std::string& text)> share{};
     // ---- Optional ----
     // The account-link popup; `done` gets true once linked.
-    std::function<void(std::function<void(bool linked)> done)> openLinkHalvern;
+    std::function<void(std::function<void(bool linked)> done)> openLinkHalvern{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -186,9 +188,9 @@ public:
     engine::Ref<engine::GameObject> rowTemplate;
     engine::Ref<RecyclingList> scroller;
 
-    void SetServices(FriendSuggestedListServices services) { _services = std::move(services); }
+    void SetServices(FriendSuggestedListServices services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PopupFriendSuggestedList"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void OnShow(const PopupParam& param) override;
     bool OnBackButtonClicked() override;
@@ -207,14 +209,14 @@ protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    bool Linked() const { return _services.isLinked && _services.isLinked(); }
+    bool Linked() const { return _services && _services->isLinked && _services->isLinked(); }
     void RequestHalvernFriendCandidate();
     void OnResponseHalvernFriendCandidate(const Error& error, const FriendSuggestedListServices::Candidates* list);
     void RefreshUI(float position);
     void CheckEmpty(bool empty, bool linked);
     void OnSuggestedFriendState();
 
-    FriendSuggestedListServices _services;
+    std::optional<FriendSuggestedListServices> _services;
     std::vector<proto::HalvernFriendCandidateData> _friendList;
     // The candidate whose popup is open, by user number: the entry a sent
     // request removes, wherever it now stands in the list.

@@ -4,6 +4,7 @@
 
 #include "Result.pb.h"
 #include "engine/render/Layers.h"
+#include "foundation/values/TextFormat.h"
 #include "social/popups/PopupTexts.h"
 
 namespace tavor {
@@ -33,9 +34,6 @@ void UserProfileServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("unfriend", unfriend)
         .Need("removeFriendLocal", removeFriendLocal)
         .Need("setHeartCooldown", setHeartCooldown)
-        .Need("myUserNo", myUserNo)
-        .Need("text", text)
-        .Need("showError", showError)
         .Need("openSendHeart", openSendHeart);
 }
 
@@ -121,7 +119,7 @@ void PopupUserProfile::OnAwake() {
 }
 
 bool PopupUserProfile::IsMine() const {
-    return _services && _services->myUserNo && _targetUserNo == _services->myUserNo();
+    return _services && _targetUserNo == _services->player.UserNo();
 }
 
 void PopupUserProfile::OnShow(const PopupParam& param) {
@@ -164,13 +162,13 @@ void PopupUserProfile::SetData(std::int64_t userNo) {
 
 void PopupUserProfile::WatchRelogin() {
     _reloginWatch.Dispose();
-    if (!_services || !_services->watchRelogin) return;
+    if (!_services) return;
     const engine::Ref<PopupUserProfile> self(this);
-    _reloginWatch = _services->watchRelogin([self](bool reloggedIn) {
+    _reloginWatch = _services->connection.Relogin().SubscribeChanges([self](bool reloggedIn) {
         PopupUserProfile* popup = self.Get();
         if (!popup || !reloggedIn || popup->_bReceivedProfileRequest) return;
-        if (!popup->_services || !popup->_services->showError) return;
-        popup->_services->showError(Error(wire::NETWORK_ERROR), [self](POPUP_RESULT_ID closed) {
+        if (!popup->_services) return;
+        popup->_services->boxes.OpenErrorBox(Error(wire::NETWORK_ERROR), [self](POPUP_RESULT_ID closed) {
             if (closed == POPUP_RESULT_ID::NONE) return;
             if (PopupUserProfile* still = self.Get()) still->Close(POPUP_RESULT_ID::FORCE);
         });
@@ -181,9 +179,7 @@ void PopupUserProfile::OnResponseLoadProfile(const Error& error, const std::opti
     if (_services) _services->indicator.Hide();
     _bReceivedProfileRequest = true;
     if (error.Type() != wire::NONE || !profile) {
-        if (_services && _services->showError) {
-            _services->showError(error.Type() != wire::NONE ? error : Error(wire::INVALID_RESPONSE), {});
-        }
+        if (_services) _services->boxes.OpenErrorBox(error.Type() != wire::NONE ? error : Error(wire::INVALID_RESPONSE));
         Close(POPUP_RESULT_ID::CANCEL);
         return;
     }
@@ -201,8 +197,7 @@ void PopupUserProfile::RefreshUI(const ProfileInfo& profile) {
     if (mine) {
         SetTextOf(txtLastAccess, "");
         if (ProfileIcon* icon = profileIcon.Get()) {
-            icon->SetGameCharacterThumbnail(_services && _services->myThumbnail ? _services->myThumbnail()
-                                                                                 : profile.thumbnail);
+            icon->SetGameCharacterThumbnail(_services ? _services->player.Thumbnail() : profile.thumbnail);
         }
         ShowButton(btnSendHeart, false);
         ShowButton(btnRemoveFriend, false);
@@ -280,25 +275,26 @@ void PopupUserProfile::SetSnsInfo(const ProfileInfo& profile) {
 }
 
 void PopupUserProfile::SetLastAccessTime(const std::string& text) {
-    if (text.empty() || !_services || !_services->serverNow || !_services->text) {
+    if (text.empty() || !_services) {
         SetTextOf(txtLastAccess, "");
         return;
     }
-    const std::optional<ServerTime> now = _services->serverNow();
+    const std::optional<ServerTime> now = _services->clock.ServerNow();
     if (!now) {
         SetTextOf(txtLastAccess, "");
         return;
     }
     ProfileInfo probe;
     probe.lastAccessTime = text;
-    const auto offset = _services->localUtcOffset ? _services->localUtcOffset() : std::chrono::seconds(0);
-    const std::optional<std::chrono::seconds> elapsed = LastAccessElapsed(probe, *now, offset);
+    const std::optional<std::chrono::seconds> elapsed =
+        LastAccessElapsed(probe, *now, _services->clock.LocalUtcOffset());
     if (!elapsed) {
         SetTextOf(txtLastAccess, "");
         return;
     }
     const LastAccessText chosen = LastAccessTextOf(*elapsed);
-    SetTextOf(txtLastAccess, _services->text(chosen.key, chosen.argument));
+    const std::string shown = _services->texts.Text(MS_FILE_TYPE::Popup_Friends, chosen.key);
+    SetTextOf(txtLastAccess, chosen.argument ? FormatText(shown, *chosen.argument) : shown);
 }
 
 void PopupUserProfile::OnClickSendHeart() {
@@ -324,7 +320,7 @@ void PopupUserProfile::OnClickRemoveFriend() {
         if (alive.expired()) return;
         if (_services) _services->indicator.Hide();
         if (error.Type() != wire::NONE) {
-            if (_services && _services->showError) _services->showError(error, {});
+            if (_services) _services->boxes.OpenErrorBox(error);
             return;
         }
         if (_services && _services->removeFriendLocal) _services->removeFriendLocal(target);

@@ -27,8 +27,13 @@
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Clock.h"
+#include "roles/Connection.h"
+#include "roles/PlayerData.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "proto/rules/ServerClockText.h"
 #include "session/account/ProfileInfo.h"
 #include "social/friends/FriendInfo.h"
@@ -54,33 +59,32 @@ struct UserProfileServices {
     // names only the roles.
     Sounds& sounds;
     BusyIndicator& indicator;
+    // The game server's relogin flag: the popup reacts to each change.
+    Connection& connection;
+    // The "Popup_Friends" texts (the last access).
+    Texts& texts;
+    // The player's number and picture (live values).
+    PlayerData& player;
+    // The error boxes.
+    Boxes& boxes;
+    // The server clock and the device's offset from UTC (the last access;
+    // before the clock is known the label stays empty).
+    Clock& clock;
     std::function<void(std::int64_t userNo, OnProfile done)> loadProfile{};
     std::function<void(std::int64_t userNo, std::function<void(const Error& error)> done)> unfriend{};
     // The friend store: the friend removed, and its heart cooling down.
     std::function<void(std::int64_t userNo)> removeFriendLocal{};
     std::function<void(std::int64_t userNo)> setHeartCooldown{};
-    std::function<std::int64_t()> myUserNo{};
-    // The player's own picture (live value).
-    std::function<std::string()> myThumbnail{};
     // The player's main social network is Facebook.
     std::function<bool()> mainSnsIsFacebook{};
     // The profile's channels with the player's social name and picture
     // address on each, from the adapters' caches (empty when unknown).
     std::function<social::ProfileFriendships(const ProfileInfo& profile)> friendships{};
-    // Server time now; none before the clock is known (the label stays empty).
-    std::function<std::optional<ServerTime>()> serverNow{};
-    std::function<std::chrono::seconds()> localUtcOffset{};
-    // A "Popup_Friends" text, formatted with the argument when given.
-    std::function<std::string(const std::string& key, std::optional<std::int64_t> argument)> text{};
-    // The error box; `closed` gets its close result.
-    std::function<void(const Error& error, std::function<void(POPUP_RESULT_ID closed)> closed)> showError{};
+
     // The send-heart confirmation; `done` gets true when it closed with OK.
     std::function<void(std::int64_t userNo, const std::string& nickname, FriendshipType friendship,
                        const std::string& snsUserId, bool multiple, std::function<void(bool ok)> done)>
         openSendHeart{};
-    // ---- Optional ----
-    // Watches the connection's re-login flag (each change after subscribing).
-    std::function<engine::Subscription(std::function<void(bool reloggedIn)>)> watchRelogin{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };

@@ -7,8 +7,7 @@ void FriendRankingPopupServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("requestMulti", requestMulti)
         .Need("singleBoard", singleBoard)
         .Need("multiBoard", multiBoard)
-        .Need("watchUpdatedFriendList", watchUpdatedFriendList)
-        .Need("showError", showError);
+        .Need("watchUpdatedFriendList", watchUpdatedFriendList);
 }
 
 PopupFriendRankingList::PopupFriendRankingList(const PopupFriendRankingList& other)
@@ -84,7 +83,7 @@ void PopupFriendRankingList::Request(ERankingMode mode) {
 void PopupFriendRankingList::OnResponse(ERankingMode mode, const Error& error) {
     if (_services) _services->indicator.Hide();
     if (error.Type() != proto::NONE) {
-        if (_services && _services->showError) _services->showError(error);
+        if (_services) _services->boxes.OpenErrorBox(error);
         return;
     }
     (mode == ERankingMode::Single ? _bReceivedSingleRanking : _bReceivedMultiRanking) = true;

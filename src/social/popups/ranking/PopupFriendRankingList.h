@@ -17,6 +17,7 @@
 #include "engine/tasks/Lifetime.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Sounds.h"
 #include "social/popups/friends/FriendRankingList.h"
@@ -33,6 +34,8 @@ struct FriendRankingPopupServices {
     // names only the roles.
     Sounds& sounds;
     BusyIndicator& indicator;
+    // The error boxes.
+    Boxes& boxes;
     // ---- The friend store ----
     Request requestSingle{};
     Request requestMulti{};
@@ -40,9 +43,6 @@ struct FriendRankingPopupServices {
     std::function<std::vector<social::MultiFriendRankInfo>()> multiBoard{};
     // Passes on the changes of the changed-friend-list flag after subscribing.
     std::function<engine::Subscription(std::function<void(bool)> onChange)> watchUpdatedFriendList{};
-    // ---- The screens ----
-    // The error box (dimmed, depth 20).
-    std::function<void(const Error& error)> showError{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };

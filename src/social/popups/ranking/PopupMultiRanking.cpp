@@ -19,8 +19,7 @@ using ranking_list_jump::kCellOffset;
 }  // namespace
 
 void MultiRankingServices::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("loadGlobal", loadGlobal).Need("loadRegion", loadRegion).Need("myUserNo", myUserNo).Need("showError",
-                                                                                                      showError);
+    hooks.Need("loadGlobal", loadGlobal).Need("loadRegion", loadRegion);
 }
 
 // ---- Rows ----
@@ -158,9 +157,7 @@ void PopupMultiRanking::OnBoard(ERankingMenu menu, const Error& error,
                                 const social::RankMap<social::MultiUserRankInfo>* board) {
     if (_services) _services->indicator.Hide();
     if (error.Type() != proto::NONE || board == nullptr) {
-        if (_services && _services->showError) {
-            _services->showError(error.Type() != proto::NONE ? error : Error(proto::INVALID_RESPONSE));
-        }
+        if (_services) _services->boxes.OpenErrorBox(error.Type() != proto::NONE ? error : Error(proto::INVALID_RESPONSE));
         return;
     }
     (menu == ERankingMenu::Global ? _pendingGlobal : _pendingRegion) = true;
@@ -188,7 +185,7 @@ void PopupMultiRanking::DrawPodium() {
     const bool global = _rankingMenu == ERankingMenu::Global;
     if (engine::Image* backdrop = podiumBackdrop.Get()) backdrop->sprite = global ? spriteGlobal : spriteRegion;
     const std::vector<social::MultiUserRankInfo>* list = Shown();
-    const std::int64_t me = _services && _services->myUserNo ? _services->myUserNo() : 0;
+    const std::int64_t me = _services ? _services->player.UserNo() : 0;
     for (std::size_t i = 0; i < podium.size(); ++i) {
         const PodiumPlace& place = podium[i];
         const social::MultiUserRankInfo* entry = list != nullptr && list->size() > i ? &(*list)[i] : nullptr;
@@ -216,7 +213,7 @@ void PopupMultiRanking::DrawPodium() {
 
 void PopupMultiRanking::JumpToMyRow() {
     const std::vector<social::MultiUserRankInfo>* list = Shown();
-    const std::int64_t me = _services && _services->myUserNo ? _services->myUserNo() : 0;
+    const std::int64_t me = _services ? _services->player.UserNo() : 0;
     int index = 0;
     if (list != nullptr) {
         const auto found = std::find_if(list->begin(), list->end(), [me](const auto& e) { return e.userNo == me; });
@@ -267,7 +264,7 @@ engine::GameObject* PopupMultiRanking::GetCellView(RecyclingList& list, int data
     view->SetName("Cell" + std::to_string(dataIndex));
     view->SetLayer(engine::LayerMask::NameToLayer("UI"));
     if (auto* row = view->GetComponent<MultiRankingSlotView>()) {
-        row->SetData((*shown)[at], dataIndex, _services && _services->myUserNo ? _services->myUserNo() : 0);
+        row->SetData((*shown)[at], dataIndex, _services ? _services->player.UserNo() : 0);
     }
     return view;
 }

@@ -26,7 +26,9 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
+#include "roles/PlayerData.h"
 #include "roles/Sounds.h"
 #include "social/popups/ranking/RankingNumber.h"
 #include "social/ranking/RankInfo.h"
@@ -43,12 +45,11 @@ struct MultiRankingServices {
     // names only the roles.
     Sounds& sounds;
     BusyIndicator& indicator;
+    PlayerData& player;
+    // The error box of a failed board.
+    Boxes& boxes;
     std::function<void(OnBoard)> loadGlobal{};
     std::function<void(OnBoard)> loadRegion{};
-    // The player's user number.
-    std::function<std::int64_t()> myUserNo{};
-    // The error box for a failed board (dimmed, depth 20).
-    std::function<void(const Error& error)> showError{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
