@@ -70,6 +70,8 @@
 #include "engine/ui/Text.h"
 #include "engine/animation/TweenComponents.h"
 #include "PillPlacer.h"
+#include "roles/BusyIndicator.h"
+#include "roles/Sounds.h"
 #include "rules/logic/PuxGameLogic.h"
 #include "skills/characters/Pux3DModelController.h"
 #include "skills/characters/PuxCharacterManager.h"
@@ -405,7 +407,7 @@ public:
         e.CreateObject("MissionCountLogicValidator")->AddComponent<MissionCountLogicValidator>();
 
         // Skills: the stage's manager, without characters.
-        PuxSkillManagerServices ss;
+        PuxSkillManagerServices ss{.sounds = NoSounds()};
         ss.playInfo = playInfo.get();
         ss.master = &globalMaster;
         ss.player = &player;
@@ -694,7 +696,7 @@ private:
             particle->changeImg = engine::GameObject::Create("Picture", &proto.transform())->AddComponent<engine::Image>();
             effects->particleEffect.push_back(particle);
         }
-        EffectManagerServices s;
+        EffectManagerServices s{.sounds = NoSounds()};
         s.table = [this] { return &table; };
         s.watchMainScene = [this](std::function<void(SCENE_TYPE)> onScene) {
             return mainScene.Subscribe(std::move(onScene));
@@ -733,7 +735,7 @@ private:
         limit = e.CreateObject("PlayLimit")->AddComponent<PuxGamePlayLimit>();
         limit->timeLimit = e.CreateObject("Time", &limit->transform());
         limit->textTime = limit->timeLimit.Get()->AddComponent<engine::Text>();
-        PuxGamePlayLimitServices s;
+        PuxGamePlayLimitServices s{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
         s.playInfo = playInfo.get();
         s.board = &boardDoor;
         s.showWarning = [] {};
@@ -745,9 +747,8 @@ private:
     void MakeScorePanel() {
         engine::GameObject* panel = BuildScorePanel(ScorePanelKind::Stage);
         score = panel->GetComponent<PuxsGameScore>();
-        PuxsGameScoreServices s;
+        PuxsGameScoreServices s{.sounds = NoSounds()};
         s.playInfo = playInfo.get();
-        s.playStageSound = [](SOUND_GAME_PUXS) {};
         score->SetServices(s);
     }
 };

@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <system_error>
 #include <utility>
 
+#include "app/player/GlobalMyInfo.h"
 #include "roles/Analytics.h"
 #include "roles/Boxes.h"
-#include "app/player/GlobalMyInfo.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Clock.h"
 #include "roles/Connection.h"
@@ -100,7 +103,27 @@ std::string LabelKey(std::string_view file, std::string_view label) {
 
 }  // namespace
 
-void Sounds::Effect(std::string_view group, std::string_view member) { Effect(LabelKey(group, member)); }
+ComposedSoundKey::ComposedSoundKey(std::string_view group, std::string_view member) { Compose(group, member); }
+
+void ComposedSoundKey::Compose(std::string_view group, std::string_view member) {
+    const std::size_t size = group.size() + 1 + member.size();
+    if (size > _buffer.size()) {
+        _long = LabelKey(group, member);
+        return;
+    }
+    char* out = std::copy(group.begin(), group.end(), _buffer.data());
+    *out++ = '.';
+    std::copy(member.begin(), member.end(), out);
+    _size = size;
+}
+
+void ComposedSoundKey::Compose(std::string_view group, long long number) {
+    std::array<char, 24> digits{};
+    const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+    Compose(group, std::string_view(digits.data(), ec == std::errc() ? static_cast<std::size_t>(end - digits.data()) : 0));
+}
+
+void Sounds::Effect(std::string_view group, std::string_view member) { Effect(ComposedSoundKey(group, member).View()); }
 
 Sounds& NoSounds() {
     static SilentSounds silent;

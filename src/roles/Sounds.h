@@ -7,6 +7,8 @@
 // nothing; `RecordingSounds` keeps what was asked, for tests.
 //
 // Main thread only. No call calls back.
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,35 @@
 #include "rules/PuxSound.h"
 
 namespace tavor {
+
+// A key text "<group>.<member>" composed in place, so that playing a key
+// of the vocabulary takes nothing from the heap; only a longer text does.
+class ComposedSoundKey {
+public:
+    ComposedSoundKey(std::string_view group, std::string_view member);
+    // A value that names no member gives its number ("SOUND_LOGIN.7").
+    template <SoundKeyEnum E>
+    explicit ComposedSoundKey(E key) {
+        const std::string_view name = SoundKeyTraits<E>::Name(key);
+        if (name.empty()) {
+            Compose(SoundKeyTraits<E>::kTypeName, static_cast<long long>(key));
+        } else {
+            Compose(SoundKeyTraits<E>::kTypeName, name);
+        }
+    }
+    ComposedSoundKey(const ComposedSoundKey&) = delete;
+    ComposedSoundKey& operator=(const ComposedSoundKey&) = delete;
+
+    std::string_view View() const { return _long.empty() ? std::string_view(_buffer.data(), _size) : _long; }
+
+private:
+    void Compose(std::string_view group, std::string_view member);
+    void Compose(std::string_view group, long long number);
+
+    std::array<char, 64> _buffer{};
+    std::size_t _size = 0;
+    std::string _long;
+};
 
 class Sounds {
 public:
@@ -31,11 +62,11 @@ public:
     void Effect(std::string_view group, std::string_view member);
     template <SoundKeyEnum E>
     void Effect(E key) {
-        Effect(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(key));
+        Effect(ComposedSoundKey(key).View());
     }
     template <SoundKeyEnum E>
     void Play(E key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play = SOUND_PLAY_TYPE::Once) {
-        Play(AudioClipTable::ConvertAudioClipKeyToGeneralizedStringKey(key), type, play);
+        Play(ComposedSoundKey(key).View(), type, play);
     }
     void StopBgm() { Stop(SOUND_DATA_TYPE::BGM); }
 };

@@ -42,6 +42,18 @@ TEST(SoundsRoleTest, EveryFormOfAKeyPlaysItsKeyText) {
     EXPECT_FALSE(sounds.IsPlaying("SOUND_COMMON.Click_2"));
 }
 
+TEST(SoundsRoleTest, AComposedKeyIsItsGroupAndMemberAtAnyLength) {
+    const std::string longMember(80, 'x');
+    EXPECT_EQ(ComposedSoundKey(SOUND_COMMON::Click_1).View(), "SOUND_COMMON.Click_1");
+    EXPECT_EQ(ComposedSoundKey(static_cast<SOUND_COMMON>(9999)).View(), "SOUND_COMMON.9999");
+    EXPECT_EQ(ComposedSoundKey("SOUND_COMMON", longMember).View(), "SOUND_COMMON." + longMember);
+    EXPECT_EQ(ComposedSoundKey("", "").View(), ".");
+
+    RecordingSounds sounds;
+    sounds.Effect("SOUND_LOBBY", longMember);
+    EXPECT_THAT(sounds.Keys(), ElementsAre("SOUND_LOBBY." + longMember));
+}
+
 TEST(SoundsRoleTest, TheSilentChoicePlaysNothing) {
     NoSounds().Effect(SOUND_COMMON::Click_1);
     EXPECT_FALSE(NoSounds().IsPlaying("SOUND_COMMON.Click_1"));
