@@ -9,7 +9,6 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "assets/bundle/AssetBundleLoader.h"
-#include "assets/text/Localization.h"
 #include "characters/badges/BadgePopups.h"
 #include "client/ClientRoles.h"
 #include "client/RootParts.h"

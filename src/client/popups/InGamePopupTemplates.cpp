@@ -10,7 +10,6 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
-#include "assets/text/Localization.h"
 #include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/PopupTemplateParts.h"

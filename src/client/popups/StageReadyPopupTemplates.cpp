@@ -13,7 +13,6 @@
 #include "app/scene/GlobalScene.h"
 #include "app/stores/GlobalBonusStage.h"
 #include "client/ClientRoles.h"
-#include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
 #include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"

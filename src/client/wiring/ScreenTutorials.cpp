@@ -10,7 +10,6 @@
 #include "app/root/Global.h"
 #include "assets/resources/SpriteResource.h"
 #include "assets/sound/SoundManager.h"
-#include "assets/text/Localization.h"
 #include "characters/buddy/BuddyPopup.h"
 #include "characters/scout/ScoutPopup.h"
 #include "client/ClientLogin.h"
