@@ -71,13 +71,11 @@ public:
     }
     engine::Subscription Subscribe(std::function<void(bool)> onValue) override {
         BrisaNet* net = BrisaNet::GetInstance();
-        if (!net) return {};
-        return net->IsReloggedIn.Subscribe([onValue = std::move(onValue)](const bool& on) { onValue(on); });
+        return net ? PropertyFlag(net->IsReloggedIn).Subscribe(std::move(onValue)) : engine::Subscription();
     }
     engine::Subscription SubscribeChanges(std::function<void(bool)> onChange) override {
         BrisaNet* net = BrisaNet::GetInstance();
-        if (!net) return {};
-        return net->IsReloggedIn.SubscribeChanges([onChange = std::move(onChange)](const bool& on) { onChange(on); });
+        return net ? PropertyFlag(net->IsReloggedIn).SubscribeChanges(std::move(onChange)) : engine::Subscription();
     }
 };
 
@@ -105,10 +103,7 @@ private:
 
 class DeviceClock final : public Clock {
 public:
-    std::optional<ServerTime> ServerNow() const override {
-        const Global* root = Global::GetInstance();
-        return root ? root->ServerClock() : std::nullopt;
-    }
+    std::optional<ServerTime> ServerNow() const override { return root_parts::ServerNow(); }
     double UnscaledSeconds() const override { return engine::Engine::Instance().time().unscaledTime(); }
     std::chrono::seconds LocalUtcOffset() const override {
         return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds());
