@@ -1,6 +1,6 @@
 #pragma once
 // The application root's stores as the client's wiring reads them (absent
-// while there is no root), and the effect sounds and texts it plays and shows.
+// while there is no root), and the texts it shows.
 //
 // Main thread only.
 #include <optional>
@@ -49,27 +49,6 @@ inline GameServerRequests* Requests() {
 inline std::optional<ServerTime> ServerNow() {
     const Global* root = Global::GetInstance();
     return root ? root->ServerClock() : std::nullopt;
-}
-
-// The root's small waiting indicator, shown or hidden.
-inline void ShowMiniIndicator() {
-    if (Global* root = Global::GetInstance()) root->Indicator().Show(INDICATOR_TYPE::MINI, false);
-}
-
-inline void HideIndicator() {
-    if (Global* root = Global::GetInstance()) root->Indicator().Hide();
-}
-
-// An effect sound played once, by its key.
-inline void PlayEffect(const std::string& key) {
-    if (SoundManager* sound = SoundManager::Inst()) sound->PlaySound(key, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-}
-
-// An effect sound played once, by its group and key ("group.key").
-inline void PlayGroupEffect(std::string_view group, std::string_view key) {
-    if (SoundManager* sound = SoundManager::Inst()) {
-        sound->PlaySound(std::string(group) + "." + std::string(key), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
-    }
 }
 
 // A label's text in the current language.

@@ -105,16 +105,6 @@ inline void RegisterNamedPopupTemplate(engine::Resources& resources, const std::
 
 inline PopupManager* Stack() { return PopupManager::Inst(); }
 
-// The root's small waiting indicator, shown or hidden.
-inline void ShowMiniIndicator(bool on) {
-    Global* g = Global::GetInstance();
-    if (!g) return;
-    if (on) {
-        g->Indicator().Show(INDICATOR_TYPE::MINI, false);
-    } else {
-        g->Indicator().Hide();
-    }
-}
 
 // The analytics hooks of popups that change the wallet: properties,
 // diamonds and the flush.

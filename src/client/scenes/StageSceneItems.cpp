@@ -39,7 +39,6 @@ engine::Sprite ItemIcon(proto::ItemCode code) {
     return sprites ? sprites->GetItemIcon(code) : engine::Sprite();
 }
 
-using root_parts::PlayEffect;
 
 // The top bar's diamond shop; the shop popup itself where no bar is up.
 void OpenDiamondShop() {
