@@ -71,6 +71,7 @@
 #include "engine/animation/TweenComponents.h"
 #include "PillPlacer.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Connection.h"
 #include "roles/Sounds.h"
 #include "rules/logic/PuxGameLogic.h"
 #include "skills/characters/Pux3DModelController.h"
@@ -379,6 +380,19 @@ private:
     std::string _error;
 };
 
+// Every load answered at once with one template; nothing downloads.
+class ReadyTemplateAssets final : public GameAssets {
+public:
+    std::unique_ptr<AssetRequest> Load(AssetKind, std::string, std::string) override {
+        return std::make_unique<ReadyTemplate>(asset);
+    }
+    void DownloadTexture(const std::string&, std::function<void(engine::Texture)> onTexture) override {
+        onTexture(engine::Texture());
+    }
+
+    TemplateAsset asset;
+};
+
 // The client frame's pieces, assembled as the game scene holds them.
 class StageFrame {
 public:
@@ -407,14 +421,13 @@ public:
         e.CreateObject("MissionCountLogicValidator")->AddComponent<MissionCountLogicValidator>();
 
         // Skills: the stage's manager, without characters.
-        PuxSkillManagerServices ss{.sounds = NoSounds()};
+        PuxSkillManagerServices ss{.sounds = NoSounds(), .connection = skillLink};
         ss.playInfo = playInfo.get();
         ss.master = &globalMaster;
         ss.player = &player;
         ss.random = [](std::int32_t min, std::int32_t) { return min; };
         ss.effects = &stageSkills.Effects();
         ss.server = &server;
-        ss.isConnected = [] { return true; };
         ss.table = [this] { return &table; };
         if (_withSkill) {
             player.EquipDoctor(kSkillDoctor);
@@ -610,6 +623,8 @@ public:
     GlobalMaster globalMaster{"/nonexistent/tavor-stage-bench", [] { return std::optional<std::string>(); }};
     GlobalTable table{[](std::string_view) { return std::optional<std::string>(); }};
     BenchPlayer player;
+    // Up, as in a stage played online.
+    RecordingConnection skillLink;
     engine::ReactiveProperty<SCENE_TYPE> mainScene{SCENE_TYPE::PuxsGameScene};
     FixedBoardLink link;
     PuxBoardStage hudStage;
@@ -635,6 +650,8 @@ public:
     PuxCharacterManager* characters = nullptr;
 
 private:
+    ReadyTemplateAssets _cutInAssets;
+
     // The cut-in player as the stage builds it and starts it at the scene's
     // load: the doctor's main controller without a 3D model (the motion ends
     // at once; the actions wait for the doctor's delay), and the doctor's
@@ -651,14 +668,12 @@ private:
         object->SetActive(false);
         cutIn = object->AddComponent<PuxSkillAnimationManager>();
         cutIn->AdventureSkillAnimationInfo.assign(1, DoctorCutInTimings());
-        PuxSkillAnimationManager::Services s;
+        _cutInAssets.asset = TemplateAsset(&background);
+        PuxSkillAnimationManager::Services s{.assets = _cutInAssets};
         s.characterManager = [this] { return characters; };
         s.singleDoctor = [] { return kSkillDoctor; };
         s.gameMode = [] { return proto::GAME_MODE_SINGLE; };
         s.gameState = [this] { return playInfo->gameState.Value(); };
-        s.loadAsset = [asset = engine::Ref<engine::GameObject>(&background)](AssetKind, std::string, std::string) {
-            return std::unique_ptr<AssetRequest>(std::make_unique<ReadyTemplate>(asset));
-        };
         s.playSkillSound = [](proto::CharacterCode, SKILL_SOUND_TYPE) {};
         s.setSkillEffectBgShiftColor = [this](ImageSelector* selector) {
             stageSkills.Effects().SetBackgroundShiftColor(selector);
@@ -696,12 +711,11 @@ private:
             particle->changeImg = engine::GameObject::Create("Picture", &proto.transform())->AddComponent<engine::Image>();
             effects->particleEffect.push_back(particle);
         }
-        EffectManagerServices s{.sounds = NoSounds()};
+        EffectManagerServices s{.sounds = NoSounds(), .tutorials = NoTutorials()};
         s.table = [this] { return &table; };
         s.watchMainScene = [this](std::function<void(SCENE_TYPE)> onScene) {
             return mainScene.Subscribe(std::move(onScene));
         };
-        s.isClearTutorial = [](std::int32_t) { return false; };
         s.gameMode = [] { return proto::GAME_MODE_SINGLE; };
         effects->SetServices(std::move(s));
         object->SetActive(true);
@@ -735,7 +749,8 @@ private:
         limit = e.CreateObject("PlayLimit")->AddComponent<PuxGamePlayLimit>();
         limit->timeLimit = e.CreateObject("Time", &limit->transform());
         limit->textTime = limit->timeLimit.Get()->AddComponent<engine::Text>();
-        PuxGamePlayLimitServices s{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
+        PuxGamePlayLimitServices s{
+            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .popups = NoPopups(), .tutorials = NoTutorials()};
         s.playInfo = playInfo.get();
         s.board = &boardDoor;
         s.showWarning = [] {};

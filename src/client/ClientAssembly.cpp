@@ -24,6 +24,7 @@
 #include "board/pieces/PuxPieceTemplates.h"
 #include "client/ClientLogin.h"
 #include "client/PendingHooks.h"
+#include "client/RootParts.h"
 #include "client/ClientRoles.h"
 #include "client/scenes/ClientScenes.h"
 #include "client/scenes/EventWorldScene.h"
@@ -32,7 +33,6 @@
 #include "client/scenes/VersusSceneBuilder.h"
 #include "client/scenes/VersusBoxParts.h"
 #include "shop/bonus/BonusStageServices.h"
-#include "versus/lobby/PuxmMainScene.h"
 #include "client/scenes/VersusLobbySceneBuilder.h"
 #include "client/wiring/AccountScreens.h"
 #include "client/wiring/BackKey.h"
@@ -114,7 +114,6 @@ constexpr int kSoundPanelEffectControls = 4;
 }  // namespace
 
 ClientAssembly::ClientAssembly(ClientAssemblyOptions options) : _options(std::move(options)), _seams(_options.seamPolicy) {
-    ExpectPendingHooks(_seams);
     if (!_options.login) ExpectNoLoginRoad(_seams);
 }
 
@@ -132,7 +131,8 @@ void ClientAssembly::Build() {
     if (!platform::NativeCode()) platform::SetNativeCode(std::make_shared<platform::KestraNativeStandIn>(true));
     engine.application().SetVersion(_options.appVersion);
     RegisterClientTutorialControllers();
-    RegisterScreenTutorialControllers([this] { return _login.get(); });
+    RegisterScreenTutorialControllers();
+    _tutorialDoors = std::make_unique<ScreenTutorialDoors>([this] { return _login.get(); });
     ClientSceneBuilders scenes;
     scenes.builders[SCENE_TYPE::LoginScene] = [this](engine::GameObject& root) { BuildLoginScene(root); };
     scenes.builders[SCENE_TYPE::LobbyScene] = [this](engine::GameObject& root) { BuildLobbyScene(root, _login.get()); };
@@ -168,9 +168,9 @@ void ClientAssembly::Build() {
         _builtInPopupsOnly = PopupHooks::bundleLoaderReady.Install([] { return true; });
     }
     BuildRoot();
-    RegisterEffectTemplates(engine.resources(), _login.get());
+    RegisterEffectTemplates(engine.resources());
     // The stage popups reach the login road's tutorials and purchase ledger.
-    RegisterStageReadyPopupTemplates(engine.resources(), _login.get());
+    RegisterStageReadyPopupTemplates(engine.resources());
     RegisterInGamePopupTemplates(engine.resources());
     RegisterResultPopupTemplates(engine.resources());
     RegisterRewardPopupTemplates(engine.resources());
@@ -187,7 +187,7 @@ void ClientAssembly::Build() {
     RegisterCharacterPopupTemplates(engine.resources());
     RegisterBuddyPopupTemplate(engine.resources());
     RegisterFriendPopupTemplates(engine.resources(), _login.get());
-    RegisterScoutPopupTemplates(engine.resources(), _login.get());
+    RegisterScoutPopupTemplates(engine.resources());
     RegisterSettingPopupTemplates(engine.resources());
     RegisterTutorialStoryTemplates(engine.resources());
     FillTutorialViewServices();
@@ -200,6 +200,7 @@ void ClientAssembly::Build() {
     if (_login) StartClientLogin(*_login, root, _options.appVersion, _options.trustedCaFile);
     _admission = StartAdmissionManager(root);
     _clientDoors = std::make_unique<ClientDoors>(root, _login.get());
+    _scoutDoors = std::make_unique<ScoutPopupDoors>(root, _login.get());
     _popupDoors = std::make_unique<PopupDoors>(root);
     _accountDoors = std::make_unique<AccountScreenDoors>(_login.get());
     _settingDoors = std::make_unique<SettingScreenDoors>(_login.get());
@@ -227,12 +228,12 @@ void ClientAssembly::CheckSeams(Global& root) {
     if (_settingDoors) _settingDoors->CheckSeams(_seams);
     if (_admission) _seams.Check(*_admission);
     _seams.Check("PopupConfirmEventPurchase", ConfirmPurchaseServices());
-    if (_login && _login->shop) _seams.Check("ShopBonusStageBanner", BonusStageServices::Get());
+    if (_login && _login->shop) _seams.CheckInstalled("ShopBonusStageBanner", BonusStageServices::Get());
     _seams.Check("PopupMission", MissionRootServices());
     _seams.CheckInstalled("BadgeServices", BadgeServices::Get());
     _seams.CheckInstalled("PopupCharInfo", CharInfoServices::Get());
     _seams.CheckInstalled("BuddyPopup", BuddyServices::Installed());
-    _seams.Check("ScoutPopup", ScoutServices::Get());
+    _seams.CheckInstalled("ScoutPopup", ScoutServices::Installed());
     _seams.Check("PopupEventEventStage", *EventStageRootServices());
     _seams.CheckInstalled("ScoutViews", ScoutViewServices::Installed());
     _seams.Check("PopupEventSpecialOffers", OfferPopupRootServices());
@@ -278,6 +279,7 @@ void ClientAssembly::BuildRoot() {
     GlobalServices services;
     if (_options.login) {
         _login = std::make_unique<ClientLogin>();
+        BindTutorialsLogin(_login.get());
         services.server = &_login->server;
         services.hasGameServerSession = [] {
             BrisaNet* net = BrisaNet::GetInstance();
@@ -286,7 +288,7 @@ void ClientAssembly::BuildRoot() {
         // None before any clear: the progress has no highest stage.
         services.highestStageMainIndex = []() -> std::optional<std::int32_t> {
             Global* root = Global::GetInstance();
-            const auto* myInfo = root != nullptr ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+            const GlobalMyInfo* myInfo = root != nullptr ? root_parts::MyInfo(*root) : nullptr;
             if (myInfo == nullptr || !myInfo->singleGameInfo.highestStage) return std::nullopt;
             return myInfo->singleGameInfo.GetHighestStageMainIndex();
         };
@@ -327,17 +329,14 @@ void ClientAssembly::StartSystemManager(Global& root) {
     object->SetActive(false);
     SystemManager* gate = object->AddComponent<SystemManager>();
     SystemServices services;
-    services.hasNotification = [](proto::NotiMsgCode code) {
-        const Global* global = Global::GetInstance();
-        const auto* notices =
-            global ? dynamic_cast<const GlobalServerNotification*>(global->ServerNotification()) : nullptr;
+    // The gate ends before the root (Shutdown), so it may keep the root's stores.
+    const auto* notices = dynamic_cast<const GlobalServerNotification*>(root.ServerNotification());
+    services.hasNotification = [notices](proto::NotiMsgCode code) {
         return notices != nullptr && notices->HasNotification(code);
     };
-    services.pushFriendInvitationToken = [](const std::string& token) {
-        Global* global = Global::GetInstance();
-        if (auto* friends = global ? dynamic_cast<GlobalFriend*>(global->Friend()) : nullptr) {
-            friends->PushFriendInvitationToken(token);
-        }
+    auto* friends = dynamic_cast<GlobalFriend*>(root.Friend());
+    services.pushFriendInvitationToken = [friends](const std::string& token) {
+        if (friends) friends->PushFriendInvitationToken(token);
     };
     AddRestartSteps(services, _login.get());
     AddSystemSeams(services, _login.get());
@@ -383,21 +382,36 @@ void ClientAssembly::AddLogLines(Global& root) {
     }
 }
 
+namespace {
+
+// Destroys the objects of every loaded scene now (not those of the
+// persistent scene); the scenes stay loaded, empty. Hooks that run meanwhile
+// may add or destroy roots: each pass takes the last root there is.
+void EndEveryLoadedScene() {
+    auto& engine = engine::Engine::Instance();
+    for (int guard = 0; guard < 100000; ++guard) {
+        engine::GameObject* last = nullptr;
+        for (engine::Scene* scene : engine.scenes().loadedScenes()) {
+            if (scene->rootCount() > 0) last = scene->GetRootGameObjects().back();
+        }
+        if (last == nullptr) return;
+        engine.DestroyImmediate(last);
+    }
+}
+
+}  // namespace
+
 void ClientAssembly::Shutdown() {
     if (!_built) return;
     _built = false;
     _logLines.clear();
     _builtInPopupsOnly.Dispose();
-    // A stage scene's pieces watch the root's play session: they end first.
-    if (StageSceneParts* stage = StageSceneParts::Current()) {
-        engine::Transform* sceneRoot = stage->transform().parent();
-        engine::Engine::Instance().DestroyImmediate(sceneRoot ? &sceneRoot->gameObject() : &stage->gameObject());
-    }
-    // The versus lobby's league box sends on the root's facade and the login
-    // road's purchase manager: it ends first, with its scene.
-    if (PuxmMainScene* versusLobby = engine::Engine::Instance().FindObjectOfType<PuxmMainScene>()) {
-        engine::Engine::Instance().DestroyImmediate(&versusLobby->gameObject());
-    }
+    // Every loaded scene ends first, the last loaded first, each root from
+    // the back as the scene manager drops a scene: the stage's pieces watch
+    // the root's play session, the versus lobby's league box sends on the
+    // root's facade and the login road's purchase manager, and the lobby's,
+    // the event world's and the versus match's services reach the root.
+    EndEveryLoadedScene();
     // The doors point into the login road and the root's player data.
     _clientDoors.reset();
     _admission.reset();
@@ -411,7 +425,7 @@ void ClientAssembly::Shutdown() {
     StopClientLooks();
     _doors.reset();
     // The scout's services hold requests over the root's facade.
-    ScoutServices::Clear();
+    _scoutDoors.reset();
     // The root's stores listen on the game-server facade: they end first,
     // then the facade, then what the facade was given.
     BindIndicatorRole(nullptr);
@@ -419,6 +433,8 @@ void ClientAssembly::Shutdown() {
     if (BrisaNet* net = BrisaNet::GetInstance()) engine::Engine::Instance().DestroyImmediate(&net->gameObject());
     // The loader's finder points into the login's pieces or the content.
     AssetBundleLoader::SetServiceInfoFinder(nullptr);
+    BindTutorialsLogin(nullptr);
+    _tutorialDoors.reset();
     _login.reset();
     _content.reset();
     SetAssets(nullptr);

@@ -34,6 +34,8 @@ class ClientDoors;
 class PopupDoors;
 class AccountScreenDoors;
 class SettingScreenDoors;
+class ScoutPopupDoors;
+class ScreenTutorialDoors;
 class Global;
 class ITextLookup;
 class RootDoors;
@@ -101,6 +103,8 @@ private:
     std::unique_ptr<PopupDoors> _popupDoors;
     std::unique_ptr<AccountScreenDoors> _accountDoors;
     std::unique_ptr<SettingScreenDoors> _settingDoors;
+    std::unique_ptr<ScoutPopupDoors> _scoutDoors;
+    std::unique_ptr<ScreenTutorialDoors> _tutorialDoors;
     // The event world's admission records, the current ones while built.
     std::unique_ptr<RichEventAdmissionInfoManager> _admission;
     engine::Ref<engine::GameObject> _systemManager;

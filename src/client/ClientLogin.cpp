@@ -1,5 +1,6 @@
 #include "client/popups/FriendPopupTemplates.h"
 #include "client/ClientLogin.h"
+#include "client/RootParts.h"
 #include "client/wiring/AccountScreens.h"
 #include "client/wiring/SocialLinks.h"
 
@@ -84,7 +85,7 @@ int MasterTables(const google::protobuf::Message& data) {
 void AddRecoveryAnswers(NetworkRecoveryServices& recovery) {
     recovery.sendUserLocation = [] {
         Global& global = Global::Inst();
-        auto* info = dynamic_cast<GlobalMyInfo*>(global.MyInfo());
+        GlobalMyInfo* info = root_parts::MyInfo(global);
         gameproto::UserLocationSigC location;
         location.set_locationcode(info != nullptr ? info->Location().Value() : gameproto::LOCATION_NONE);
         global.Server().Send(location);
@@ -131,7 +132,7 @@ NetworkRecoveryServices RecoveryServices(ServiceManagement* client, SessionUi* u
 }
 
 ServiceManagementServices ManagementServices(const std::string& appVersion) {
-    ServiceManagementServices management;
+    ServiceManagementServices management{.clock = Roles().clock, .texts = Roles().texts};
     management.http = &platform::Http();
     management.platform = [] { return std::string("Android"); };
     management.market = [] { return SocialHalvern::Inst().GetMarket(); };
@@ -144,9 +145,6 @@ ServiceManagementServices ManagementServices(const std::string& appVersion) {
         WebLink::EulaType = eulaType;
         WebLink::SetSupportUrls(urls);
     };
-    management.loginText = [](const std::string& label) {
-        return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Login, label).Text();
-    };
     AddManagementSeams(management);
     return management;
 }
@@ -154,18 +152,15 @@ ServiceManagementServices ManagementServices(const std::string& appVersion) {
 // The tutorial table, the content-reward requests and what follows every
 // login.
 void StartLoginFollowUps(ClientLogin& login, Global& root) {
-    auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
+    GlobalMyInfo* myInfo = root_parts::MyInfo(root);
     login.tutorialServer = std::make_unique<TutorialServerServices>(login.server, *login.ui);
     login.tutorials = std::make_unique<TutorialTable>(*login.tutorialServer);
     StartTutorialManager(login);
-    AccountManager::Services account;
-    account.account = &login.halvernAccount;
+    AccountManager::Services account{.signIn = Roles().account, .account = &login.halvernAccount};
     account.setMainSnsType = [myInfo](std::string_view mainSns) {
         if (myInfo) myInfo->SetMainSnsType(mainSns);
     };
     AddAccountSeams(account);
-    account.isFacebookLoggedIn = [] { return IsSnsLoggedIn(SnsType::FACEBOOK); };
-    account.isZinnetLoggedIn = [] { return IsSnsLoggedIn(SnsType::ZINNET); };
     login.account = std::make_unique<AccountManager>(login.server, std::move(account));
     PostLoginCalls::Parts parts;
     parts.account = login.account.get();
@@ -225,7 +220,7 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
         account.freeVCBalance = halvern.FreeVCBalance();
         return account;
     };
-    net.myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
+    net.myInfo = root_parts::MyInfo(root);
     net.notices = dynamic_cast<GlobalServerNotification*>(root.ServerNotification());
     NetworkRecovery* healer = login.recovery.get();
     net.onNetworkDisconnect = [healer](gameproto::ErrorCode code, bool force) {
@@ -257,7 +252,7 @@ BrisaNetServices NetServices(ClientLogin& login, Global& root, const std::string
         Global& global = Global::Inst();
         engine::Debug::Log("master data: " + std::to_string(*parts) + " parts, " +
                            std::to_string(MasterTables(global.Master().MasterData())) + " tables loaded");
-        auto* myInfo = dynamic_cast<GlobalMyInfo*>(global.MyInfo());
+        GlobalMyInfo* myInfo = root_parts::MyInfo(global);
         LoginCompletion{global.Master(), login.tutorials.get(), myInfo}.Complete(answer);
         const std::size_t stages = myInfo != nullptr ? myInfo->singleGameInfo.StageCount() : 0;
         engine::Debug::Log("login: " + std::to_string(stages) + " stage records, " +

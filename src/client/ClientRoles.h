@@ -29,16 +29,48 @@
 // The boxes open on the popup stack there is at each call; without one
 // nothing opens and a close callback gets NONE at once.
 //
+// The shop door is the popup stack's navigation bar there is at each call,
+// and the bar's shop popup.
+//
+// The account is the social links, the platform account and the web
+// link's region read at each call; before the player's store there is no
+// main network, and without the friends' store the link signal is lost.
+//
+// The assets load through the process-wide asset source; a download goes
+// through the game-server facade there is at each call (without one it
+// answers at once with an empty texture).
+//
+// The items are the root's sprites, texts, player store and master table,
+// looked up at each call: without one an item has no icon, no name, none
+// held and no row.
+//
+// The tutorials are the tutorial manager there is at each call and the
+// table of the login the assembly binds (unbound, or before the login made
+// its table, nothing is cleared in it).
+//
+// The popups are the running popup stack, looked up at each call: a
+// question asked while there is none finds nothing open.
+//
+// The badges are the root's badge store, looked up at each call: without a
+// root nothing is refreshed.
+//
 // Main thread only.
+#include "roles/Account.h"
 #include "roles/Analytics.h"
+#include "roles/NotificationBadges.h"
+#include "roles/GameAssets.h"
+#include "roles/Items.h"
 #include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Clock.h"
 #include "roles/Connection.h"
 #include "roles/PlayerData.h"
+#include "roles/Popups.h"
 #include "roles/Scenes.h"
+#include "roles/ShopDoor.h"
 #include "roles/Sounds.h"
 #include "roles/Texts.h"
+#include "roles/Tutorials.h"
 
 namespace tavor {
 
@@ -54,6 +86,13 @@ struct ClientRoles {
     PlayerData& player;
     Analytics& analytics;
     Boxes& boxes;
+    Account& account;
+    ShopDoor& shops;
+    GameAssets& assets;
+    Items& items;
+    Tutorials& tutorials;
+    Popups& popups;
+    NotificationBadges& badges;
 };
 
 // The client's roles.
@@ -61,5 +100,10 @@ const ClientRoles& Roles();
 
 // The root's indicator behind `Roles().indicator`; null unbinds it.
 void BindIndicatorRole(GlobalIndicator* indicator);
+
+struct ClientLogin;
+
+// The login whose tutorial table `Roles().tutorials` reads; null unbinds it.
+void BindTutorialsLogin(const ClientLogin* login);
 
 }  // namespace tavor

@@ -21,9 +21,12 @@
 
 namespace tavor::root_parts {
 
+// The player's store of a root that exists; null where its slot is absent.
+inline GlobalMyInfo* MyInfo(Global& root) { return dynamic_cast<GlobalMyInfo*>(root.MyInfo()); }
+
 inline GlobalMyInfo* MyInfo() {
     Global* root = Global::GetInstance();
-    return root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+    return root ? MyInfo(*root) : nullptr;
 }
 
 inline GlobalPlayInfo* PlayInfo() {

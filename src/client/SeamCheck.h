@@ -5,10 +5,10 @@
 // `Stop` policy (the default of a debug build) the first incomplete
 // component throws `MissingHookError` after its errors are logged.
 //
-// A hook whose feature this client does not have yet is expected to be
-// missing (`Expect`, with the reason): it is kept as pending (`Pending`),
-// not logged as an error. An expectation that is never met is reported by
-// `UnmetExpectations`, so the list shrinks as the features arrive.
+// A hook that a run leaves empty on purpose (a run without the login road)
+// is expected to be missing (`Expect`, with the reason): it is kept as
+// pending (`Pending`), not logged as an error. An expectation that is never
+// met is reported by `UnmetExpectations`.
 //
 // Main thread only.
 #include <map>
@@ -39,7 +39,7 @@ public:
 
     explicit SeamCheck(Policy policy = DefaultPolicy) : _policy(policy) {}
 
-    // "<Component>.<hook>" may be missing, for `reason` (what it waits for).
+    // "<Component>.<hook>" may be missing, for `reason`.
     void Expect(const std::string& hook, std::string reason);
 
     // The declaration of a services struct, for `component`.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/player/GlobalMyInfo.h"
+#include "roles/Account.h"
 #include "roles/Analytics.h"
 #include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
@@ -12,6 +13,7 @@
 #include "roles/Connection.h"
 #include "roles/PlayerData.h"
 #include "roles/Scenes.h"
+#include "roles/ShopDoor.h"
 #include "roles/Sounds.h"
 #include "roles/Texts.h"
 
@@ -320,6 +322,44 @@ std::string RecordingTexts::RichText(std::string_view fileName, std::string_view
     asked.push_back(key);
     auto it = table.find(key);
     return it != table.end() ? it->second : key;
+}
+
+namespace {
+
+class NobodySignedIn final : public Account {
+public:
+    bool IsSnsLoggedIn(SnsType) const override { return false; }
+    std::optional<SnsType> MainSns() const override { return std::nullopt; }
+    bool IsHalvernLinked() const override { return false; }
+    bool IsLegalRequestUser() const override { return false; }
+    EulaRegionType EulaRegion() const override { return EulaRegionType::General; }
+    std::string AppVersion() const override { return {}; }
+    std::string Language() const override { return {}; }
+    void SignalUpdateLinkSns() override {}
+};
+
+}  // namespace
+
+Account& NoAccount() {
+    static NobodySignedIn nobody;
+    return nobody;
+}
+
+namespace {
+
+class ClosedShop final : public ShopDoor {
+public:
+    bool OpenFromBar(ShopType) override { return false; }
+    void Open(ShopType, Closed onClosed) override {
+        if (onClosed) onClosed(POPUP_RESULT_ID::NONE);
+    }
+};
+
+}  // namespace
+
+ShopDoor& NoShopDoor() {
+    static ClosedShop closed;
+    return closed;
 }
 
 }  // namespace tavor

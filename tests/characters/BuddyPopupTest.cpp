@@ -53,13 +53,12 @@ protected:
         PopupCharInfo::opened = &infos;
         stageBg = engine::GameObject::Create("StageBgAsset");
         stageBg->SetActive(false);
-        BuddyServices s{.sounds = sounds, .indicator = busy};
+        BuddyServices s{.sounds = sounds, .indicator = busy, .list = {.texts = NoTexts()}};
         s.myInfo = [this] { return info.get(); };
         s.changeSlot = [this](proto::GameMode mode, proto::CharacterSlotType slot, proto::CharacterCode code) {
             sent.emplace_back(mode, static_cast<int>(slot), static_cast<int>(code));
             return info->SetSlot(mode, slot, code);
         };
-        s.list.buddyText = [](std::string_view label) { return std::string(label); };
         s.list.cardDoors = [this] { return PuxGameCharacterCard::FromStores(*info, master, nullptr); };
         s.playGameMode = [] { return proto::GAME_MODE_SINGLE; };
         s.multiDefaultSetting = [] { return proto::GAME_MODE_MULTI; };

@@ -32,9 +32,8 @@ protected:
         engine::GameObject* root = engine::GameObject::Create("CharacterList");
         root->SetActive(false);
         CharListScrollerController* list = test::LayCharacterList(*root);
-        CharListServices services;
+        CharListServices services{.texts = texts};
         services.myInfo = [this] { return info.get(); };
-        services.buddyText = [](std::string_view label) { return "<" + std::string(label) + ">"; };
         list->SetServices(std::move(services));
         list->onSelectInfo = [this](const CharListScrollerData& r) { opened.push_back(r.characterCode); };
         root->SetActive(true);
@@ -47,6 +46,7 @@ protected:
 
     GlobalMaster master{"/nonexistent/tavor-charlist-test", [] { return std::optional<std::string>(); }};
     std::unique_ptr<GlobalMyInfo> info;
+    RecordingTexts texts;
     std::vector<std::int32_t> opened;
 };
 
@@ -63,12 +63,12 @@ TEST_F(CharListScrollerControllerTest, LinesCarryTheirSectionTitlesAndOnlyCharac
     CharacterListSlotView* first = Line(*list, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->gameObject().name(), "Cell 0 to 3");
-    EXPECT_EQ(first->separateText->text, "<CharacterType_Doctor>");
+    EXPECT_EQ(first->separateText->text, "Scene_Buddy.CharacterType_Doctor");
     EXPECT_FALSE(first->separate->activeSelf()) << "line 0 never shows the rule";
     EXPECT_TRUE(first->separate->transform().parent()->gameObject().activeSelf());
-    EXPECT_EQ(Line(*list, 1)->separateText->text, "<CharacterType_Support>");
+    EXPECT_EQ(Line(*list, 1)->separateText->text, "Scene_Buddy.CharacterType_Support");
     EXPECT_TRUE(Line(*list, 1)->separate->activeSelf());
-    EXPECT_EQ(Line(*list, 2)->separateText->text, "<CharacterType_HaveNot>");
+    EXPECT_EQ(Line(*list, 2)->separateText->text, "Scene_Buddy.CharacterType_HaveNot");
     EXPECT_FALSE(Line(*list, 3)->separateText->gameObject().activeSelf());
     EXPECT_EQ(first->slots[0]->RectTransform()->anchoredPosition.y, CharacterListSlotView::kHeaderSlotY);
 

@@ -9,6 +9,7 @@
 #include "app/master/GlobalMaster.h"
 #include "app/player/GlobalMyInfo.h"
 #include "roles/Sounds.h"
+#include "roles/Tutorials.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor {
@@ -86,7 +87,7 @@ protected:
         zero.set_statno(2);
         master.SaveMaster(part);
         info = std::make_unique<GlobalMyInfo>(master, GlobalMyInfo::Services{});
-        CharInfoServices s{.sounds = sounds, .texts = texts};
+        CharInfoServices s{.sounds = sounds, .texts = texts, .tutorials = tutorials};
         s.myInfo = [this] { return info.get(); };
         s.mutableMyInfo = [this] { return info.get(); };
         s.master = [this] { return &master; };
@@ -94,7 +95,6 @@ protected:
             return "skill " + std::to_string(mode) + " " + std::to_string(code) +
                    (rank ? " r" + std::to_string(*rank) : std::string());
         };
-        s.isClearTutorial = [this](std::int32_t id) { return id == PopupCharInfo::kAutoCharacterList2 && lessonDone; };
         s.characterNormal = [](std::int32_t, std::function<void(engine::Sprite)>) {};
         s.characterThumbnail = [](std::int32_t, std::function<void(engine::Sprite)>) {};
         s.characterColor = [](std::int32_t) { return engine::Color::white(); };
@@ -129,7 +129,11 @@ protected:
 
     GlobalMaster master{"/nonexistent/tavor-charinfo-test", [] { return std::optional<std::string>(); }};
     std::unique_ptr<GlobalMyInfo> info;
-    bool lessonDone = true;
+    RecordingTutorials tutorials = [] {
+        RecordingTutorials lessons;
+        lessons.clearedByManager = {PopupCharInfo::kAutoCharacterList2};
+        return lessons;
+    }();
     std::vector<proto::CharacterCostumeType> costumes;
     RecordingSounds sounds;
     RecordingTexts texts;
@@ -172,7 +176,9 @@ TEST_F(PopupCharInfoTest, AnOwnedDoctorAtRankFiveShowsAFullBarAndTheUseButtonAft
     EXPECT_EQ(popup->skillText->text, "skill 2 1");
 
     // The use button closes with OK, then hands the pick on.
-    lessonDone = false;
+    // Cleared in the login's table only: the manager decides.
+    tutorials.clearedByManager.clear();
+    tutorials.clearedInLoginTable = {PopupCharInfo::kAutoCharacterList2};
     bool used = false;
     popup->OnExitButtonClicked();
     Frame(2);

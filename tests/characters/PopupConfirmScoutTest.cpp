@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "shop/screens/PopupConfirmPurchase.h"
 #include "shop/screens/ShopScreenServices.h"
+#include "support/ForwardingRoles.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor {
@@ -28,15 +29,12 @@ protected:
         player.coins = 1000;
         player.diamonds = 25;
         ShopScreenServices shop{
-            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .connection = connection, .player = player, .clock = NoClock()};
-        shop.text = [](MS_FILE_TYPE, std::string_view label) { return "text:" + std::string(label); };
+            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .connection = connection, .player = player, .clock = NoClock(),
+            .account = account,
+            .items = items, .texts = texts, .boxes = NoBoxes()};
         shop.localizedNumber = [](std::int32_t v) { return "#" + std::to_string(v); };
-        shop.eulaRegion = [this] { return region; };
         shop.doctorMedals = [] { return 40; };
-        shop.itemQuantity = [](std::int32_t code) -> std::optional<std::int32_t> {
-            if (code == proto::ITEM_CODE_GACHA_TICKET_NORMAL) return 3;
-            return std::nullopt;
-        };
+        items.held[proto::ITEM_CODE_GACHA_TICKET_NORMAL] = 3;
         ShopScreenServices::Set(std::move(shop));
         RegisterPopup<PopupConfirmScout>({"ok", "exit"}, [](PopupConfirmScout& p) {
             engine::GameObject& go = p.gameObject();
@@ -63,8 +61,10 @@ protected:
         return Active<PopupConfirmScout>();
     }
 
-    EulaRegionType region = EulaRegionType::General;
+    RecordingAccount account;
+    RecordingItems items;
     RecordingConnection connection;
+    test::TextsByRule texts{[](MS_FILE_TYPE, std::string_view label) { return "text:" + std::string(label); }};
     RecordingPlayerData player;
     std::vector<POPUP_RESULT_ID> results;
 };
@@ -122,7 +122,7 @@ TEST_F(PopupConfirmScoutTest, ItsTextsFollowTheRegionAndItsTagIsTheSaleTag) {
 }
 
 TEST_F(PopupConfirmScoutTest, TheEuropeanRegionTakesTheEuropeanTexts) {
-    region = EulaRegionType::European;
+    account.eulaRegion = EulaRegionType::European;
     PopupConfirmScout* popup = Open({proto::ITEM_TYPE_DIAMOND, proto::ITEM_CODE_NONE, 30, 30, false});
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->textDesc->text, "text:Scout_PurchaseMsg_EU_ENG");

@@ -12,6 +12,7 @@
 #include "assets/sound/SoundKeys.h"
 #include "characters/scout/reward/ScoutViewServices.h"
 #include "foundation/logging/ErrorReport.h"
+#include "roles/NotificationBadges.h"
 #include "shop/screens/ShopScreenServices.h"
 #include "support/FakeGameServer.h"
 #include "ui/popup/PopupFixture.h"
@@ -163,7 +164,7 @@ protected:
         previousSink = ErrorReport::SetSink([this](int code, std::string_view message, std::string_view) {
             reports.push_back(std::to_string(code) + " " + std::string(message));
         });
-        ScoutViewServices views{.sounds = NoSounds(), .texts = NoTexts()};
+        ScoutViewServices views{.sounds = NoSounds(), .texts = NoTexts(), .items = NoItems()};
         views.myInfo = [this] { return &myInfo; };
         views.scoutIdle = [this] { play.scoutState = ScoutState::Idle; };
         views.report = [this](std::int32_t code, const std::string& message) {
@@ -172,10 +173,19 @@ protected:
         views.showErrorBox = [this](std::int32_t code) { errorBoxes.push_back(code); };
         ScoutViewServices::Set(std::move(views));
         ShopScreenServices shop{
-            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .connection = connection, .player = player, .clock = NoClock()};
-        shop.text = [](MS_FILE_TYPE, std::string_view label) { return std::string(label); };
+            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .connection = connection, .player = player, .clock = NoClock(),
+            .account = NoAccount(),
+            .items = NoItems(), .texts = NoTexts(), .boxes = NoBoxes()};
         ShopScreenServices::Set(std::move(shop));
-        ScoutServices s{.sounds = sounds, .connection = connection, .player = player, .indicator = requestIndicator};
+        ScoutServices s{.sounds = sounds,
+                        .connection = connection,
+                        .player = player,
+                        .indicator = requestIndicator,
+                        .analytics = recordedAnalytics,
+                        .texts = texts,
+                        .assets = loader,
+                        .shops = shops,
+                        .badges = badges};
         s.myInfo = [this] { return &myInfo; };
         s.playInfo = [this] { return &play; };
         s.makeRequests = [this](ScoutRequests::Services hooks) {
@@ -191,25 +201,10 @@ protected:
         s.requestDiscount = [this](std::function<void(const ScoutDiscount&)> onPrices) {
             discountAsks.push_back(std::move(onPrices));
         };
-        s.openDiamondShop = [this] { ++diamondShops; };
-        s.trackPropertyEvent = [this](std::int32_t type, std::int32_t reason, std::int32_t amount,
-                                      std::int32_t balance, const std::string&) {
-            analytics.push_back("property " + std::to_string(type) + " " + std::to_string(reason) + " " +
-                                std::to_string(amount) + " " + std::to_string(balance));
-        };
-        s.trackDiamondsEvent = [this](std::int32_t reason, const std::string&) {
-            analytics.push_back("diamonds " + std::to_string(reason));
-        };
         s.trackScoutTicketEvent = [this](std::int32_t reason, std::int32_t amount, std::int32_t balance) {
             analytics.push_back("ticket " + std::to_string(reason) + " " + std::to_string(amount) + " " +
                                 std::to_string(balance));
         };
-        s.flushEvents = [this] { analytics.push_back("flush"); };
-        s.downloadTexture = [this](const std::string& url, std::function<void(engine::Texture)> onTexture) {
-            downloads.push_back(url);
-            onTexture(engine::Texture::Create("banner", 4, 4));
-        };
-        s.scoutText = [](const std::string& label) { return "text:" + label; };
         s.mainScene = [] { return SCENE_TYPE::LobbyScene; };
         s.refreshLobbyWorld = [this] { ++lobbyRefreshes; };
         s.setTutorialCondition = [this](std::int32_t c) { conditions.push_back(c); };
@@ -328,12 +323,16 @@ protected:
     }
     RecordingSounds sounds;
     std::vector<std::string> analytics;
-    std::vector<std::string> downloads;
+    RecordingAnalytics recordedAnalytics{analytics};
+    RecordingTexts texts;
+    RecordingAssets loader;
+    std::vector<std::string>& downloads = loader.downloads;
     std::vector<std::int32_t> conditions;
     std::vector<std::int32_t> errorBoxes;
     std::optional<proto::ScoutReq> lastReq;
     std::vector<std::pair<std::size_t, proto::ScoutType>> ratesShown;
-    int diamondShops = 0;
+    RecordingShopDoor shops;
+    RecordingNotificationBadges badges;
     int lobbyRefreshes = 0;
 };
 
@@ -468,6 +467,19 @@ TEST_F(ScoutPopupTest, CoinButtonFollowsTheCoinBalance) {
     EXPECT_FALSE(ShownOf(scout->textGoldOffValue));
 }
 
+// Its close asks for the mission, mailbox and scout badges, one request each.
+TEST_F(ScoutPopupTest, TheCloseRefreshesTheBadgesItMayHaveChanged) {
+    ASSERT_NE(OpenScreen(Group(100, 30, 5), {50, 0, 0, 0}), nullptr);
+    EXPECT_TRUE(badges.refreshes.empty());
+    stack->ForceClose<ScoutPopup>();
+    Frame(2);
+    EXPECT_EQ(badges.refreshes, (std::vector<std::vector<proto::NotificationType>>{
+                                    {proto::NOTIFICATION_TYPE_MISSION},
+                                    {proto::NOTIFICATION_TYPE_MAILBOX},
+                                    {proto::NOTIFICATION_TYPE_SCOUT}}));
+    EXPECT_EQ(badges.allRefreshes, 0);
+}
+
 TEST_F(ScoutPopupTest, DiamondShortageShowsTheNoticeWhoseOkOpensTheDiamondShop) {
     ScoutPopup* scout = OpenScreen(Group(100, 30, 5), {0, 29, 0, 0});
     ASSERT_NE(scout, nullptr);
@@ -481,7 +493,7 @@ TEST_F(ScoutPopupTest, DiamondShortageShowsTheNoticeWhoseOkOpensTheDiamondShop) 
     EXPECT_EQ(sounds.played.back(), (RecordingSounds::Played{SoundKeyText(SOUND_COMMON::SFX_Button_Pay_Fail01),
                                                              SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once}));
     ASSERT_TRUE(boxes.CloseFirst(true));
-    EXPECT_EQ(diamondShops, 1);
+    EXPECT_EQ(shops.Pages(), std::vector<std::string>{"popup 1"});
     EXPECT_EQ(SentCount<proto::ScoutReq>(), 0u);
 
     // Diamonds exactly the price: the confirmation opens.
@@ -819,8 +831,10 @@ TEST_F(ScoutPopupTest, TheBannerShowsOnlyATlsPicture) {
     EXPECT_TRUE(downloads.empty()) << "a plain address is not fetched";
     sig.set_bannerurl("https://cdn.example/banner.png");
     server.Push(sig);
+    EXPECT_FALSE(scout->goBanner->activeSelf()) << "shown once its picture came";
+    ASSERT_TRUE(loader.AnswerDownload(0, engine::Texture::Create("banner", 4, 4)));
     EXPECT_TRUE(scout->goBanner->activeSelf());
-    EXPECT_EQ(scout->bannerText->text, "text:Banner_1");
+    EXPECT_EQ(scout->bannerText->text, "Scene_Scout.Banner_1");
     EXPECT_THAT(downloads, ElementsAre("https://cdn.example/banner.png"));
     sig.set_error(proto::NETWORK_ERROR);
     server.Push(sig);

@@ -101,13 +101,12 @@ protected:
         }
         master.SaveMaster(part);
         info = std::make_unique<GlobalMyInfo>(master, GlobalMyInfo::Services{});
-        ScoutViewServices s{.sounds = sounds, .texts = texts};
+        ScoutViewServices s{.sounds = sounds, .texts = texts, .items = NoItems()};
         s.myInfo = [this] { return info.get(); };
         s.master = [this] { return &master; };
         s.languageCode = [this] { return language; };
         s.characterNormal = [](std::int32_t, std::function<void(engine::Sprite)>) {};
         s.profileThumbnail = [](std::int32_t, std::function<void(engine::Sprite)>) {};
-        s.itemIcon = [](std::int32_t, proto::ItemType) { return engine::Sprite(); };
         s.showMainCharacter = [this](proto::CharacterCode code, proto::CharacterCostumeType) { shownModel = code; };
         s.deactivateMainCharacter = [this] { modelOff = true; };
         s.trackGetItems = [this](const std::vector<proto::ItemData>& items, ScoutViewServices::ItemPlayMode) {

@@ -38,13 +38,18 @@ std::vector<SlotCase> SlotCases() {
          },
          [] { BadgeServices::Clear(); },
          [](SeamCheck& seams) { seams.CheckInstalled("BadgeServices", BadgeServices::Get()); }, "badges"},
-        {"PopupCharInfo", [] { CharInfoServices::Set({.sounds = NoSounds(), .texts = NoTexts()}); },
+        {"PopupCharInfo",
+         [] { CharInfoServices::Set({.sounds = NoSounds(), .texts = NoTexts(), .tutorials = NoTutorials()}); },
          [] { CharInfoServices::Clear(); },
          [](SeamCheck& seams) { seams.CheckInstalled("PopupCharInfo", CharInfoServices::Get()); }, "myInfo"},
-        {"BuddyPopup", [] { BuddyServices::Set({.sounds = NoSounds(), .indicator = NoBusyIndicator()}); },
+        {"BuddyPopup",
+         [] {
+             BuddyServices::Set(
+                 {.sounds = NoSounds(), .indicator = NoBusyIndicator(), .list = {.texts = NoTexts()}});
+         },
          [] { BuddyServices::Clear(); },
          [](SeamCheck& seams) { seams.CheckInstalled("BuddyPopup", BuddyServices::Installed()); }, "changeSlot"},
-        {"ScoutViews", [] { ScoutViewServices::Set({.sounds = NoSounds(), .texts = NoTexts()}); },
+        {"ScoutViews", [] { ScoutViewServices::Set({.sounds = NoSounds(), .texts = NoTexts(), .items = NoItems()}); },
          [] { ScoutViewServices::Clear(); },
          [](SeamCheck& seams) { seams.CheckInstalled("ScoutViews", ScoutViewServices::Installed()); }, "myInfo"},
     };

@@ -8,6 +8,9 @@
 #include "platform/DeviceInfo.h"
 #include "support/SdkNativeStandIn.h"
 #include "client/ClientRoles.h"
+#include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/MsgBoxTemplates.h"
+#include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "characters/badges/BadgeServices.h"
 #include "characters/buddy/BuddyPopup.h"
 #include "characters/info/PopupCharInfo.h"
@@ -16,6 +19,7 @@
 #include "skills/button/PuxGameCharacterSkill.h"
 #include "skills/characters/CharacterObject.h"
 #include "skills/characters/PuxCharacterManager.h"
+#include "skills/characters/PuxSkillAnimationManager.h"
 #include "stage/limits/PuxGamePlayLimit.h"
 #include "stage/items/PuxsGameActiveItemSlot.h"
 #include "stage/field/PuxsGameField.h"
@@ -77,9 +81,21 @@
 #include "world/map/LobbyWorldMap.h"
 #include "world/event/WorldBase.h"
 #include "world/lobby/LobbyWorld.h"
+#include "world/lobby/WorldListScrollerController.h"
+#include "world/lobby/WorldListSlotView.h"
+#include "world/event/EventListSlotView.h"
+#include "world/event/AstrineEventEntryIconController.h"
+#include "world/event/WorldSceneBase.h"
+#include "world/event/AstrineEventWorld.h"
+#include "social/popups/ranking/PopupLeagueInfo.h"
+#include "session/user/LeagueBoxRequests.h"
+#include "session/events/PuxEventManager.h"
+#include "session/management/ServiceManagement.h"
+#include "shop/screens/PopupConfirmPurchase_MultiCooltime.h"
 #include "tutorial/controllers/LobbyTutorialController.h"
 #include "tutorial/runner/TutorialCharacterSelect.h"
 #include "tutorial/controllers/AdventureTutorialController.h"
+#include "tutorial/runner/TutorialListViews.h"
 #include "client/scenes/VersusBannerParts.h"
 #include "client/scenes/VersusHudParts.h"
 #include "versus/game/PuxmGameBoard.h"
@@ -102,14 +118,19 @@
 #include "shop/offers/BaseSpecialOfferView.h"
 #include "shop/offers/SpecialOfferShop.h"
 #include "shop/purchase/BasePurchaseItem.h"
+#include "shop/bonus/BonusStageServices.h"
 #include "shop/screens/ShopScreenServices.h"
 #include "settings/hub/SettingHubServices.h"
+#include "settings/tutorial/PopupTutorialSnsConnect.h"
+#include "world/event/PopupConfirmEventPurchase.h"
 #include "session/events/EventRequests.h"
 #include "session/social/MailboxRequests.h"
 #include "session/recovery/NetworkRecovery.h"
+#include "session/user/TutorialRewardRequests.h"
 #include "settings/tutorial/PopupReplayDemoTutorial.h"
 #include "settings/tutorial/PopupTutorial.h"
 #include "settings/startup/PopupDataDownload.h"
+#include "characters/list/CharListScrollerController.h"
 
 namespace tavor {
 namespace {
@@ -223,12 +244,30 @@ static_assert(!BuildsWithoutItsRoles<social::FriendsManager::Services>);
 static_assert(!BuildsWithoutItsRoles<PopupGameMissionNotice::Services>);
 static_assert(!BuildsWithoutItsRoles<PuxmGamePause::Doors>);
 static_assert(!BuildsWithoutItsRoles<CharacterObject::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxSkillAnimationManager::Services>);
 static_assert(!BuildsWithoutItsRoles<PuxCharacterManager::Services>);
 static_assert(!BuildsWithoutItsRoles<PopupDataDownload::Services>);
 static_assert(!BuildsWithoutItsRoles<PuxmGameFieldDoors>);
 static_assert(!BuildsWithoutItsRoles<ScoutServices>);
 static_assert(!BuildsWithoutItsRoles<ScoutRequests::Services>);
 static_assert(!BuildsWithoutItsRoles<MailboxRequests::Services>);
+static_assert(!BuildsWithoutItsRoles<WorldListSlotView::Services>);
+static_assert(!BuildsWithoutItsRoles<EventListSlotView::Services>);
+static_assert(!BuildsWithoutItsRoles<WorldListScrollerController::Services>);
+static_assert(!BuildsWithoutItsRoles<AstrineEventEntryIconController::Services>);
+static_assert(!BuildsWithoutItsRoles<WorldSceneBase::Services>);
+static_assert(!BuildsWithoutItsRoles<AstrineEventWorld::EventServices>);
+static_assert(!BuildsWithoutItsRoles<LeagueInfoServices>);
+static_assert(!BuildsWithoutItsRoles<LeagueBoxRequests::Services>);
+static_assert(!BuildsWithoutItsRoles<PuxEventManager::Services>);
+static_assert(!BuildsWithoutItsRoles<PopupConfirmEventPurchase::Services>);
+static_assert(!BuildsWithoutItsRoles<PopupTutorialSnsConnect::Services>);
+static_assert(!BuildsWithoutItsRoles<ServiceManagementServices>);
+static_assert(!BuildsWithoutItsRoles<PopupConfirmPurchase_MultiCooltime::Services>);
+static_assert(!BuildsWithoutItsRoles<TutorialRewardRequests::Services>);
+static_assert(!BuildsWithoutItsRoles<BonusStageServices>);
+static_assert(!BuildsWithoutItsRoles<TutorialViewServices>);
+static_assert(!BuildsWithoutItsRoles<CharListServices>);
 
 TEST(ServiceRolesTest, TheClientsIndicatorDoesNothingWhileNoRootIsBound) {
     BindIndicatorRole(nullptr);
@@ -275,6 +314,81 @@ TEST(ServiceRolesTest, TheClientsAnalyticsQueuesEventsForTheFlushAndSendsFunnelS
     Roles().analytics.TrackFunnelStep(37);
     EXPECT_EQ(native->analytics.Steps(), std::vector<std::string>{"step BUDDY"});
     test::SdkNativeStandIn::Uninstall();
+}
+
+class PopupRolePlain final : public PopupBase {};
+
+// The client's popups are the running stack's: what opens by name is on
+// top, the error box counts as a box, the top closes with its result, and
+// the blocker is the stack's. Without a stack nothing is open.
+TEST(ServiceRolesTest, TheClientsPopupsAreTheRunningStacks) {
+    engine::Engine::ResetForTests();
+    engine::Engine& engine = engine::Engine::Instance();
+    Popups& popups = Roles().popups;
+    ASSERT_EQ(PopupManager::GetInstance(), nullptr);
+    EXPECT_TRUE(popups.IsPopupStackEmpty());
+    EXPECT_EQ(popups.TopPopup(), TopPopupKind::None);
+    EXPECT_EQ(popups.TopPopupName(), "");
+    EXPECT_FALSE(popups.IsBlockerShown());
+
+    const std::string plain = PopupNameOf<PopupRolePlain>();
+    engine.resources().RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + plain,
+                                        [](engine::Transform* parent) {
+                                            engine::GameObject* go = engine::GameObject::Create(
+                                                PopupNameOf<PopupRolePlain>(), parent);
+                                            go->AddComponent<PopupRolePlain>();
+                                            return go;
+                                        });
+    RegisterMessageBoxTemplates(engine.resources());
+    ASSERT_NE(PopupManager::Inst(), nullptr);
+    std::vector<POPUP_RESULT_ID> closed;
+    ASSERT_TRUE(popups.OpenPopup(plain, {}, [&closed](POPUP_RESULT_ID result) { closed.push_back(result); }));
+    engine.RunFrames(3, 0.1);
+    EXPECT_TRUE(popups.IsPopupOpen(plain));
+    EXPECT_EQ(popups.TopPopupName(), plain);
+    EXPECT_EQ(popups.TopPopup(), TopPopupKind::Other);
+    EXPECT_FALSE(popups.TopPopupIsBox());
+
+    Roles().boxes.OpenErrorBox(Error(9999));
+    engine.RunFrames(3, 0.1);
+    EXPECT_EQ(popups.TopPopup(), TopPopupKind::ErrorBox);
+    EXPECT_TRUE(popups.TopPopupIsBox());
+    popups.ForceClosePopup(PopupNameOf<PopupMsgErrorBox>());
+    engine.RunFrames(3, 0.1);
+    EXPECT_EQ(popups.TopPopupName(), plain);
+
+    popups.ShowBlocker();
+    EXPECT_TRUE(popups.IsBlockerShown());
+    popups.HideBlocker();
+    EXPECT_FALSE(popups.IsBlockerShown());
+
+    ASSERT_TRUE(popups.CloseTopPopup(POPUP_RESULT_ID::OK));
+    engine.RunFrames(3, 0.1);
+    EXPECT_EQ(closed, std::vector<POPUP_RESULT_ID>{POPUP_RESULT_ID::OK});
+    EXPECT_TRUE(popups.IsPopupStackEmpty());
+    EXPECT_FALSE(popups.CloseTopPopup(POPUP_RESULT_ID::OK));
+    engine::Engine::ResetForTests();
+}
+
+TEST(ServiceRolesTest, TheClientsItemsAndAssetsFindNothingWithoutARootAGameServerOrASource) {
+    ASSERT_EQ(Global::GetInstance(), nullptr);
+    const Items& items = Roles().items;
+    EXPECT_FALSE(items.Icon(proto::ITEM_CODE_CAPSULE_DEL));
+    EXPECT_EQ(items.Quantity(proto::ITEM_CODE_CAPSULE_DEL), 0);
+    EXPECT_EQ(items.HeldQuantity(proto::ITEM_CODE_CAPSULE_DEL), std::nullopt);
+    EXPECT_EQ(items.Row(proto::ITEM_CODE_CAPSULE_DEL), nullptr);
+
+    SetAssets(nullptr);
+    std::unique_ptr<AssetRequest> request = Roles().assets.Load(AssetKind::Template, "Popup", "popup.bundle");
+    ASSERT_NE(request, nullptr);
+    EXPECT_FALSE(request->KeepWaiting());
+    EXPECT_EQ(request->Error(), "no asset loader is installed");
+    int answers = 0;
+    Roles().assets.DownloadTexture("https://cdn.example/a.png", [&answers](engine::Texture texture) {
+        ++answers;
+        EXPECT_FALSE(texture);
+    });
+    EXPECT_EQ(answers, 1) << "no game server: an empty picture at once";
 }
 
 }  // namespace

@@ -169,9 +169,8 @@ protected:
         return s;
     }
     EventRequests::Services RequestServices() {
-        EventRequests::Services s{.indicator = NoBusyIndicator(), .clock = clock};
+        EventRequests::Services s{.indicator = NoBusyIndicator(), .clock = clock, .badges = NoNotificationBadges()};
         s.isLoggedIn = [] { return true; };
-        s.refreshMailboxBadge = [] {};
         s.openRewardPopup = [this](const std::vector<PuxEventRewardItem>& items, std::function<void()> onClosed) {
             rewardPopups.push_back(items);
             closeRewardPopup = std::move(onClosed);
@@ -242,7 +241,7 @@ protected:
     GlobalMaster master{"/nonexistent/tavor-counting-event-test", [] { return std::optional<std::string>(); }};
     GlobalMyInfo myInfo{master, GlobalMyInfo::Services{}};
     RecordingSessionUi boxes;
-    PuxEventManager registry{{[this] { return clock.now; }, nullptr, nullptr, nullptr, nullptr}};
+    PuxEventManager registry{{.clock = clock}};
     EventRequests events{server, registry, myInfo, boxes, engine::Engine::Instance().tasks(), RequestServices()};
     MapErrorTexts texts;
     PopupManager* stack = nullptr;

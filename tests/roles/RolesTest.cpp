@@ -10,13 +10,20 @@
 #include "app/master/GlobalMaster.h"
 #include "app/player/GlobalMyInfo.h"
 
+#include "roles/Account.h"
 #include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Connection.h"
+#include "roles/GameAssets.h"
+#include "roles/Items.h"
 #include "roles/PlayerData.h"
 #include "roles/Scenes.h"
+#include "roles/ShopDoor.h"
 #include "roles/Sounds.h"
 #include "roles/Texts.h"
+#include "roles/Tutorials.h"
+#include "engine/Time.h"
+#include "engine/tasks/TaskRunner.h"
 
 namespace tavor {
 namespace {
@@ -234,6 +241,199 @@ TEST(PlayerDataRoleTest, NoPlayerIsNumberZeroWithNothingToSpend) {
     EXPECT_EQ(nobody.UserNo(), 0);
     EXPECT_EQ(nobody.Thumbnail(), "");
     EXPECT_EQ(nobody.Coins() + nobody.Diamonds(), 0);
+}
+
+TEST(TutorialsRoleTest, TheConditionBeforeEachSetIsKeptPerConditionAsTheManagerKeepsIt) {
+    constexpr std::int32_t kWorldMapStay = 4, kStageReadyOpen = 7, kFriendPopupOpen = 13;
+    RecordingTutorials tutorials;
+    struct Step {
+        std::int32_t set;                    // 0: restore instead
+        std::int32_t restoreBefore;
+        std::int32_t current, previous;
+    };
+    const Step steps[] = {
+        {kWorldMapStay, 0, kWorldMapStay, 0},
+        {kFriendPopupOpen, 0, kFriendPopupOpen, kWorldMapStay},
+        {kStageReadyOpen, 0, kStageReadyOpen, kFriendPopupOpen},
+        // Back to what was there when the friends' popup opened, not to the
+        // condition just before.
+        {0, kFriendPopupOpen, kWorldMapStay, kStageReadyOpen},
+        // A condition never set restores itself.
+        {0, 99, 99, kWorldMapStay},
+    };
+    for (const Step& step : steps) {
+        if (step.set != 0) {
+            tutorials.SetEventCondition(step.set);
+        } else {
+            tutorials.RestoreConditionBefore(step.restoreBefore);
+        }
+        EXPECT_EQ(tutorials.EventCondition(), step.current);
+        EXPECT_EQ(tutorials.PrevEventCondition(), step.previous);
+    }
+    EXPECT_THAT(tutorials.conditions, ElementsAre(kWorldMapStay, kFriendPopupOpen, kStageReadyOpen, kWorldMapStay, 99));
+}
+
+TEST(TutorialsRoleTest, TheTwoClearedSourcesAnswerApartAndHidingClearsEveryId) {
+    RecordingTutorials tutorials;
+    tutorials.clearedByManager = {10};
+    tutorials.clearedInLoginTable = {20};
+    EXPECT_TRUE(tutorials.IsClearedByManager(10));
+    EXPECT_FALSE(tutorials.IsClearedByManager(20));
+    EXPECT_TRUE(tutorials.IsClearedInLoginTable(20));
+    EXPECT_FALSE(tutorials.IsClearedInLoginTable(10));
+    tutorials.hidden = true;
+    EXPECT_TRUE(tutorials.IsClearedByManager(30));
+    EXPECT_TRUE(tutorials.IsClearedInLoginTable(30));
+}
+
+TEST(TutorialsRoleTest, AWaitingSetChangesTheConditionOnceTheTaskRunsAndHoldsOneFrame) {
+    RecordingTutorials tutorials;
+    engine::Task task = tutorials.SetEventConditionAndWait(8);
+    EXPECT_EQ(tutorials.EventCondition(), 0);
+    engine::Time time;
+    engine::TaskRunner runner{time};
+    const engine::TaskHandle handle = runner.Start(std::move(task));
+    EXPECT_EQ(tutorials.EventCondition(), 8);
+    EXPECT_EQ(tutorials.waits, 1);
+    EXPECT_TRUE(runner.IsRunning(handle));
+    time.BeginFrame(0.1);
+    runner.Tick();
+    EXPECT_FALSE(runner.IsRunning(handle));
+}
+
+TEST(TutorialsRoleTest, WithoutTutorialsNothingIsClearedOrRunningAndEveryReportIsDropped) {
+    Tutorials& none = NoTutorials();
+    none.SetEventCondition(4);
+    none.SetEventConditionByName("WorldMapStay");
+    none.RestoreConditionBefore(4);
+    EXPECT_FALSE(none.IsClearedByManager(1));
+    EXPECT_FALSE(none.IsClearedInLoginTable(1));
+    EXPECT_FALSE(none.IsRunning());
+    EXPECT_FALSE(none.AreHidden());
+    EXPECT_EQ(none.EventCondition(), 0);
+    EXPECT_EQ(none.PrevEventCondition(), 0);
+    engine::Time time;
+    engine::TaskRunner runner{time};
+    EXPECT_FALSE(runner.IsRunning(runner.Start(none.SetEventConditionAndWait(4))));
+    EXPECT_EQ(none.EventCondition(), 0);
+}
+
+TEST(AssetsRoleTest, WithNothingToLoadALoadGivesNoRequestAndADownloadAnEmptyTextureAtOnce) {
+    GameAssets& none = NoAssets();
+    EXPECT_EQ(none.Load(AssetKind::Template, "Popup", "popup.bundle"), nullptr);
+    int answers = 0;
+    none.DownloadTexture("https://cdn.example/a.png", [&answers](engine::Texture texture) {
+        ++answers;
+        EXPECT_FALSE(texture);
+    });
+    EXPECT_EQ(answers, 1);
+}
+
+// A registered asset comes at the first poll; any other asset of the same
+// bundle (or the same name in another bundle) fails there, naming itself.
+TEST(AssetsRoleTest, ARecordingHandsOutWhatWasRegisteredAndFailsTheRest) {
+    RecordingAssets assets;
+    assets.Register("textures", "bg", engine::Sprite::Create("bg"));
+    struct Case {
+        const char* bundle;
+        const char* asset;
+        const char* sprite;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"textures", "bg", "bg", ""},
+        {"textures", "other", "", "not registered: textures/other"},
+        {"popup", "bg", "", "not registered: popup/bg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bundle) + "/" + c.asset);
+        std::unique_ptr<AssetRequest> request = assets.Load(AssetKind::Sprite, c.asset, c.bundle);
+        ASSERT_NE(request, nullptr);
+        EXPECT_FALSE(request->IsDone()) << "nothing before the first poll";
+        EXPECT_FALSE(request->KeepWaiting());
+        EXPECT_TRUE(request->IsDone());
+        EXPECT_EQ(request->Error(), c.error);
+        EXPECT_EQ(request->AssetAs<engine::Sprite>().name(), c.sprite);
+    }
+    ASSERT_EQ(assets.loads.size(), 3u);
+    EXPECT_EQ(assets.loads[2].bundle, "popup");
+    EXPECT_EQ(assets.loads[2].kind, AssetKind::Sprite);
+}
+
+TEST(AssetsRoleTest, ARecordedDownloadIsAnsweredOnceWhenTheTestSaysSo) {
+    RecordingAssets assets;
+    std::vector<std::string> got;
+    assets.DownloadTexture("https://a", [&got](engine::Texture t) { got.push_back("a " + std::to_string(t.width())); });
+    assets.DownloadTexture("https://b", [&got](engine::Texture t) { got.push_back("b " + std::to_string(t.width())); });
+    EXPECT_TRUE(got.empty());
+    EXPECT_THAT(assets.downloads, ElementsAre("https://a", "https://b"));
+    EXPECT_TRUE(assets.AnswerDownload(1, engine::Texture::Create("b", 8, 8)));
+    EXPECT_FALSE(assets.AnswerDownload(1, engine::Texture::Create("b", 8, 8))) << "answered already";
+    EXPECT_FALSE(assets.AnswerDownload(2, engine::Texture())) << "never asked";
+    EXPECT_TRUE(assets.AnswerDownload(0, engine::Texture()));
+    EXPECT_THAT(got, ElementsAre("b 8", "a 0"));
+}
+
+TEST(ItemsRoleTest, WithoutItemsThereIsNoIconNameRecordOrRow) {
+    Items& none = NoItems();
+    EXPECT_FALSE(none.Icon(proto::ITEM_CODE_CAPSULE_DEL));
+    EXPECT_FALSE(none.Icon(proto::ITEM_CODE_NONE, proto::ITEM_TYPE_DOCTOR_MEDAL));
+    EXPECT_EQ(none.Name(proto::ITEM_CODE_CAPSULE_DEL), "");
+    EXPECT_EQ(none.Quantity(proto::ITEM_CODE_CAPSULE_DEL), 0);
+    EXPECT_EQ(none.HeldQuantity(proto::ITEM_CODE_CAPSULE_DEL), std::nullopt);
+    EXPECT_EQ(none.Row(proto::ITEM_CODE_CAPSULE_DEL), nullptr);
+}
+
+// A game item's icon by code is its icon of the game-item type; a record of
+// none held is 0 held, not no record.
+TEST(ItemsRoleTest, ARecordingAnswersFromItsTables) {
+    RecordingItems items;
+    items.icons[{proto::ITEM_CODE_CAPSULE_DEL, proto::ITEM_TYPE_GAME_ITEM}] = engine::Sprite::Create("capsule");
+    items.held[proto::ITEM_CODE_SKILL_FULL] = 0;
+    items.rows[proto::ITEM_CODE_SKILL_FULL].set_itemvalue(3);
+    EXPECT_EQ(items.Icon(proto::ITEM_CODE_CAPSULE_DEL).name(), "capsule");
+    EXPECT_FALSE(items.Icon(proto::ITEM_CODE_CAPSULE_DEL, proto::ITEM_TYPE_CHARACTER));
+    EXPECT_THAT(items.iconsAsked,
+                ElementsAre(std::pair<std::int32_t, proto::ItemType>(proto::ITEM_CODE_CAPSULE_DEL, proto::ITEM_TYPE_GAME_ITEM),
+                            std::pair<std::int32_t, proto::ItemType>(proto::ITEM_CODE_CAPSULE_DEL, proto::ITEM_TYPE_CHARACTER)));
+    EXPECT_EQ(items.HeldQuantity(proto::ITEM_CODE_SKILL_FULL), 0);
+    EXPECT_EQ(items.HeldQuantity(proto::ITEM_CODE_CAPSULE_DEL), std::nullopt);
+    EXPECT_EQ(items.Quantity(proto::ITEM_CODE_CAPSULE_DEL), 0);
+    ASSERT_NE(items.Row(proto::ITEM_CODE_SKILL_FULL), nullptr);
+    EXPECT_EQ(items.Row(proto::ITEM_CODE_SKILL_FULL)->itemvalue(), 3);
+    EXPECT_EQ(items.Row(proto::ITEM_CODE_CAPSULE_DEL), nullptr);
+}
+
+TEST(AccountRoleTest, NobodySignedInHasNoLinkNoMainNetworkAndDropsTheSignal) {
+    Account& nobody = NoAccount();
+    EXPECT_FALSE(nobody.IsSnsLoggedIn(SnsType::ZINNET));
+    EXPECT_FALSE(nobody.IsSnsLoggedIn(SnsType::FACEBOOK));
+    EXPECT_EQ(nobody.MainSns(), std::nullopt);
+    EXPECT_FALSE(nobody.IsHalvernLinked());
+    EXPECT_FALSE(nobody.IsLegalRequestUser());
+    EXPECT_EQ(nobody.EulaRegion(), EulaRegionType::General);
+    EXPECT_EQ(nobody.AppVersion(), "");
+    EXPECT_EQ(nobody.Language(), "");
+    nobody.SignalUpdateLinkSns();
+}
+
+TEST(AccountRoleTest, TheMainNetworkTestHoldsOnlyForThatNetwork) {
+    RecordingAccount account;
+    for (const SnsType type : {SnsType::ZINNET, SnsType::FACEBOOK}) {
+        EXPECT_FALSE(account.MainSnsIs(type)) << "no main network before the store";
+    }
+    account.mainSns = SnsType::FACEBOOK;
+    EXPECT_TRUE(account.MainSnsIs(SnsType::FACEBOOK));
+    EXPECT_FALSE(account.MainSnsIs(SnsType::ZINNET));
+}
+
+TEST(ShopDoorRoleTest, TheClosedShopHasNoBarAndAnswersNoneAtOnce) {
+    ShopDoor& closed = NoShopDoor();
+    EXPECT_FALSE(closed.OpenFromBar(ShopType::Diamond));
+    std::vector<POPUP_RESULT_ID> results;
+    closed.Open(ShopType::Heart, [&results](POPUP_RESULT_ID r) { results.push_back(r); });
+    EXPECT_THAT(results, ElementsAre(POPUP_RESULT_ID::NONE));
+    closed.Open(ShopType::Heart, {});
 }
 
 }  // namespace

@@ -57,10 +57,9 @@ TEST_F(RequiredHooksTableTest, EachStructDeclaresExactlyItsRequiredHooks) {
              TAVOR_HOOK(Recovery, checkServiceState),       TAVOR_HOOK(Recovery, popupAuthenticationRetry),
              TAVOR_HOOK(Recovery, restartGame)}),
         MakeRequiredHooksRow<Management>(
-            "ServiceManagement",
+            "ServiceManagement", [] { return Management{.clock = NoClock(), .texts = NoTexts()}; },
             {{"http", [this](Management& s) { s.http = &http; }}, TAVOR_HOOK(Management, platform),
              TAVOR_HOOK(Management, market), TAVOR_HOOK(Management, appVersion), TAVOR_HOOK(Management, deviceId),
-             TAVOR_HOOK(Management, localUtcOffset), TAVOR_HOOK(Management, loginText),
              TAVOR_HOOK(Management, setSupportedCountries), TAVOR_HOOK(Management, setContentsVersion),
              TAVOR_HOOK(Management, setSupportInfo)}),
         MakeRequiredHooksRow<BrisaNetServices>(

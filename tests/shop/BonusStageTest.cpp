@@ -18,6 +18,8 @@
 #include "shop/bonus/ShopBonusStageBanner.h"
 #include "shop/screens/ShopScreenServices.h"
 #include "support/FakeGameServer.h"
+#include "support/ForwardingRoles.h"
+#include "roles/ShopDoor.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor {
@@ -49,15 +51,13 @@ protected:
         PopupFixture::SetUp();
         Error::SetTextLookup(&texts);
         ShopScreenServices s{
-            .sounds = sounds, .indicator = NoBusyIndicator(), .connection = NoConnection(), .player = player, .clock = NoClock()};
+            .sounds = sounds, .indicator = NoBusyIndicator(), .connection = NoConnection(), .player = player, .clock = NoClock(),
+            .account = NoAccount(),
+            .items = NoItems(), .texts = shopTexts, .boxes = shopBoxes};
         s.localizedNumber = [](std::int32_t v) { return std::to_string(v); };
-        s.text = [](MS_FILE_TYPE, std::string_view label) { return std::string(label) + "({0})"; };
-        s.showMessage = [this](const PopupMsgBox::Args& box, ShopScreenServices::Closed onClose) {
-            boxes.push_back({box, std::move(onClose)});
-        };
         s.showErrorBox = [this](const Error& error, ShopScreenServices::Closed) { errors.push_back(error.Code()); };
         ShopScreenServices::Set(s);
-        BonusStageServices b;
+        BonusStageServices b{.shops = shops};
         b.store = [this] { return &store; };
         b.isTutorialCleared = [this](proto::TutorialEventKey key) {
             return key == proto::TUTORIAL_EVENT_KEY_DEMO_MULTI_OPEN && versusTutorialCleared;
@@ -78,13 +78,12 @@ protected:
             closedByForce.emplace_back(name);
             stack->ForceClose(name);
         };
-        b.openDiamondShop = [this] { ++diamondShops; };
         b.openRewardDetail = [this] { ++details; };
         b.rewardDetailValues = [] { return std::array<std::string, 4>{"10", "2", "3", "4"}; };
         BonusStageServices::Set(b);
     }
     void TearDown() override {
-        BonusStageServices::Set({});
+        BonusStageServices::Clear();
         ShopScreenServices::Clear();
         Error::SetTextLookup(nullptr);
         PopupFixture::TearDown();
@@ -121,6 +120,9 @@ protected:
         return banner;
     }
     static bool Shows(const engine::Ref<engine::GameObject>& object) { return object->activeSelf(); }
+    static std::vector<std::string> DiamondTabFromTheBar() {
+        return {"bar " + std::to_string(static_cast<int>(ShopType::Diamond))};
+    }
 
     PopupConfirmPurchase_BonusStage* OpenConfirm(std::int32_t usedItemPrice) {
         RegisterPopup<PopupConfirmPurchase_BonusStage>({"exit"}, [](PopupConfirmPurchase_BonusStage& popup) {
@@ -158,11 +160,15 @@ protected:
     bool hasMap = true;
     std::optional<Ticks> resetIn;
     std::vector<Box> boxes;
+    test::TextsByRule shopTexts{[](MS_FILE_TYPE, std::string_view label) { return std::string(label) + "({0})"; }};
+    test::MessageBoxesTo shopBoxes{[this](const PopupMsgBox::Args& box, ShopScreenServices::Closed onClose) {
+        boxes.push_back({box, std::move(onClose)});
+    }};
     std::vector<std::int32_t> errors;
     RecordingSounds sounds;
     std::vector<std::string> stageReadyOpened;
     std::vector<std::string> closedByForce;
-    int diamondShops = 0;
+    RecordingShopDoor shops;
     int details = 0;
     std::optional<POPUP_RESULT_ID> result;
 };
@@ -267,7 +273,7 @@ TEST_F(BonusStageTest, TheConfirmationWeighsTheDiamondsLessTheItemsAgainstThePri
     EXPECT_EQ(sounds.played.back().key, "SOUND_COMMON.SFX_Button_Pay_Fail01");
     boxes[0].onClose(POPUP_RESULT_ID::OK);
     Frame();
-    EXPECT_EQ(diamondShops, 1) << "OK leads to the diamond tab";
+    EXPECT_EQ(shops.Pages(), DiamondTabFromTheBar()) << "OK leads to the diamond tab";
     EXPECT_FALSE(result.has_value()) << "over the confirmation";
     boxes[0].onClose(POPUP_RESULT_ID::CANCEL);
     Frame(2);
@@ -283,12 +289,12 @@ TEST_F(BonusStageTest, APlayThatTurnedFreeRestartsFromTheDiamondTab) {
     Frame();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].args.Message, "BonusStage_FreePlay_Restart");
-    EXPECT_EQ(diamondShops, 0) << "not before the box closes";
+    EXPECT_TRUE(shops.opened.empty()) << "not before the box closes";
     boxes[0].onClose(POPUP_RESULT_ID::OK);
     Frame(2);
     EXPECT_EQ(closedByForce, (std::vector<std::string>{"PopupStageReady", "PopupConfirmPurchase_BonusStage"}));
     EXPECT_EQ(Active<PopupConfirmPurchase_BonusStage>(), nullptr);
-    EXPECT_EQ(diamondShops, 1);
+    EXPECT_EQ(shops.Pages(), DiamondTabFromTheBar());
     EXPECT_NE(result, POPUP_RESULT_ID::OK) << "the start does not go on";
 }
 
@@ -315,6 +321,32 @@ TEST_F(BonusStageTest, ThePriceInAnotherCurrencyDoesNothingAndTheDetailShowsTheF
     auto* detail = OpenAndShow<PopupConfirmPurchase_BonusStageDetail>();
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->txtDesc->text, "BonusStage_RewardDetails_Desc(10)");
+}
+
+TEST_F(BonusStageTest, WithoutANavigationBarOrServicesTheDiamondTabStaysShut) {
+    shops.barShown = false;
+    Figures(1, 1, 1, 3);
+    PopupConfirmPurchase_BonusStage* popup = OpenConfirm(60);
+    ASSERT_NE(popup, nullptr);
+    popup->btnPurchase->Click();
+    Frame();
+    ASSERT_EQ(boxes.size(), 1u);
+    boxes[0].onClose(POPUP_RESULT_ID::OK);
+    EXPECT_TRUE(shops.opened.empty()) << "no bar, no shop";
+
+    shops.barShown = true;
+    ShopBonusStageBanner* banner = MakeBanner();
+    BonusStageServices::Clear();
+    RequiredHooks hooks("ShopBonusStageBanner");
+    banner->DeclareRequired(hooks);
+    EXPECT_EQ(hooks.Missing(), std::vector<std::string>{"services"});
+    boxes[0].onClose(POPUP_RESULT_ID::OK);
+    banner->btnPaid->Click();
+    Frame();
+    EXPECT_TRUE(shops.opened.empty()) << "a box closing after the services ended opens nothing";
+    EXPECT_TRUE(stageReadyOpened.empty());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].args.Message, "BonusStage_Ingame_Tooltip_Msg") << "not known to be in the lobbies";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/tasks/Observable.h"
 #include "shop/screens/ShopScreenServices.h"
 #include "support/FakeGameServer.h"
+#include "support/ForwardingRoles.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor {
@@ -27,14 +28,10 @@ class CooltimeConfirmTest : public test::PopupFixture {
 protected:
     void SetUp() override {
         PopupFixture::SetUp();
-        ShopScreenServices s{.sounds = NoSounds(), .indicator = indicator, .connection = connection, .player = player, .clock = NoClock()};
+        ShopScreenServices s{.sounds = NoSounds(), .indicator = indicator, .connection = connection, .player = player, .clock = NoClock(),
+            .account = NoAccount(),
+            .items = NoItems(), .texts = texts, .boxes = NoBoxes()};
         s.localizedNumber = [](std::int32_t v) { return std::to_string(v); };
-        s.text = [](MS_FILE_TYPE file, std::string_view label) {
-            if (file != MS_FILE_TYPE::Popup_Multi) return std::string("?");
-            if (label == "Multi_Event_CoolTime_LastTime") return std::string("{0}:{1}:{2}");
-            if (label == "Multi_Event_CoolTime_Count") return std::string("left {0}");
-            return std::string(label);
-        };
         ShopScreenServices::Set(s);
         RegisterPopup<PopupConfirmPurchase_MultiCooltime>(
             {"ok", "exit"}, [this](PopupConfirmPurchase_MultiCooltime& popup) {
@@ -58,9 +55,8 @@ protected:
     }
 
     PopupConfirmPurchase_MultiCooltime::Services Services() {
-        PopupConfirmPurchase_MultiCooltime::Services s;
+        PopupConfirmPurchase_MultiCooltime::Services s{.clock = clock};
         s.server = &server;
-        s.serverClock = [this] { return std::optional<ServerTime>(now); };
         s.boxCoolTimeEndTime = [this] { return endMs; };
         s.cooltimeData = [this] { return held; };
         s.isSale = [this] { return sale; };
@@ -96,7 +92,7 @@ protected:
     }
 
     test::FakeGameServer server;
-    ServerTime now = ServerTimeFromEpochMilliseconds(1'000'000'000'000);
+    RecordingClock clock{ServerTimeFromEpochMilliseconds(1'000'000'000'000)};
     std::int64_t endMs = 1'000'000'000'000 + (25 * 3600 + 3 * 60 + 4) * 1000;
     std::optional<proto::BoxInitCoolTimeData1_2> held;
     bool sale = false;
@@ -109,6 +105,12 @@ protected:
     std::int32_t& diamonds = player.diamonds;
     RecordingBusyIndicator indicator;
     RecordingConnection connection;
+    test::TextsByRule texts{[](MS_FILE_TYPE file, std::string_view label) {
+        if (file != MS_FILE_TYPE::Popup_Multi) return std::string("?");
+        if (label == "Multi_Event_CoolTime_LastTime") return std::string("{0}:{1}:{2}");
+        if (label == "Multi_Event_CoolTime_Count") return std::string("left {0}");
+        return std::string(label);
+    }};
     // The spinners shown and not yet hidden.
     int OpenIndicators() const { return static_cast<int>(indicator.shows.size()) - indicator.hides; }
     std::optional<POPUP_RESULT_ID> result;
@@ -152,10 +154,10 @@ TEST_F(CooltimeConfirmTest, TheCoolTimeReadsInTotalHoursAndZeroOnceOver) {
     PopupConfirmPurchase_MultiCooltime* popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->txtCooltime->text, "25:03:04") << "a day or more keeps its hours";
-    now += 4s;
+    *clock.now += 4s;
     Frame(11);
     EXPECT_EQ(popup->txtCooltime->text, "25:03:00") << "the one-second ticker";
-    now = ServerTimeFromEpochMilliseconds(endMs) + 1s;
+    clock.now = ServerTimeFromEpochMilliseconds(endMs) + 1s;
     popup->UpdateTimer();
     EXPECT_EQ(popup->txtCooltime->text, "00:00:00");
 }

@@ -25,13 +25,12 @@ protected:
         engine::Engine::ResetForTests();
         player.coins = 1000000;
         ShopScreenServices s{
-            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .connection = NoConnection(), .player = player, .clock = NoClock()};
+            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .connection = NoConnection(), .player = player, .clock = NoClock(),
+            .account = NoAccount(), .items = items, .texts = NoTexts(), .boxes = NoBoxes()};
         s.doctorMedals = [] { return 123456789; };
-        s.itemQuantity = [](std::int32_t code) -> std::optional<std::int32_t> {
-            if (code == proto::ITEM_CODE_NONE + 100) return std::nullopt;
-            return 3;
-        };
-        s.itemName = [](std::int32_t code) { return "item " + std::to_string(code); };
+        // Item 100 is not held.
+        items.held[static_cast<proto::ItemCode>(proto::ITEM_CODE_NONE + 1)] = 3;
+        items.names[static_cast<proto::ItemCode>(11001)] = "item 11001";
         s.localizedNumber = [](std::int32_t v) { return std::to_string(v); };
         ShopScreenServices::Set(s);
         auto* go = engine::GameObject::Create("PopupConfirmPurchase");
@@ -52,6 +51,7 @@ protected:
     }
 
     PopupConfirmPurchase* popup = nullptr;
+    RecordingItems items;
     RecordingPlayerData player = [] {
         RecordingPlayerData me;
         me.diamonds = 100;

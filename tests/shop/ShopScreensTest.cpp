@@ -17,6 +17,7 @@
 #include "shop/screens/PopupShop.h"
 #include "shop/screens/ShopScreenServices.h"
 #include "support/FakeGameServer.h"
+#include "support/ForwardingRoles.h"
 
 namespace tavor {
 namespace {
@@ -126,7 +127,9 @@ protected:
     ShopScreenServices Services() {
         clock.unscaled = 100.5;
         ShopScreenServices s{
-            .sounds = NoSounds(), .indicator = indicator, .connection = connection, .player = player, .clock = clock};
+            .sounds = NoSounds(), .indicator = indicator, .connection = connection, .player = player, .clock = clock,
+            .account = account,
+            .items = NoItems(), .texts = texts, .boxes = boxes};
         s.server = &server;
         s.hearts = [this] { return hearts; };
         s.heartUnlimitedUntil = [this] { return unlimitedUntil; };
@@ -152,24 +155,12 @@ protected:
             log.push_back("error " + std::to_string(e.Code()));
             lastClose = std::move(onClose);
         };
-        s.showMessage = [this](const PopupMsgBox::Args& box, ShopScreenServices::Closed onClose) {
-            log.push_back("box " + box.Message.value_or(""));
-            lastClose = std::move(onClose);
-        };
         s.openHeartPurchase = [this](const HeartPurchaseArgs& args, ShopScreenServices::Closed onClose) {
             log.push_back("confirm " + std::to_string(args.price) + " " + std::to_string(args.beforeBalance) + " -> " +
                           std::to_string(args.afterBalance));
             lastClose = std::move(onClose);
         };
         s.closeAllShops = [this] { log.push_back("shops closed"); };
-        s.text = [](MS_FILE_TYPE, std::string_view label) {
-            if (label == "Heart_Quantity") return std::string("x{0}");
-            if (label == "Heart_Quantity_Bonus") return std::string("x{0}+{1}");
-            if (label == "Heart_UnlimitedHeart_New") return std::string("{0} h");
-            if (label == "LimitPurchaseHeart") return std::string("limit {0}");
-            if (label == "Bonus_1") return std::string("{0} and {1}");
-            return std::string(label);
-        };
         s.localizedNumber = [](std::int32_t v) { return std::to_string(v); };
         s.isVisibleCommercialLaw = [](const std::string& c) { return c == "JPY" || c == "TWD"; };
         s.isHeartIntervalEventOpen = [this] { return heartEvent; };
@@ -178,8 +169,6 @@ protected:
             log.push_back("link step");
             lastClose = std::move(onClose);
         };
-        s.mainSns = [this] { return mainSns; };
-        s.isSnsLoggedIn = [this](SnsType type) { return loggedIn.contains(type); };
         return s;
     }
 
@@ -220,6 +209,18 @@ protected:
     std::vector<std::string> log;
     std::vector<bool> location;
     ShopScreenServices::Closed lastClose;
+    test::TextsByRule texts{[](MS_FILE_TYPE, std::string_view label) {
+        if (label == "Heart_Quantity") return std::string("x{0}");
+        if (label == "Heart_Quantity_Bonus") return std::string("x{0}+{1}");
+        if (label == "Heart_UnlimitedHeart_New") return std::string("{0} h");
+        if (label == "LimitPurchaseHeart") return std::string("limit {0}");
+        if (label == "Bonus_1") return std::string("{0} and {1}");
+        return std::string(label);
+    }};
+    test::MessageBoxesTo boxes{[this](const PopupMsgBox::Args& box, ShopScreenServices::Closed onClose) {
+        log.push_back("box " + box.Message.value_or(""));
+        lastClose = std::move(onClose);
+    }};
     std::string currency = "JPY";
     std::string country = "JP";
     std::int32_t hearts = 5;
@@ -238,8 +239,11 @@ protected:
     RecordingClock clock;
     bool unprocessed = false;
     int phaseResets = 0;
-    SnsType mainSns = SnsType::ZINNET;
-    std::set<SnsType> loggedIn;
+    RecordingAccount account;
+    void LogInTo(const std::set<SnsType>& networks) {
+        account.zinnetLoggedIn = networks.contains(SnsType::ZINNET);
+        account.facebookLoggedIn = networks.contains(SnsType::FACEBOOK);
+    }
 };
 
 TEST_F(ShopScreensTest, EightKnownPacksMakeEightRowsAndTheHeightsAddUpPerStore) {
@@ -412,15 +416,15 @@ TEST_F(ShopScreensTest, AskingForHeartsNeedsTheMainSocialAccountLinkedElseTheLin
         SCOPED_TRACE(c.name);
         log.clear();
         lastClose = {};
-        mainSns = c.main;
-        loggedIn = c.loggedIn;
+        account.mainSns = c.main;
+        LogInTo(c.loggedIn);
         server.ScriptReply(Reply::Of(HeartList(Product("heart.5", 600, 600, 5, 0), Product("heart.unl", 300, 300, 0, 0))));
         PopupShop* shop = OpenShop(ShopType::Heart);
         ASSERT_TRUE(server.AnswerNext());
         ASSERT_TRUE(shop->popupHeart->btnGiveMeHeart->Click());
         if (c.stepResult) {
             ASSERT_TRUE(lastClose);
-            loggedIn = c.loggedInAfter;
+            LogInTo(c.loggedInAfter);
             lastClose(*c.stepResult);
         }
         EXPECT_EQ(log, c.log);
@@ -533,6 +537,33 @@ TEST_F(ShopScreensTest, TheConfirmationAsksAgainForUnlimitedHeartsBeforeMaintena
     EXPECT_THAT(log, ElementsAre("box Shop_Maintenance"));
     popup->OnShow(PopupParam(HeartPurchaseArgs{HeartShopItemType::Single, 3, 2, 50, 60, 10, true}));
     EXPECT_EQ(popup->txtItemQuantity->text, "x3+2");
+}
+
+TEST_F(ShopScreensTest, OnlyTheEuropeanRegionGetsTheEuropeanConfirmationTexts) {
+    const std::pair<EulaRegionType, std::string> cases[] = {
+        {EulaRegionType::European, "HeartPurchase_Title_EU_ENG"},
+        {EulaRegionType::General, "HeartPurchase_Title"},
+        {EulaRegionType::Japanese, "HeartPurchase_Title"},
+    };
+    auto* go = engine::GameObject::Create("PopupHeartPurchase");
+    auto* popup = go->AddComponent<PopupHeartPurchase>();
+    popup->txtTitle = RectLabel(*go, "Title");
+    for (const auto& [region, title] : cases) {
+        account.eulaRegion = region;
+        popup->OnShow(PopupParam(HeartPurchaseArgs{HeartShopItemType::Single, 3, 0, 50, 60, 10, false}));
+        EXPECT_EQ(popup->txtTitle->text, title);
+    }
+}
+
+TEST_F(ShopScreensTest, AChildsAccountHasNoAskForHeartsButton) {
+    for (const bool child : {false, true}) {
+        account.legalRequestUser = child;
+        server.ScriptReply(Reply::Of(HeartList(Product("heart.5", 600, 600, 5, 0), Product("heart.unl", 300, 300, 0, 0))));
+        PopupShop* shop = OpenShop(ShopType::Heart);
+        ASSERT_TRUE(server.AnswerNext());
+        EXPECT_EQ(shop->popupHeart->btnGiveMeHeart->gameObject().activeSelf(), !child) << child;
+        engine::Engine::Instance().DestroyImmediate(&shop->gameObject());
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "roles/Sounds.h"
 #include "shop/offers/SpecialOfferPopups.h"
 #include "shop/screens/ShopScreenServices.h"
+#include "support/ForwardingRoles.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor {
@@ -49,18 +50,12 @@ protected:
     void SetUp() override {
         PopupFixture::SetUp();
         // Never synchronised, UTC.
-        BaseSpecialOfferView::Services view{.sounds = sounds, .clock = NoClock()};
+        BaseSpecialOfferView::Services view{.sounds = sounds, .clock = NoClock(), .texts = viewTexts};
         view.product = [](const std::string& sku) -> std::optional<VCMItemProduct> {
             VCMItemProduct p;
             p.SKU = sku;
             p.DisplayPrice = "JPY 480";
             return p;
-        };
-        view.text = [](MS_FILE_TYPE, std::string_view label) {
-            if (label == "ItemName_UnlimitedHeart") return std::string("{0} h");
-            if (label == "Bonus_ShopItem") return std::string("{0}+{1}");
-            if (label == "ItemDetail_ITEM_CODE_LOSING") return std::string("value {0}");
-            return std::string(label);
         };
 
         view.setPopupClose = [this](const std::string& sku, std::int32_t round) {
@@ -83,7 +78,7 @@ protected:
         PopupEventSpecialOffers::SetServices(std::move(s));
         ShopScreenServices shop{
             .sounds = NoSounds(), .indicator = NoBusyIndicator(), .connection = NoConnection(), .player = NoPlayerData(),
-            .clock = NoClock()};
+            .clock = NoClock(), .account = NoAccount(), .items = NoItems(), .texts = NoTexts(), .boxes = NoBoxes()};
         shop.closeAllShops = [this] { log.push_back("shops closed"); };
         shop.setShopLocation = [this](bool inShop) { log.push_back(inShop ? "in shop" : "left shop"); };
         ShopScreenServices::Set(std::move(shop));
@@ -133,6 +128,12 @@ protected:
 
     std::vector<std::string> log;
     RecordingSounds sounds;
+    test::TextsByRule viewTexts{[](MS_FILE_TYPE, std::string_view label) {
+        if (label == "ItemName_UnlimitedHeart") return std::string("{0} h");
+        if (label == "Bonus_ShopItem") return std::string("{0}+{1}");
+        if (label == "ItemDetail_ITEM_CODE_LOSING") return std::string("value {0}");
+        return std::string(label);
+    }};
     std::function<void(POPUP_RESULT_ID)> shopClosed;
     std::optional<POPUP_RESULT_ID> closed;
 };

@@ -18,6 +18,7 @@
 #include "roles/BusyIndicator.h"
 #include "roles/Sounds.h"
 #include "shop/ShopTestObjects.h"
+#include "support/ForwardingRoles.h"
 #include "shop/offers/BaseSpecialOfferView.h"
 #include "shop/offers/SpecialOfferParts.h"
 #include "shop/offers/SpecialOfferShop.h"
@@ -139,16 +140,10 @@ protected:
     }
     void SetViewServices() {
         clock.offset = std::chrono::seconds(9 * 3600);
-        BaseSpecialOfferView::Services s{.sounds = viewSounds, .clock = clock};
+        BaseSpecialOfferView::Services s{.sounds = viewSounds, .clock = clock, .texts = viewTexts};
         s.product = [this](const std::string& sku) -> std::optional<VCMItemProduct> {
             const auto it = products.find(sku);
             return it == products.end() ? std::nullopt : std::optional(it->second);
-        };
-        s.text = [](MS_FILE_TYPE, std::string_view label) {
-            if (label == "Purchasable_Count") return std::string("{0}/{1}");
-            if (label == "Bonus_Banner") return std::string("{0}+{1}");
-            if (label == "TimeLimit") return std::string("{0}d {1}:{2}:{3}");
-            return std::string(label);
         };
 
         s.savePurchaseItem = [this](const std::string& sku, std::int32_t round) {
@@ -236,6 +231,12 @@ protected:
     RecordingTexts panelTexts;
     RecordingSounds purchaseSounds;
     RecordingSounds viewSounds;
+    test::TextsByRule viewTexts{[](MS_FILE_TYPE, std::string_view label) {
+        if (label == "Purchasable_Count") return std::string("{0}/{1}");
+        if (label == "Bonus_Banner") return std::string("{0}+{1}");
+        if (label == "TimeLimit") return std::string("{0}d {1}:{2}:{3}");
+        return std::string(label);
+    }};
     RecordingBusyIndicator purchaseIndicator;
     RecordingConnection purchaseConnection;
 };

@@ -54,7 +54,8 @@ TEST_F(StageOnBoardTest, TheClockEndsThePlayOnTheBoardWithTimeover) {
     auto* limit = engine::Engine::Instance().CreateObject("PlayLimit")->AddComponent<PuxGamePlayLimit>();
     limit->timeLimit = engine::Engine::Instance().CreateObject("Time");
     limit->textTime = limit->timeLimit.Get()->AddComponent<engine::Text>();
-    PuxGamePlayLimitServices s{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
+    PuxGamePlayLimitServices s{
+        .sounds = NoSounds(), .indicator = NoBusyIndicator(), .popups = NoPopups(), .tutorials = NoTutorials()};
     s.playInfo = playInfo.get();
     s.board = &door;
     s.showWarning = [] {};

@@ -44,7 +44,12 @@ TEST_F(StageRequiredHooksTest, EachStructDeclaresExactlyItsRequiredHooks) {
                                         {"board", [this](Launcher& s) { s.board = &board; }},
                                         TAVOR_HOOK(Launcher, isMissionAllClear)}),
         MakeRequiredHooksRow<Limit>("PuxGamePlayLimit",
-                                    [] { return Limit{.sounds = NoSounds(), .indicator = NoBusyIndicator()}; },
+                                    [] {
+                                        return Limit{.sounds = NoSounds(),
+                                                     .indicator = NoBusyIndicator(),
+                                                     .popups = NoPopups(),
+                                                     .tutorials = NoTutorials()};
+                                    },
                                     {{"playInfo", [this](Limit& s) { s.playInfo = &playInfo; }},
                                      {"board", [this](Limit& s) { s.board = &board; }},
                                      TAVOR_HOOK(Limit, showWarning), TAVOR_HOOK(Limit, hideWarning),
@@ -57,15 +62,14 @@ TEST_F(StageRequiredHooksTest, EachStructDeclaresExactlyItsRequiredHooks) {
                                     {{"playInfo", [this](Pause& s) { s.playInfo = &playInfo; }},
                                      {"server", [this](Pause& s) { s.server = &server; }}}),
         MakeRequiredHooksRow<InGameSlot>(
-            "PuxsGameActiveItemSlot", [] { return InGameSlot{.sounds = NoSounds(), .player = NoPlayerData()}; },
-            {{"playInfo", [this](InGameSlot& s) { s.playInfo = &playInfo; }}, TAVOR_HOOK(InGameSlot, itemQuantity),
-             TAVOR_HOOK(InGameSlot, itemRecord),
-             TAVOR_HOOK(InGameSlot, activeItemIds), TAVOR_HOOK(InGameSlot, isMissionAllClear),
-             TAVOR_HOOK(InGameSlot, itemIcon), TAVOR_HOOK(InGameSlot, openDiamondShop)}),
+            "PuxsGameActiveItemSlot",
+            [] { return InGameSlot{.sounds = NoSounds(), .player = NoPlayerData(), .items = NoItems()}; },
+            {{"playInfo", [this](InGameSlot& s) { s.playInfo = &playInfo; }}, TAVOR_HOOK(InGameSlot, activeItemIds),
+             TAVOR_HOOK(InGameSlot, isMissionAllClear), TAVOR_HOOK(InGameSlot, openDiamondShop)}),
         MakeRequiredHooksRow<ReadySlot>(
-            "PuxsGameItemSlot", [] { return ReadySlot{.sounds = NoSounds()}; },
-            {{"playInfo", [this](ReadySlot& s) { s.playInfo = &playInfo; }}, TAVOR_HOOK(ReadySlot, itemIcon),
-             TAVOR_HOOK(ReadySlot, gameSingleText), TAVOR_HOOK(ReadySlot, openDiamondShop)}),
+            "PuxsGameItemSlot",
+            [] { return ReadySlot{.sounds = NoSounds(), .texts = NoTexts(), .items = NoItems()}; },
+            {{"playInfo", [this](ReadySlot& s) { s.playInfo = &playInfo; }}, TAVOR_HOOK(ReadySlot, openDiamondShop)}),
     };
     for (const RequiredHooksRow& row : rows) ExpectDeclaresExactly(row);
 }

@@ -5,6 +5,8 @@
 // holds none of the lines that mean a piece is idle.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,61 @@ TEST_F(AssemblyScenesTest, TheLobbyIsItsOwnSceneRootWithTheWorldMapAndEveryHookW
     // The start-up is over: the indicator is down and the map shows a chapter.
     EXPECT_FALSE(Global::Inst().Indicator().IsShow());
     EXPECT_NE(map->CurrentChapter(), nullptr) << All();
+}
+
+// Notes, when its object ends, which main scene the root's scene store
+// names then (nothing when there is no root).
+class RootStoreProbe final : public engine::Component {
+public:
+    std::shared_ptr<std::optional<std::optional<SCENE_TYPE>>> seen;
+
+protected:
+    void OnDestroy() override {
+        const Global* root = Global::GetInstance();
+        *seen = root ? std::optional<SCENE_TYPE>(root->Scene().CurrentMainScene()) : std::nullopt;
+    }
+};
+
+TEST_F(AssemblyScenesTest, ShutdownEndsEveryLoadedSceneWhileTheRootIsThere) {
+    DevServer server(serverOptions);
+    ASSERT_TRUE(server.Start());
+    StartHost();
+    ASSERT_TRUE(ReachTheLobby());
+    ASSERT_TRUE(Visit(SCENE_TYPE::Cutscene, true));
+    auto* lobby = engine::FindObjectOfType<LobbyScene>();
+    auto* world = engine::FindObjectOfType<LobbyWorld>();
+    ASSERT_TRUE(lobby && world);
+    engine::Ref<engine::GameObject> lobbyRoot(&lobby->gameObject());
+    engine::Ref<engine::GameObject> worldObject(&world->gameObject());
+
+    struct Probed {
+        SCENE_TYPE scene;
+        engine::Ref<engine::GameObject> root;
+        std::shared_ptr<std::optional<std::optional<SCENE_TYPE>>> seen;
+    };
+    std::vector<Probed> probes;
+    for (SCENE_TYPE type : {SCENE_TYPE::LobbyScene, SCENE_TYPE::Cutscene}) {
+        engine::Scene* scene = engine::Engine::Instance().scenes().GetSceneByName(GlobalScene::GetSceneName(type));
+        ASSERT_NE(scene, nullptr) << GlobalScene::GetSceneName(type);
+        ASSERT_GT(scene->rootCount(), 0);
+        engine::GameObject* root = scene->GetRootGameObjects().front();
+        auto* probe = root->AddComponent<RootStoreProbe>();
+        probe->seen = std::make_shared<std::optional<std::optional<SCENE_TYPE>>>();
+        probes.push_back({type, engine::Ref<engine::GameObject>(root), probe->seen});
+    }
+
+    ASSERT_TRUE(host->Shutdown()) << host->error();
+    EXPECT_FALSE(lobbyRoot.IsAlive());
+    EXPECT_FALSE(worldObject.IsAlive());
+    EXPECT_EQ(engine::FindObjectOfType<LobbyScene>(), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<LobbyWorld>(), nullptr);
+    for (const Probed& p : probes) {
+        const std::string name = GlobalScene::GetSceneName(p.scene);
+        EXPECT_FALSE(p.root.IsAlive()) << name;
+        ASSERT_TRUE(p.seen->has_value()) << name << " did not end in the shutdown";
+        ASSERT_TRUE(p.seen->value().has_value()) << name << " ended after the root";
+        EXPECT_EQ(*p.seen->value(), SCENE_TYPE::LobbyScene) << name;
+    }
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClientHost.h"
@@ -28,7 +30,12 @@
 #include "events/stage/MenuIconEventStage.h"
 #include "events/stage/PopupEventEventStage.h"
 #include "session/events/PuxEventManager.h"
+#include "popups/stage/pause/PopupPauseMenu.h"
 #include "popups/stage/ready/views/PopupStageReady_Title.h"
+#include "popups/stage/results/PopupGameResultClear.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "client/scenes/StageSceneBuilder.h"
+#include "stage/hud/PuxsPanelPlay.h"
 #include "settings/tutorial/PopupTutorialEventStageStory.h"
 #include "stage/score/PuxsGameScore.h"
 #include "support/DevGameServer.h"
@@ -66,13 +73,13 @@ protected:
         serverOptions.eventsFile = std::filesystem::path(TAVOR_SOURCE_RESOURCE_DIR) / "devserver/events.json";
         DevServerRoadFixture::SetUp();
     }
-    void PlayTheEventStage() {
+    void PlayTheEventStage(const std::function<void()>& eachFrame = {}) {
         StartHost([](ClientHostOptions& o) {
             o.stage = "5-1-5";
             o.tapsFile = std::filesystem::path(TAVOR_SOURCE_RESOURCE_DIR) / "host/event-stage.taps";
         });
         ASSERT_TRUE(ReachTheLobby());
-        ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 40000)) << All();
+        ASSERT_TRUE(RunUntil([&] { return host->Stage() && host->Stage()->Done(); }, 40000, 0, eachFrame)) << All();
     }
     void ExpectInOrder(const std::vector<std::string>& expected) {
         std::size_t at = 0;
@@ -183,7 +190,17 @@ TEST_F(EventStageRoadTest, TheIconsFirstTapTellsTheEventsStoryOnce) {
 }
 
 TEST_F(EventStageRoadTest, TheIconsStageIsPlayedAndThePopupComesBackWithItsClear) {
-    PlayTheEventStage();
+    // The clear popup of a round-one stage shows the round-one panel.
+    std::optional<std::pair<bool, bool>> huds;
+    PlayTheEventStage([&] {
+        const auto* clear = Top<PopupGameResultClear>();
+        if (!clear || huds || !clear->defaultStageHud || !clear->eventStage1RoundHud) return;
+        if (!clear->eventStage1RoundHud->activeSelf() && !clear->defaultStageHud->activeSelf()) return;
+        huds = std::pair(clear->defaultStageHud->activeSelf(), clear->eventStage1RoundHud->activeSelf());
+    });
+    ASSERT_TRUE(huds.has_value()) << All();
+    EXPECT_FALSE(huds->first) << "the plain stage panel";
+    EXPECT_TRUE(huds->second) << "the round-one panel";
     ExpectInOrder({"popup shown PopupEventEventStage", "popup shown PopupTutorialEventStageStory",
                    "popup closed PopupTutorialEventStageStory", "popup shown PopupStageReady", "stage: entered 5-1-5",
                    "scene PuxsGameScene", "stage: result Clear", "popup shown PopupEventEventStage", "popup shown PopupEventStageRoundReward",
@@ -229,6 +246,30 @@ TEST_F(EventStageRoadTest, TheBackKeyClosesThePopupOpenedFromTheIcon) {
     engine::Engine::Instance().input().InjectBackKey();
     ASSERT_TRUE(RunUntil([] { return Popup() == nullptr; }, 100)) << All();
     EXPECT_EQ(Global::Inst().Scene().CurrentScene(), SCENE_TYPE::LobbyScene);
+}
+
+// Giving up from the pause menu's main button leaves the room and reopens
+// the event's popup over the stage, as the result's lobby button does.
+TEST_F(EventStageRoadTest, ThePauseMenusMainReopensTheEventsPopup) {
+    StartHost([](ClientHostOptions& o) {
+        o.stage = "5-1-5";
+        o.tapsFile = std::filesystem::path(TAVOR_SOURCE_RESOURCE_DIR) / "host/event-stage.taps";
+    });
+    ASSERT_TRUE(ReachTheLobby());
+    ASSERT_TRUE(PlayThenStop());
+    StageSceneParts* parts = StageSceneParts::Current();
+    ASSERT_NE(parts, nullptr);
+    ASSERT_TRUE(parts->Panel()->btnPause && parts->Panel()->btnPause->Click());
+    PopupPauseMenu* menu = WaitForTop<PopupPauseMenu>(200);
+    ASSERT_NE(menu, nullptr) << All();
+    const int shown = Count("popup shown PopupEventEventStage");
+    ASSERT_TRUE(menu->btnMain && menu->btnMain->Click());
+    ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().roomsLeft == 1; }, 400)) << All();
+    EXPECT_EQ(Global::Inst().PlayInfo()->gameEndType.Value(), proto::GAME_END_TYPE_GIVEUP);
+    ASSERT_TRUE(RunUntil([&] { return Count("popup shown PopupEventEventStage") > shown && Popup(); }, 2000)) << All();
+    EXPECT_EQ(Global::Inst().Scene().CurrentScene(), SCENE_TYPE::PuxsGameScene);
+    EXPECT_EQ(server->Game()->Stats().eventStageClears, 0);
+    EXPECT_EQ(Count("popup shown PopupMsgErrorBox"), 0) << All();
 }
 
 TEST_F(EventStageRoadTest, AResultTheServerRefusesLeavesTheEventsProgressAsItWas) {

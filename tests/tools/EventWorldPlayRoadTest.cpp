@@ -26,7 +26,11 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/render/Camera.h"
+#include "app/play/GlobalPlayInfo.h"
+#include "client/scenes/StageSceneBuilder.h"
 #include "popups/events/PopupEventReward.h"
+#include "popups/stage/pause/PopupPauseMenu.h"
+#include "stage/hud/PuxsPanelPlay.h"
 #include "support/DevGameServer.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/v2/SceneLoader.h"
@@ -167,6 +171,26 @@ TEST_F(EventWorldPlayRoadTest, ANodePlayedFromTheWorldReplaysThereThenTheRewardI
     ASSERT_TRUE(ReachTheLobby(2)) << All();
     EXPECT_EQ(server->Game()->Stats().singleRooms, 1);
     EXPECT_EQ(host->client()->Seams().Missing(), std::vector<std::string>{}) << All();
+}
+
+// Giving up a node's play from the pause menu's main button leaves the room
+// and loads the event world again.
+TEST_F(EventWorldPlayRoadTest, ThePauseMenusMainLoadsTheWorldAgain) {
+    StartHost([](ClientHostOptions& o) { o.stage = "6-1-0"; });
+    ASSERT_TRUE(ReachTheLobby());
+    ASSERT_TRUE(PlayThenStop());
+    StageSceneParts* parts = StageSceneParts::Current();
+    ASSERT_NE(parts, nullptr);
+    ASSERT_TRUE(parts->Panel()->btnPause && parts->Panel()->btnPause->Click());
+    PopupPauseMenu* menu = WaitForTop<PopupPauseMenu>(200);
+    ASSERT_NE(menu, nullptr) << All();
+    ASSERT_FALSE(InTheWorld());
+    ASSERT_TRUE(menu->btnMain && menu->btnMain->Click());
+    ASSERT_TRUE(RunUntil([&] { return server->Game()->Stats().roomsLeft == 1; }, 400)) << All();
+    EXPECT_EQ(Global::Inst().PlayInfo()->gameEndType.Value(), proto::GAME_END_TYPE_GIVEUP);
+    ASSERT_TRUE(RunUntil([] { return InTheWorld(); }, 4000)) << All();
+    EXPECT_EQ(server->Game()->Stats().richStageClears, 0);
+    EXPECT_EQ(Count("popup shown PopupMsgErrorBox"), 0) << All();
 }
 
 }  // namespace

@@ -25,7 +25,9 @@
 #include "ClientHost.h"
 #include "DevServer.h"
 #include "HostTestSupport.h"
+#include "StagePlayer.h"
 #include "TapPlayer.h"
+#include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "support/DevGameServer.h"
 #include "engine/Engine.h"
@@ -248,6 +250,19 @@ protected:
         ASSERT_NE(button, nullptr);
         WaitOutBackKeyGuard();
         ASSERT_TRUE(button->Click()) << All();
+    }
+    // The host's stage played until a pill is down, then the placer stopped
+    // and the board at rest, still in play.
+    ::testing::AssertionResult PlayThenStop(int frames = 20000) {
+        const auto state = [] { return Global::Inst().PlayInfo()->gameState.Value(); };
+        if (!RunUntil([&] { return host->Stage() && host->Stage()->Pills() >= 1 && state() == GameState::Play; },
+                      frames))
+            return ::testing::AssertionFailure() << "no play\n" << All();
+        host->Stage()->Stop();
+        // The pill under way lands and the board comes to rest.
+        RunUntil([] { return false; }, 60);
+        if (state() != GameState::Play) return ::testing::AssertionFailure() << "the play ended\n" << All();
+        return ::testing::AssertionSuccess();
     }
     // The top popup once it is a T the player can tap (null after `frames`).
     template <class T>

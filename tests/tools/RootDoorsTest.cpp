@@ -37,6 +37,7 @@
 #include "support/DevGameServer.h"
 #include "ui/debug/DebugMode.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
+#include "ui/screen/CutoutInfo.h"
 #include "ui/system/SystemManager.h"
 #include "support/TestPaths.h"
 
@@ -281,11 +282,17 @@ TEST_F(RootDoorsTest, TheMasterDataCacheFileOfThisDeviceIsReadAtTheNextStart) {
 TEST_F(RootDoorsTest, TheDeveloperScreenOpensTheLoginOnceThePlatformHasSignedIn) {
     DevServer server(serverOptions);
     ASSERT_TRUE(server.Start());
+    // A device with the cut-out interface: the screen switches it to full screen.
+    auto cutout = std::make_shared<FixedCutoutInfo>();
+    cutout->cutoutInterface = true;
+    SetCutoutInfo(cutout);
     StartHost([](ClientHostOptions& o) { o.developerScreen = true; });
     DebugMode* screen = nullptr;
     ASSERT_TRUE(RunUntil([&] { return (screen = engine::Engine::Instance().FindObjectOfType<DebugMode>()) != nullptr; },
                          50))
         << All();
+    ASSERT_TRUE(RunUntil([&] { return cutout->fullScreenSwitches > 0; }, 50)) << All();
+    SetCutoutInfo(nullptr);
     EXPECT_FALSE(screen->startButton->Click()) << "the platform has not signed in yet";
     ASSERT_TRUE(RunUntil([&] { return screen->startButton->IsInteractable(); }, 400)) << All();
     EXPECT_EQ(screen->appVersionText->text, ClientAssembly::DefaultAppVersion);

@@ -83,7 +83,7 @@ protected:
         field = fieldObject->AddComponent<PuxsGameField>();
         field->SetPlayInfo(playInfo.get());
         field->SetEventRoundOne([] { return false; });
-        PuxsGameFieldServices services{.sounds = doors.sounds};
+        PuxsGameFieldServices services{.sounds = doors.sounds, .shops = doors.shops};
         services.link = link.get();
         services.boxes = &boxes;
         services.scenes = &scenes;

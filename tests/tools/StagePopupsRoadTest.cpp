@@ -24,6 +24,8 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
+#include "app/stores/GlobalServerNotification.h"
+#include "assets/text/Localization.h"
 #include "client/scenes/StageSceneBuilder.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -33,13 +35,17 @@
 #include "popups/stage/ready/views/PopupStageReady_StartButton.h"
 #include "popups/stage/results/PopupGameResultContinue.h"
 #include "rules/map/MapInfoParser.h"
+#include "skills/characters/Pux3DModelController.h"
+#include "skills/characters/PuxCharacterManager.h"
 #include "stage/board/PuxsGameBoard.h"
+#include "stage/figures/CharacterFigure.h"
 #include "stage/hud/PuxsPanelPlay.h"
 #include "stage/items/PuxsGameActiveItemSlot.h"
 #include "support/DevGameServer.h"
 #include "ui/indicator/Indicator.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/popup/PopupManager.h"
+#include "ui/popup/msgbox/PopupMsgBox.h"
 #include "support/TestPaths.h"
 
 namespace tavor {
@@ -92,12 +98,22 @@ protected:
         StartHost([](ClientHostOptions& o) { o.stage = "1-1-0"; });
         if (::testing::Test::HasFatalFailure()) return ::testing::AssertionFailure() << "no host";
         if (!ReachTheLobby()) return ::testing::AssertionFailure() << "no lobby\n" << All();
-        if (!RunUntil([&] { return host->Stage()->Pills() >= 1 && State() == GameState::Play; }, 4000))
-            return ::testing::AssertionFailure() << "no play\n" << All();
-        host->Stage()->Stop();
-        // The pill under way lands and the board comes to rest.
-        RunUntil([] { return false; }, 60);
-        if (State() != GameState::Play) return ::testing::AssertionFailure() << "the play ended\n" << All();
+        return PlayThenStop(4000);
+    }
+
+    // A pill stage with one pill and 50 diamonds in the wallet, played by the
+    // host until the continue offer is on top.
+    ::testing::AssertionResult ReachTheContinueOffer() {
+        test::DevGameServerScript script;
+        script.singleMapData = LimitedMap(1, 0);
+        server->Game()->SetScript(script);
+        server->Game()->SetWallets(Wallet(0, 50));
+        StartHost([](ClientHostOptions& o) { o.stage = "1-1-0"; });
+        if (::testing::Test::HasFatalFailure()) return ::testing::AssertionFailure() << "no host";
+        if (!ReachTheLobby()) return ::testing::AssertionFailure() << "no lobby\n" << All();
+        host->Stage()->LeaveOffers(true);
+        if (!RunUntil([] { return Top<PopupGameResultContinue>() != nullptr; }, 8000))
+            return ::testing::AssertionFailure() << "no offer\n" << All();
         return ::testing::AssertionSuccess();
     }
 
@@ -113,14 +129,7 @@ protected:
 // the play resumes with the relay pills, runs out again, the second offer
 // is declined and the host goes back to the lobby.
 TEST_F(StagePopupsRoadTest, AContinuePaidInDiamondsResumesThePlay) {
-    test::DevGameServerScript script;
-    script.singleMapData = LimitedMap(1, 0);
-    server->Game()->SetScript(script);
-    server->Game()->SetWallets(Wallet(0, 50));
-    StartHost([](ClientHostOptions& o) { o.stage = "1-1-0"; });
-    ASSERT_TRUE(ReachTheLobby());
-    host->Stage()->LeaveOffers(true);
-    ASSERT_TRUE(RunUntil([] { return Top<PopupGameResultContinue>() != nullptr; }, 8000)) << All();
+    ASSERT_TRUE(ReachTheContinueOffer());
     EXPECT_EQ(My()->diamonds.Value(), 50);
     EXPECT_EQ(My()->GetItemQuantity(proto::ITEM_CODE_CONTINUE_MOVECOUNT), 0) << "no ticket: diamonds pay";
     PopupGameResultContinue* offer = Top<PopupGameResultContinue>();
@@ -161,6 +170,55 @@ TEST_F(StagePopupsRoadTest, AContinuePaidInDiamondsResumesThePlay) {
     EXPECT_EQ(Count("scene LobbyScene"), 2) << All();
     EXPECT_EQ(server->Game()->Stats().paidContinues, 1);
     EXPECT_EQ(server->Game()->Stats().roomsLeft, 1);
+}
+
+// A maintenance notice that arrived during the play: the offer's price
+// consults the service gate, whose maintenance box is the one box shown;
+// nothing is asked, sent or spent.
+TEST_F(StagePopupsRoadTest, AContinueRefusedByTheServiceGateShowsOnlyTheMaintenanceBox) {
+    ASSERT_TRUE(ReachTheContinueOffer());
+    auto* notices = dynamic_cast<GlobalServerNotification*>(Global::Inst().ServerNotification());
+    ASSERT_NE(notices, nullptr);
+    proto::NoticeSigS notice;
+    notice.add_notimsg(proto::NOTI_MAINTENANCE_BREAK);
+    notices->OnReceivedNotifications(notice);
+    RunUntil([] { return false; }, 3);
+    ASSERT_NE(Top<PopupGameResultContinue>(), nullptr) << "in the stage the notice waits for the gate";
+    const std::size_t open = OpenPopups();
+
+    ASSERT_TRUE(Top<PopupGameResultContinue>()->priceButton->Click());
+    PopupMsgBox* box = WaitForTop<PopupMsgBox>(200);
+    ASSERT_NE(box, nullptr) << All();
+    EXPECT_EQ(box->messageText->text, Localization::Inst()
+                                          .GetText(MS_FILE_TYPE::Popup_Login, "MSG_Maintenance")
+                                          .GetRichText(box->messageText->fontSize));
+    RunUntil([] { return false; }, 10);
+    EXPECT_EQ(OpenPopups(), open + 1) << "one box for the one refusal\n" << All();
+    EXPECT_EQ(TopNamed("PopupConfirmPurchase"), nullptr);
+    EXPECT_EQ(server->Game()->Stats().continueRequests, 0);
+    EXPECT_EQ(My()->diamonds.Value(), 50);
+    EXPECT_NE(engine::FindObjectOfType<PopupGameResultContinue>(), nullptr) << "the offer waits under the box";
+}
+
+// The ready popup's figure shows the player's doctor in the costume the
+// player's character data holds, from the character models.
+TEST_F(StagePopupsRoadTest, TheReadyPopupsFigureShowsThePlayersDoctor) {
+    StartHost([](ClientHostOptions& o) { o.stage = "1-1-0"; });
+    ASSERT_TRUE(ReachTheLobby());
+    CharacterFigure* figure = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        figure = Top<PopupStageReady>() ? engine::FindObjectOfType<CharacterFigure>() : nullptr;
+        return figure != nullptr;
+    }, 2000)) << All();
+    const PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
+    ASSERT_NE(manager, nullptr);
+    const Pux3DModelController* main = manager->GetModelController(PuxCharacterManager::ControllerType::Main);
+    ASSERT_NE(main, nullptr);
+    const auto* doctor = My()->GetCharacterInfo(main->CharacterCode);
+    ASSERT_NE(doctor, nullptr) << "a character the player holds: " << main->CharacterCode;
+    EXPECT_TRUE(Pux3DModelController::IsMainCharacter(main->CharacterCode));
+    EXPECT_EQ(main->CostumeType, doctor->data.charactercostumetype());
+    EXPECT_TRUE(main->gameObject().activeSelf()) << "the figure's model is shown";
 }
 
 // The bomb slot (unlocked by tutorial 20200) with none owned: the item

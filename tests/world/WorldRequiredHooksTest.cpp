@@ -50,14 +50,24 @@ TEST_F(WorldRequiredHooksTest, EachStructDeclaresExactlyItsRequiredHooks) {
                                                      .indicator = NoBusyIndicator(),
                                                      .player = NoPlayerData(),
                                                      .relogin = NoConnection().Relogin(),
-                                                     .clock = NoClock()};
+                                                     .clock = NoClock(),
+                                                     .tutorials = NoTutorials(),
+                                                     .popups = NoPopups(),
+                                                     .badges = NoNotificationBadges(),
+                                                     .shops = NoShopDoor()};
                                     },
                                     {{"singleGameInfo", [this](World& s) { s.singleGameInfo = &single; }},
                                      TAVOR_HOOK(World, openStageReadyPopup),
                                      TAVOR_HOOK(World, sendCollectWorldMapReward),
                                      TAVOR_HOOK(World, sendRefreshStageEventInfo)}),
         MakeRequiredHooksRow<Map>("LobbyWorldMap",
-                                  [] { return Map{.sounds = NoSounds(), .indicator = NoBusyIndicator()}; },
+                                  [] {
+                                      return Map{.sounds = NoSounds(),
+                                                 .indicator = NoBusyIndicator(),
+                                                 .tutorials = NoTutorials(),
+                                                 .popups = NoPopups(),
+                                                 .account = NoAccount()};
+                                  },
                                   {{"master", [this](Map& s) { s.master = &master; }},
                                    {"singleGameInfo", [this](Map& s) { s.singleGameInfo = &single; }},
                                    TAVOR_HOOK(Map, loadChapter)}),
@@ -67,32 +77,39 @@ TEST_F(WorldRequiredHooksTest, EachStructDeclaresExactlyItsRequiredHooks) {
         MakeRequiredHooksRow<Bubble>("HiddenRewardBubble_BoxIcon",
                                      {{"master", [this](Bubble& s) { s.master = [this] { return &master; }; }},
                                       TAVOR_HOOK(Bubble, getPreferenceFlag), TAVOR_HOOK(Bubble, setPreferenceFlag)}),
-        MakeRequiredHooksRow<Bonus>("LobbyBonusStageIcon", [] { return Bonus{.sounds = NoSounds()}; },
+        MakeRequiredHooksRow<Bonus>("LobbyBonusStageIcon", [] {
+                                        return Bonus{
+                                            .sounds = NoSounds(), .tutorials = NoTutorials(), .badges = NoNotificationBadges()};
+                                    },
                                     {TAVOR_HOOK(Bonus, isFreeToday), TAVOR_HOOK(Bonus, openBonusStage)}),
         MakeRequiredHooksRow<Slot>("ChapterListSlotView",
                                    {TAVOR_HOOK(Slot, goToChapter), TAVOR_HOOK(Slot, openComingSoonPopup)}),
         MakeRequiredHooksRow<Tooltip>("ChapterClearRewardBubble", {TAVOR_HOOK(Tooltip, openTooltip)}),
         MakeRequiredHooksRow<Crossway>("CrosswayBoxIcon", {TAVOR_HOOK(Crossway, openTooltip)}),
         MakeRequiredHooksRow<Navi>("NaviWorldList",
-                                   [] { return Navi{.sounds = NoSounds(), .indicator = NoBusyIndicator()}; },
+                                   [] {
+                                       return Navi{
+                                           .sounds = NoSounds(), .indicator = NoBusyIndicator(), .popups = NoPopups()};
+                                   },
                                    {TAVOR_HOOK(Navi, enterNavigation), TAVOR_HOOK(Navi, restoreLocation),
-                                    TAVOR_HOOK(Navi, showPopupBlocker), TAVOR_HOOK(Navi, hidePopupBlocker),
                                     TAVOR_HOOK(Navi, openClearReward)}),
-        MakeRequiredHooksRow<Row>("WorldListSlotView",
+        MakeRequiredHooksRow<Row>("WorldListSlotView", [] { return Row{.boxes = NoBoxes(), .badges = NoNotificationBadges()}; },
                                   {TAVOR_HOOK(Row, chapter.goToChapter), TAVOR_HOOK(Row, chapter.openComingSoonPopup),
                                    {"singleGameInfo", [this](Row& s) { s.singleGameInfo = &single; }},
                                    TAVOR_HOOK(Row, openStarSpecialStage), TAVOR_HOOK(Row, sendHiddenStageReward),
-                                   TAVOR_HOOK(Row, applyRewardItems), TAVOR_HOOK(Row, openErrorBox),
-                                   TAVOR_HOOK(Row, refreshNavigationBadge)}),
+                                   TAVOR_HOOK(Row, applyRewardItems)}),
         MakeRequiredHooksRow<List>(
             "WorldListScrollerController",
+            [] {
+                return List{.row = Row{.boxes = NoBoxes(), .badges = NoNotificationBadges()},
+                            .eventRow = {.clock = NoClock(), .connection = NoConnection(), .boxes = NoBoxes()}};
+            },
             {{"singleGameInfo", [this](List& s) { s.singleGameInfo = &single; }}, TAVOR_HOOK(List, lastChapterNumber),
              TAVOR_HOOK(List, loadRowTemplate), TAVOR_HOOK(List, row.chapter.goToChapter),
              TAVOR_HOOK(List, row.chapter.openComingSoonPopup),
              {"row.singleGameInfo", [this](List& s) { s.row.singleGameInfo = &single; }},
              TAVOR_HOOK(List, row.openStarSpecialStage), TAVOR_HOOK(List, row.sendHiddenStageReward),
-             TAVOR_HOOK(List, row.applyRewardItems), TAVOR_HOOK(List, row.openErrorBox),
-             TAVOR_HOOK(List, row.refreshNavigationBadge)}),
+             TAVOR_HOOK(List, row.applyRewardItems)}),
     };
     for (const RequiredHooksRow& row : rows) ExpectDeclaresExactly(row);
 }

@@ -138,17 +138,17 @@ void PlaySkillSession::Attach(GlobalPlayInfo& info, PuxGameBoardServices& boardS
     _buttonSounds = std::make_unique<KeySounds>([this](const std::string& keyText) {
         if (onGaugeSound) onGaugeSound(keyText);
     });
-    PuxGameCharacterSkillServices buttonServices{.sounds = *_buttonSounds};
+    PuxGameCharacterSkillServices buttonServices{.sounds = *_buttonSounds, .tutorials = NoTutorials()};
     buttonServices.playInfo = &info;
     _button->SetServices(std::move(buttonServices));
-    // The skills' own sounds stay silent in a play without a screen.
-    PuxSkillManagerServices services{.sounds = NoSounds()};
+    // The skills' own sounds stay silent in a play without a screen; an
+    // offline play sends nothing.
+    PuxSkillManagerServices services{.sounds = NoSounds(), .connection = NoConnection()};
     services.playInfo = &info;
     services.master = _master.get();
     services.player = _player.get();
     services.random = MakeSeededRandomSource(static_cast<std::uint32_t>(_seed));
     services.server = server;
-    services.isConnected = [] { return false; };
     const float delay = ActionDelay();
     PuxSkillManager* host = _manager;
     services.playCutIn = [host, delay](proto::GameMode, proto::CharacterCode, SharedSkillActions actions,

@@ -75,8 +75,10 @@ GlobalMyInfo::GlobalMyInfo(const GlobalMaster& master, Services services)
     : singleGameInfo(master), _master(master), _services(std::move(services)) {
     InitCharacter();
     _requests = std::make_unique<CharacterBadgeRequests>(
-        *this, CharacterBadgeRequests::Services{_services.userAgent, _services.isConnected, _services.isLoggedIn,
-                                                _services.waitingIndicator});
+        *this, CharacterBadgeRequests::Services{.userAgent = _services.userAgent,
+                                                .isConnected = _services.isConnected,
+                                                .isLoggedIn = _services.isLoggedIn,
+                                                .waitingIndicator = _services.waitingIndicator});
 }
 
 GlobalMyInfo::~GlobalMyInfo() { EndListen(); }

@@ -332,7 +332,7 @@ std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeOfflineData(Global&) {
 
 std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeBonusStage(Global& root) {
     return std::make_unique<GlobalBonusStage>(root.Server(), root.Master(),
-                                              GlobalBonusStage::Services{Global::Services().highestStageMainIndex});
+                                              GlobalBonusStage::Services{.highestStageMainIndex = Global::Services().highestStageMainIndex});
 }
 
 std::unique_ptr<GlobalBase> GlobalStoreSlots::MakeFriend(Global&) {

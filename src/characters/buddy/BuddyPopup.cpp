@@ -36,7 +36,6 @@ void FollowMode(engine::GameObject& root, const engine::ReactiveProperty<proto::
 void BuddyServices::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("myInfo", myInfo)
         .Need("changeSlot", changeSlot)
-        .Need("list.buddyText", list.buddyText)
         .Need("list.cardDoors", list.cardDoors)
         .Need("playGameMode", playGameMode)
         .Need("multiDefaultSetting", multiDefaultSetting)
@@ -49,7 +48,8 @@ void BuddyServices::DeclareRequired(RequiredHooks& hooks) const {
 void BuddyServices::Set(BuddyServices services) { BuddyServicesInstance().Install(std::move(services)); }
 void BuddyServices::Clear() { BuddyServicesInstance().Clear(); }
 const BuddyServices& BuddyServices::Get() {
-    static const BuddyServices uninstalled{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
+    static const BuddyServices uninstalled{
+        .sounds = NoSounds(), .indicator = NoBusyIndicator(), .list = {.texts = NoTexts()}};
     const BuddyServices* installed = BuddyServicesInstance().Get();
     return installed ? *installed : uninstalled;
 }

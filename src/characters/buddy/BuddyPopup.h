@@ -50,7 +50,7 @@ struct BuddyServices {
     // Writes a slot and sends it (the root's slot requests); required.
     std::function<bool(proto::GameMode mode, proto::CharacterSlotType slot, proto::CharacterCode code)> changeSlot{};
     // The list's texts, cards and sound; `list.myInfo` defaults to `myInfo`.
-    CharListServices list{};
+    CharListServices list;
     // The popup stack (default: the running one).
     // optional: the running popup stack is the client's
     std::function<PopupManager*()> stack{};
@@ -65,6 +65,7 @@ struct BuddyServices {
     std::function<std::int32_t()> userWorldNumber{};
     // Loads a template of a bundle (none when it cannot; at once without a
     // loader).
+    // optional: the default is the asset-bundle loader's own load, the one the running client loads with
     std::function<engine::Task(std::string bundle, std::string asset, AssetHelper::TemplateCallback done)> loadAsset =
         AssetHelper::LoadFromAssetBundle<engine::GameObject*>;
     // Lets the engine release assets nothing uses.

@@ -45,7 +45,6 @@ void CharInfoServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("mutableMyInfo", mutableMyInfo)
         .Need("master", master)
         .Need("skillText", skillText)
-        .Need("isClearTutorial", isClearTutorial)
         .Need("characterNormal", characterNormal)
         .Need("characterThumbnail", characterThumbnail)
         .Need("characterColor", characterColor)
@@ -183,7 +182,7 @@ void PopupCharInfo::OnShow(const PopupParam& param) {
     const GlobalMyInfo* my = services && services->myInfo ? services->myInfo() : nullptr;
     const bool owned = my != nullptr && my->HasCharacter(_row.characterCode);
     if (!_matchCharacter && okButton) {
-        const bool lessonDone = services && services->isClearTutorial && services->isClearTutorial(kAutoCharacterList2);
+        const bool lessonDone = services && services->tutorials.IsClearedByManager(kAutoCharacterList2);
         SetActive(okButton.Get(), owned && lessonDone);
     }
     SetActive(unequipBtn, _row.equipped && !_row.isMain);

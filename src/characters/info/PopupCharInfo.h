@@ -33,6 +33,7 @@
 #include "foundation/ServicesSlot.h"
 #include "roles/Sounds.h"
 #include "roles/Texts.h"
+#include "roles/Tutorials.h"
 #include "skills/characters/Pux3DModelController.h"
 #include "ui/popup/PopupBase.h"
 
@@ -44,13 +45,15 @@ struct CharInfoServices {
     Sounds& sounds;
     // The popup's labels.
     Texts& texts;
+    // The manager's clear flags: the use button waits for the character-list
+    // lesson.
+    Tutorials& tutorials;
     std::function<const GlobalMyInfo*()> myInfo{};
     std::function<GlobalMyInfo*()> mutableMyInfo{};
     std::function<const GlobalMaster*()> master{};
     // The skill text for a mode and character (at `rank` when given).
     std::function<std::string(proto::GameMode mode, proto::CharacterCode code, std::optional<std::int32_t> rank)>
         skillText{};
-    std::function<bool(std::int32_t tutorialEvent)> isClearTutorial{};
     std::function<void(std::int32_t code, std::function<void(engine::Sprite)>)> characterNormal{};
     std::function<void(std::int32_t code, std::function<void(engine::Sprite)>)> characterThumbnail{};
     std::function<engine::Color(std::int32_t code)> characterColor{};

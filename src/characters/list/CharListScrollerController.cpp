@@ -114,7 +114,7 @@ void CharacterListSlotView::SetData(const std::vector<CharListScrollerData>& rec
             const GlobalMyInfo* my = services.myInfo ? services.myInfo() : nullptr;
             const bool owned = my != nullptr && my->HasCharacter(first.characterCode);
             const char* label = CharListSectionLabel(&first, owned);
-            separateText->text = services.buddyText ? services.buddyText(label) : std::string(label);
+            separateText->text = services.texts.Text(MS_FILE_TYPE::Scene_Buddy, label);
         }
     }
     if (separate) {
@@ -156,11 +156,16 @@ void CharListScrollerController::SetFilterType(CharacterFilterTypes filter) {
     Init();
 }
 
+const CharListServices& CharListScrollerController::Services() const {
+    static const CharListServices silent{.texts = NoTexts()};
+    return _services.GetOr(silent);
+}
+
 void CharListScrollerController::Init() {
     if (scroller) scroller->Clear();
     _listCellView.clear();
     _data.clear();
-    if (const GlobalMyInfo* my = _services.myInfo ? _services.myInfo() : nullptr) {
+    if (const GlobalMyInfo* my = Services().myInfo ? Services().myInfo() : nullptr) {
         _data = BuildCharListData(my->character(), _gameMode, _filterType);
     }
     for (CharListScrollerData& record : _data) {
@@ -192,7 +197,7 @@ void CharListScrollerController::Sort() {
 
 void CharListScrollerController::RefreshAllData(proto::GameMode mode) {
     _gameMode = mode;
-    const GlobalMyInfo* my = _services.myInfo ? _services.myInfo() : nullptr;
+    const GlobalMyInfo* my = Services().myInfo ? Services().myInfo() : nullptr;
     if (my != nullptr) {
         for (CharListScrollerData& record : _data) {
             if (record.IsBlank()) continue;
@@ -206,7 +211,7 @@ void CharListScrollerController::RefreshAllData(proto::GameMode mode) {
         view->SetGameMode(mode);
         for (std::size_t i = 0; i < view->slots.size(); ++i) {
             const std::size_t at = k * view->slots.size() + i;
-            if (view->slots[i]) view->slots[i]->RefreshByData(mode, at < _data.size() ? &_data[at] : nullptr, _services);
+            if (view->slots[i]) view->slots[i]->RefreshByData(mode, at < _data.size() ? &_data[at] : nullptr, Services());
         }
     }
 }
@@ -241,7 +246,7 @@ void CharListScrollerController::ShakeCardsInView() {
     for (const auto& view : _listCellView) {
         if (view) view->ShakeCharCards();
     }
-    if (_services.playShakeSound) _services.playShakeSound();
+    if (Services().playShakeSound) Services().playShakeSound();
 }
 
 void CharListScrollerController::SelectSlot(CharacterListSlot*) {
@@ -282,7 +287,7 @@ engine::GameObject* CharListScrollerController::GetCellView(RecyclingList& list,
     if (view == nullptr) return object;
     object->SetName(CharListCellName(dataIndex));
     const bool header = std::find(_divideLine.begin(), _divideLine.end(), dataIndex) != _divideLine.end();
-    view->SetData(_data, dataIndex * kCharCellsPerRow, header, dataIndex, _gameMode, _services);
+    view->SetData(_data, dataIndex * kCharCellsPerRow, header, dataIndex, _gameMode, Services());
     view->SetGameMode(_gameMode);
     const engine::Ref<CharacterListSlotView> ref(view);
     if (std::find(_listCellView.begin(), _listCellView.end(), ref) == _listCellView.end()) _listCellView.push_back(ref);

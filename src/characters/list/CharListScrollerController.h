@@ -19,6 +19,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Texts.h"
 #include "skills/characters/GameModeUIBase.h"
 #include "skills/characters/PuxGameCharacterCard.h"
 #include "ui/widgets/RecyclingList.h"
@@ -27,14 +29,14 @@ namespace tavor {
 
 // What the list needs of the running client.
 struct CharListServices {
+    // The section titles ("Scene_Buddy").
+    Texts& texts;
     // The player data (its characters and equip slots).
-    std::function<const GlobalMyInfo*()> myInfo;
+    std::function<const GlobalMyInfo*()> myInfo{};
     // The doors of a card made for a place.
-    std::function<PuxGameCharacterCard::Doors()> cardDoors;
-    // A section title of "Scene_Buddy".
-    std::function<std::string(std::string_view label)> buddyText;
+    std::function<PuxGameCharacterCard::Doors()> cardDoors{};
     // Optional: the looped notice sound of the shaking cards.
-    std::function<void()> playShakeSound;
+    std::function<void()> playShakeSound{};
 };
 
 class CharacterListSlot : public MonoBehaviourUI {
@@ -102,7 +104,7 @@ public:
     std::function<void(const CharListScrollerData&)> onSelectInfo;
     std::function<void(const CharListScrollerData&)> onSelectUse;
 
-    void SetServices(CharListServices services) { _services = std::move(services); }
+    void SetServices(CharListServices services) { _services.Install(std::move(services)); }
     void SetGameMode(proto::GameMode mode) { _gameMode = mode; }
     proto::GameMode GameMode() const { return _gameMode; }
     CharacterFilterTypes FilterType() const { return _filterType; }
@@ -134,7 +136,11 @@ protected:
 private:
     engine::Task MoveToSubCharacters();
 
-    CharListServices _services;
+    // The installed services, or a silent set (labels as they stand, no
+    // player data) before the list's owner installs them.
+    const CharListServices& Services() const;
+
+    ServicesSlot<CharListServices> _services;
     std::vector<CharListScrollerData> _data;
     std::vector<engine::Ref<CharacterListSlotView>> _listCellView;
     std::array<int, 3> _divideLine{-1, -1, -1};

@@ -56,10 +56,8 @@ void PopupConfirmScout::OnShow(const PopupParam& param) {
     UIHelper::SetText(textPriceValue, ConfirmScoutNumber(data.fixedPrice));
     UIHelper::SetText(textFixedPriceValue, ConfirmScoutNumber(data.fixedPrice));
     UIHelper::SetText(textDiscountPriceValue, ConfirmScoutNumber(data.discountPrice));
-    if (ShopServices().itemIcon) {
-        for (auto& image : imgPayType) {
-            if (image) image->sprite = ShopServices().itemIcon(_payItemCode, _payType);
-        }
+    for (auto& image : imgPayType) {
+        if (image) image->sprite = ShopServices().items.Icon(_payItemCode, _payType);
     }
     const auto [now, after] = Balances(data);
     if (textPayAfterPurchase) {

@@ -55,6 +55,16 @@ void Log(const std::string& line) {
     if (Scout().log) Scout().log(line);
 }
 
+// A purchase confirmation's label of the scout texts, in the agreement
+// region's form when `regional`.
+void SetScoutPurchaseText(const engine::Ref<engine::Text>& text, const char* purchaseLabel, bool regional) {
+    if (!text) return;
+    const ShopScreenServices& shop = ShopScreenServices::Get();
+    const std::string shown = regional ? shop.RegionText(MS_FILE_TYPE::Scene_Scout, purchaseLabel)
+                                       : shop.texts.Text(MS_FILE_TYPE::Scene_Scout, purchaseLabel);
+    text->text = Localization::ConvertToRichText(shown, text->fontSize);
+}
+
 }  // namespace
 
 // ---- Services ----
@@ -80,17 +90,22 @@ void ScoutServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("priceDown", priceDown)
         .Need("requestDiscount", requestDiscount)
         .Need("trackScoutTicketEvent", trackScoutTicketEvent)
-        .Need("flushEvents", flushEvents)
         .Need("openScoutInfo", openScoutInfo);
 }
 
 void ScoutServices::Set(ScoutServices services) { Storage().Install(std::move(services)); }
 void ScoutServices::Clear() { Storage().Clear(); }
+const ScoutServices* ScoutServices::Installed() { return Storage().Get(); }
 const ScoutServices& ScoutServices::Get() {
     static const ScoutServices uninstalled{.sounds = NoSounds(),
                                            .connection = NoConnection(),
                                            .player = NoPlayerData(),
-                                           .indicator = NoBusyIndicator()};
+                                           .indicator = NoBusyIndicator(),
+                                           .analytics = NoAnalytics(),
+                                           .texts = NoTexts(),
+                                           .assets = NoAssets(),
+                                           .shops = NoShopDoor(),
+                                           .badges = NoNotificationBadges()};
     const ScoutServices* installed = Storage().Get();
     return installed ? *installed : uninstalled;
 }
@@ -322,7 +337,7 @@ void ScoutPopup::OpenPurchasePopup(PayType pay) {
         shortage.messageLabel = "NotEnoughDiamonds";
         shortage.messageFile = MS_FILE_TYPE::Base_Error;
         boxes->ShowMessageBox(shortage, [](SessionBoxResult result) {
-            if (result == SessionBoxResult::OK && Scout().openDiamondShop) Scout().openDiamondShop();
+            if (result == SessionBoxResult::OK) Scout().shops.Open(ShopType::Diamond, {});
         });
         return;
     }
@@ -414,8 +429,8 @@ ScoutRequests::Services ScoutPopup::RequestHooks() {
     };
     s.downloadTexture = [](const std::string& url, std::function<void(engine::Texture)> onTexture) {
         // The address comes from the server: only a TLS download is made.
-        if (url.rfind("https://", 0) == 0 && Scout().downloadTexture) {
-            Scout().downloadTexture(url, std::move(onTexture));
+        if (url.rfind("https://", 0) == 0) {
+            Scout().assets.DownloadTexture(url, std::move(onTexture));
         } else {
             onTexture(engine::Texture());
         }
@@ -436,7 +451,7 @@ void ScoutPopup::OnDrawCost(proto::ItemType paidWith, std::int32_t spent) {
     _payCount = spent;
     if (spent < 1) return;
     const auto track = [](std::int32_t property, std::int32_t amount, std::int32_t balance) {
-        if (Scout().trackPropertyEvent) Scout().trackPropertyEvent(property, kReasonUGacha, amount, balance, "");
+        Scout().analytics.TrackProperty(property, kReasonUGacha, amount, balance, "");
     };
     const auto ticket = [](std::int32_t reason, std::int32_t balance) {
         if (Scout().trackScoutTicketEvent) Scout().trackScoutTicketEvent(reason, 1, balance);
@@ -447,7 +462,7 @@ void ScoutPopup::OnDrawCost(proto::ItemType paidWith, std::int32_t spent) {
             ticket(kTicketGBuyByCoin, remain + 1);
             break;
         case proto::ITEM_TYPE_DIAMOND:
-            if (Scout().trackDiamondsEvent) Scout().trackDiamondsEvent(kReasonUGacha, "");
+            Scout().analytics.TrackDiamonds(kReasonUGacha, "");
             ticket(kTicketGBuyBy1st, remain + 1);
             break;
         case proto::ITEM_TYPE_DOCTOR_MEDAL:
@@ -457,7 +472,7 @@ void ScoutPopup::OnDrawCost(proto::ItemType paidWith, std::int32_t spent) {
         default: break;
     }
     ticket(kTicketUGacha, remain);
-    if (Scout().flushEvents) Scout().flushEvents();
+    Scout().analytics.Flush();
 }
 
 void ScoutPopup::OnDrawFailed() {
@@ -802,7 +817,10 @@ void ScoutPopup::OnClose() {
     _shown.clear();
     if (defaultScout) defaultScout->gameObject().SetActive(true);
     if (doctorScout) doctorScout->gameObject().SetActive(false);
-    if (Scout().refreshBadges) Scout().refreshBadges();
+    for (const proto::NotificationType type :
+         {proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX, proto::NOTIFICATION_TYPE_SCOUT}) {
+        Scout().badges.Refresh(type);
+    }
 }
 
 void ScoutPopup::OnClick_ShiftButton(proto::ScoutType target) {
@@ -836,7 +854,7 @@ engine::Task ScoutPopup::CoScoutChange(proto::ScoutType target) {
 
 void ScoutPopup::OnScoutBannerShown(const engine::Texture& picture, const std::string& label) {
     if (bannerImage) bannerImage->texture = picture;
-    if (bannerText) bannerText->text = Scout().scoutText ? Scout().scoutText(label) : label;
+    if (bannerText) bannerText->text = Scout().texts.Text(MS_FILE_TYPE::Scene_Scout, label);
     Show(goBanner, true);
     Log("scout: banner " + label);
 }
@@ -937,25 +955,18 @@ void PopupConfirmPurchase_Scout::OnShow(const PopupParam& param) {
     if (args == nullptr) return;
     PopupConfirmPurchase::OnShow(PopupParam(args->purchase));
     _scoutType = args->scoutType;
-    const ShopScreenServices& shop = ShopScreenServices::Get();
-    const auto set = [&shop](const engine::Ref<engine::Text>& text, const char* label, bool regional) {
-        if (!text) return;
-        const std::string shown =
-            regional ? shop.RegionText(MS_FILE_TYPE::Scene_Scout, label) : shop.Text(MS_FILE_TYPE::Scene_Scout, label);
-        text->text = Localization::ConvertToRichText(shown, text->fontSize);
-    };
     const std::int32_t pay = args->purchase.productData.payType;
     if (!_isCharacterInfo) {
-        set(textDesc, "Scout_PurchaseMsgItem", true);
+        SetScoutPurchaseText(textDesc, "Scout_PurchaseMsgItem", true);
     } else if (pay == kPayCoin || pay == kPayGameItem) {
-        set(textDesc, "Scout_PurchaseMsgCoinOrTicket", false);
+        SetScoutPurchaseText(textDesc, "Scout_PurchaseMsgCoinOrTicket", false);
     } else if (pay == kPayDoctorMedal) {
-        set(textDesc, "Scout_Doctor_PurchaseMsg", true);
+        SetScoutPurchaseText(textDesc, "Scout_Doctor_PurchaseMsg", true);
     } else {
-        set(textDesc, "Scout_PurchaseMsg", true);
+        SetScoutPurchaseText(textDesc, "Scout_PurchaseMsg", true);
     }
-    set(textPurchaseBtn, "Scout_PurchaseBtn", true);
-    set(textTitle, pay == kPayDoctorMedal ? "Scout_Doctor_PurchaseTitle" : "Scout_PurchaseTitle", true);
+    SetScoutPurchaseText(textPurchaseBtn, "Scout_PurchaseBtn", true);
+    SetScoutPurchaseText(textTitle, pay == kPayDoctorMedal ? "Scout_Doctor_PurchaseTitle" : "Scout_PurchaseTitle", true);
 }
 
 }  // namespace tavor

@@ -36,10 +36,15 @@
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/NotificationBadges.h"
+#include "roles/Analytics.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Connection.h"
+#include "roles/GameAssets.h"
 #include "roles/PlayerData.h"
+#include "roles/ShopDoor.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "rules/PuxRand.h"
 #include "rules/PuxSound.h"
 #include "session/SessionUi.h"
@@ -78,6 +83,17 @@ struct ScoutServices {
     PlayerData& player;
     // The small spinner during the scout's exchanges with the game server.
     BusyIndicator& indicator;
+    // The wallet's analytics of a draw (the wrapper's reasons as numbers).
+    Analytics& analytics;
+    // The banner's label (Scene_Scout).
+    Texts& texts;
+    // The banner's picture (an empty texture when the download failed).
+    GameAssets& assets;
+    // The shop's diamond page after the shortage notice.
+    ShopDoor& shops;
+    // Once the scout has closed: the mission, mailbox and scout badges, a
+    // request each.
+    NotificationBadges& badges;
     // The player data and the play session (its `scoutState`); required.
     std::function<GlobalMyInfo*()> myInfo{};
     std::function<GlobalPlayInfo*()> playInfo{};
@@ -98,21 +114,10 @@ struct ScoutServices {
     std::function<void(std::function<void()> action)> updateCharacterDataIfAvailable{};
     // The engine's generator, for the door decoration's seed; required.
     RandomSource random{};
-    // The shop on its diamond tab.
-    std::function<void()> openDiamondShop{};
-    // Analytics (the wrapper's reasons as numbers).
-    std::function<void(std::int32_t propertyType, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
-                       const std::string& detail)>
-        trackPropertyEvent{};
-    std::function<void(std::int32_t reason, const std::string& detail)> trackDiamondsEvent{};
+    // The scout-ticket analytics (the wrapper's reasons as numbers).
     std::function<void(std::int32_t reason, std::int32_t quantity, std::int32_t balance)> trackScoutTicketEvent{};
-    std::function<void()> flushEvents{};
-    // A label of the scout screen's message file.
-    std::function<std::string(const std::string& label)> scoutText{};
     // The language of numbers shown.
     std::function<std::string()> languageCode{};
-    // The banner's picture (an empty texture when the download failed).
-    std::function<void(const std::string& url, std::function<void(engine::Texture)> onTexture)> downloadTexture{};
     // Tutorials: hidden, the scout's content type, the scene's, a condition;
     // the automatic scout tutorials marked done on the server.
     std::function<bool()> tutorialsHidden{};
@@ -124,7 +129,6 @@ struct ScoutServices {
     std::function<void(bool enabled)> sceneCanvases{};
     std::function<void()> placeCharacterDisplay{};
     std::function<void()> restoreCharacterDisplay{};
-    std::function<void()> refreshBadges{};
     // What leaving restores in the main scene below (as the buddy screen).
     std::function<SCENE_TYPE()> mainScene{};
     std::function<void()> refreshLobbyWorld{};
@@ -150,6 +154,8 @@ struct ScoutServices {
     // The installed services; without them, empty hooks with silent sounds
     // (each call does nothing).
     static const ScoutServices& Get();
+    // The installed services, or null.
+    static const ScoutServices* Installed();
 };
 
 class ScoutPopup : public PopupBase, public HookOwner {

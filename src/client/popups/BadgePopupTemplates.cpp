@@ -139,20 +139,19 @@ BadgeIcon* BuildBadgeIcon(engine::GameObject& parent, const char* name) {
     return icon;
 }
 
-BadgeServices BadgeRootServices() {
+BadgeServices BadgeRootServices(Global& root) {
     BadgeServices s{
         .sounds = Roles().sounds, .indicator = Roles().indicator, .texts = Roles().texts, .boxes = Roles().boxes};
-    s.badges = []() -> BadgeData* {
-        GlobalMyInfo* my = MyInfo();
+    s.badges = [&root]() -> BadgeData* {
+        GlobalMyInfo* my = MyInfo(root);
         return my ? &my->badge : nullptr;
     };
-    s.requests = []() -> CharacterBadgeRequests* {
-        GlobalMyInfo* my = MyInfo();
+    s.requests = [&root]() -> CharacterBadgeRequests* {
+        GlobalMyInfo* my = MyInfo(root);
         return my ? &my->Requests() : nullptr;
     };
-    s.badgeRow = [](std::int32_t type, std::int32_t grade) -> const proto::BadgeBaseData* {
-        Global* root = Global::GetInstance();
-        return root ? root->Master().GetBadgeData(type, grade) : nullptr;
+    s.badgeRow = [&root](std::int32_t type, std::int32_t grade) -> const proto::BadgeBaseData* {
+        return root.Master().GetBadgeData(type, grade);
     };
     s.loadPicture = [](const std::string& name, std::function<void(engine::Sprite)> onLoaded) {
         AssetBundleLoader* loader = AssetBundleLoader::GetInstance();

@@ -10,7 +10,10 @@
 
 namespace tavor {
 
-BadgeServices BadgeRootServices();
+class Global;
+
+// The services read `root` at each call: clear them before it ends.
+BadgeServices BadgeRootServices(Global& root);
 void RegisterBadgePopupTemplates(engine::Resources& resources);
 // A badge icon with three medal and grade objects, a background, a picture
 // and a serial label, under `parent`.

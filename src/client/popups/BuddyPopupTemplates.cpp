@@ -181,25 +181,21 @@ std::optional<BuddyPopup::Args> ReadArgs(const PopupParam& param) {
 
 }  // namespace
 
-BuddyServices BuddyRootServices() {
-    BuddyServices s{.sounds = Roles().sounds, .indicator = Roles().indicator};
+BuddyServices BuddyRootServices(Global& root) {
+    BuddyServices s{.sounds = Roles().sounds, .indicator = Roles().indicator, .list = {.texts = Roles().texts}};
     s.myInfo = [] { return MyInfo(); };
-    s.changeSlot = [](proto::GameMode mode, proto::CharacterSlotType slot, proto::CharacterCode code) {
-        GlobalMyInfo* my = MyInfo();
+    s.changeSlot = [&root](proto::GameMode mode, proto::CharacterSlotType slot, proto::CharacterCode code) {
+        GlobalMyInfo* my = MyInfo(root);
         if (my == nullptr) return false;
         const bool changed = my->Requests().ChangeSlot(mode, slot, code);
         engine::Debug::Log("buddy: mode " + std::to_string(mode) + " slot " + std::to_string(slot) + " gets " +
                            std::to_string(code) + (changed ? "" : " (refused)"));
         return changed;
     };
-    s.list.buddyText = [](std::string_view label) {
-        return Localization::Inst().GetText(MS_FILE_TYPE::Scene_Buddy, label).Text();
-    };
-    s.list.cardDoors = [] {
-        Global* root = Global::GetInstance();
-        const GlobalMyInfo* my = MyInfo();
-        if (root == nullptr || my == nullptr) return PuxGameCharacterCard::Doors{};
-        return PuxGameCharacterCard::FromStores(*my, root->Master(), UiResources::Sprites());
+    s.list.cardDoors = [&root] {
+        const GlobalMyInfo* my = MyInfo(root);
+        if (my == nullptr) return PuxGameCharacterCard::Doors{};
+        return PuxGameCharacterCard::FromStores(*my, root.Master(), UiResources::Sprites());
     };
     s.navigationBar = []() -> PropertyInfoBar* {
         PopupManager* stack = Stack();
@@ -209,19 +205,17 @@ BuddyServices BuddyRootServices() {
     s.sceneCanvases = [](bool enabled) {
         if (PopupManager* stack = Stack()) stack->SetEnableCanvasesOnScene(enabled);
     };
-    s.playGameMode = [] {
-        Global* root = Global::GetInstance();
-        const GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr;
+    s.playGameMode = [&root] {
+        const GlobalPlayInfo* play = root.PlayInfo();
         const proto::GameMode mode = play ? play->gameMode.Value() : proto::GAME_MODE_SINGLE;
         return mode == proto::GAME_MODE_NONE ? proto::GAME_MODE_SINGLE : mode;
     };
-    s.multiDefaultSetting = [] {
-        Global* root = Global::GetInstance();
-        const GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr;
+    s.multiDefaultSetting = [&root] {
+        const GlobalPlayInfo* play = root.PlayInfo();
         return play ? play->MultiDefaultSetting.Value() : proto::GAME_MODE_MULTI;
     };
-    s.userWorldNumber = [] {
-        const GlobalMyInfo* my = MyInfo();
+    s.userWorldNumber = [&root] {
+        const GlobalMyInfo* my = MyInfo(root);
         return my ? my->singleGameInfo.GetUserWorldNumber() : 1;
     };
     s.setBuddyTutorialContent = [] {
@@ -229,18 +223,18 @@ BuddyServices BuddyRootServices() {
             tutorials->SetContentType(TutorialContentType::BuddyTutorial);
         }
     };
-    s.setTutorialContentFromScene = [] {
-        Global* root = Global::GetInstance();
-        TutorialManager* tutorials = TutorialManager::Inst();
-        if (root && tutorials) tutorials->SetContentType(root->Scene().CurrentScene());
+    s.setTutorialContentFromScene = [&root] {
+        if (TutorialManager* tutorials = TutorialManager::Inst()) {
+            tutorials->SetContentType(root.Scene().CurrentScene());
+        }
     };
     s.setTutorialCondition = [](std::int32_t condition) {
         if (TutorialManager* tutorials = TutorialManager::Inst()) {
             tutorials->SetCurEventConditionType(static_cast<proto::TutorialEventConditionType>(condition));
         }
     };
-    s.updateCharacterDataIfAvailable = [](std::function<void()> action) {
-        if (Global* root = Global::GetInstance()) root->Contents().UpdateCharacterDataIfAvailable(std::move(action));
+    s.updateCharacterDataIfAvailable = [&root](std::function<void()> action) {
+        root.Contents().UpdateCharacterDataIfAvailable(std::move(action));
     };
     s.updateUserCharacterInfo = [](const std::vector<GlobalMyInfo::UlmeterCharacterData>& changed) {
         UlmeterWrapper::Json characters = UlmeterWrapper::Json::array();
@@ -250,20 +244,14 @@ BuddyServices BuddyRootServices() {
         }
         UlmeterWrapper::Inst().UpdateUserCharacterInfo(characters);
     };
-    s.mainScene = [] {
-        Global* root = Global::GetInstance();
-        return root ? root->Scene().CurrentMainScene() : SCENE_TYPE::NONE;
-    };
+    s.mainScene = [&root] { return root.Scene().CurrentMainScene(); };
     s.refreshLobbyWorld = [] {
         LobbyWorld* world = engine::FindObjectOfType<LobbyWorld>();
         if (world == nullptr) return;
         world->RefreshCharacterImage();
         if (world->worldMap) world->worldMap->PlayWorldBGM(true);
     };
-    s.isStageFail = [] {
-        Global* root = Global::GetInstance();
-        return root && root->PlayInfo() && root->PlayInfo()->IsFail();
-    };
+    s.isStageFail = [&root] { return root.PlayInfo() && root.PlayInfo()->IsFail(); };
     s.showStageFail = [] {
         if (PuxsGameField* field = engine::FindObjectOfType<PuxsGameField>()) field->ShowFail();
     };
@@ -284,9 +272,7 @@ BuddyServices BuddyRootServices() {
         PopupManager* stack = Stack();
         if (auto* ready = stack ? stack->GetActivePopup<PopupStageReady>() : nullptr) ready->SetCharacterInfo();
     };
-    s.releaseUnusedAssets = [] {
-        if (Global* root = Global::GetInstance()) root->MemCleanUnusedAssets();
-    };
+    s.releaseUnusedAssets = [&root] { root.MemCleanUnusedAssets(); };
     AddScoutHandOver(s);
     return s;
 }

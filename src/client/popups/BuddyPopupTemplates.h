@@ -12,7 +12,10 @@
 
 namespace tavor {
 
-BuddyServices BuddyRootServices();
+class Global;
+
+// The services read `root` at each call: clear them before it ends.
+BuddyServices BuddyRootServices(Global& root);
 std::vector<BuddyPopup::ArgsReader> BuddyArgsReaders();
 void RegisterBuddyPopupTemplate(engine::Resources& resources);
 

@@ -140,22 +140,15 @@ std::optional<PopupCharInfo::Args> ReadOwnCharacterArgs(const PopupParam& param)
 
 }  // namespace
 
-CharInfoServices CharInfoRootServices() {
-    CharInfoServices s{.sounds = Roles().sounds, .texts = Roles().texts};
+CharInfoServices CharInfoRootServices(Global& root) {
+    CharInfoServices s{.sounds = Roles().sounds, .texts = Roles().texts, .tutorials = Roles().tutorials};
     s.myInfo = []() -> const GlobalMyInfo* { return MyInfo(); };
     s.mutableMyInfo = [] { return MyInfo(); };
-    s.master = []() -> const GlobalMaster* {
-        Global* root = Global::GetInstance();
-        return root ? &root->Master() : nullptr;
-    };
+    s.master = [&root]() -> const GlobalMaster* { return &root.Master(); };
     s.skillText = [](proto::GameMode mode, proto::CharacterCode code, std::optional<std::int32_t> rank) {
         const engine::Text sized;
         return rank ? Localization::Inst().GetSkillText(mode, code, sized, *rank)
                     : Localization::Inst().GetSkillText(mode, code, sized);
-    };
-    s.isClearTutorial = [](std::int32_t id) {
-        const TutorialManager* manager = TutorialManager::GetInstance();
-        return manager != nullptr && manager->IsClearTutorial(id);
     };
     s.characterNormal = [](std::int32_t code, std::function<void(engine::Sprite)> done) {
         if (SpriteResource* sprites = UiResources::Sprites()) sprites->GetCharacterNormal(code, std::move(done));
@@ -168,9 +161,9 @@ CharInfoServices CharInfoRootServices() {
         return colors ? colors->GetCharacterColor(code) : engine::Color::white();
     };
     s.isSpanishMx = [] { return Localization::Inst().language() == MS_LANG_TYPE::SpanishMx; };
-    s.changeCostume = [](proto::GameMode mode, proto::CharacterCode code, proto::CharacterCostumeType costume,
-                         std::function<void()> done) {
-        GlobalMyInfo* my = MyInfo();
+    s.changeCostume = [&root](proto::GameMode mode, proto::CharacterCode code, proto::CharacterCostumeType costume,
+                              std::function<void()> done) {
+        GlobalMyInfo* my = MyInfo(root);
         if (my == nullptr) return;
         my->Requests().ChangeCostume(mode, code, costume, std::move(done));
     };

@@ -10,7 +10,10 @@
 
 namespace tavor {
 
-CharInfoServices CharInfoRootServices();
+class Global;
+
+// The services read `root` at each call: clear them before it ends.
+CharInfoServices CharInfoRootServices(Global& root);
 std::vector<PopupCharInfo::ArgsReader> CharInfoArgsReaders();
 void RegisterCharacterPopupTemplates(engine::Resources& resources);
 

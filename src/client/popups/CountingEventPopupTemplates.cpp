@@ -8,6 +8,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientRoles.h"
+#include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/scenes/EventWorldParts.h"
 #include "client/wiring/ClientLooks.h"
@@ -122,6 +123,8 @@ EventRewardItemInfo* BuildEventRewardItemInfo(engine::GameObject& parent, const 
 CountingEventServices ClientCountingEventServices() {
     CountingEventServices s{
         .sounds = Roles().sounds, .texts = Roles().texts, .clock = Roles().clock, .analytics = Roles().analytics};
+    // Made for each popup, which the root outlives.
+    Global* root = Global::GetInstance();
     s.requestReward = [](std::int32_t eventId, std::int32_t condition, std::function<void()> onReceived,
                          std::function<void()> onRewardClosed) {
         EventRequests* requests = CurrentEventWorldRequests();
@@ -139,9 +142,8 @@ CountingEventServices ClientCountingEventServices() {
             std::move(onRewardClosed));
     };
 
-    s.setEventLocation = [](bool atEvent) {
-        Global* root = Global::GetInstance();
-        auto* myInfo = root != nullptr ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+    s.setEventLocation = [root](bool atEvent) {
+        GlobalMyInfo* myInfo = root != nullptr ? root_parts::MyInfo(*root) : nullptr;
         if (myInfo == nullptr) return;
         if (atEvent) {
             myInfo->Location().SetValue(proto::EVENT);

@@ -56,6 +56,8 @@ using root_parts::MyInfo;
 }  // namespace
 
 EventStageServicesPtr EventStageRootServices() {
+    // Every user (the popups, the lobby's icon) ends before the root.
+    const Global* root = &Global::Inst();
     auto s = std::make_shared<EventStageServices>(
         EventStageServices{
             .sounds = Roles().sounds,
@@ -63,7 +65,9 @@ EventStageServicesPtr EventStageRootServices() {
             .scenes = Roles().scenes,
             .player = Roles().player,
             .clock = Roles().clock,
-            .analytics = Roles().analytics});
+            .analytics = Roles().analytics,
+            .assets = Roles().assets,
+            .tutorials = Roles().tutorials});
     s->remainTimeText = [](Ticks remain) {
         return TimeHelper::ToLocalizedString(remain, static_cast<int>(MS_FILE_TYPE::Popup_EventStage),
                                              "EventStage_Limit_Time", TimeSpanFormat::ddhhmmss);
@@ -77,34 +81,19 @@ EventStageServicesPtr EventStageRootServices() {
         return registry ? dynamic_cast<const PuxEventEventStage*>(registry->GetEvent(id)) : nullptr;
     };
 
-    s->loadTemplate = [](const std::string& asset, const std::string& bundle) {
-        return Assets().LoadAssetAsync(AssetKind::Template, asset, bundle);
-    };
     s->downloadableBundleOf = [](const std::string& asset) {
         const PopupManager* stack = PopupManager::Inst();
         return stack ? stack->GetBundleNameOfDownloadablePopupAsset(asset).value_or("") : std::string();
     };
-    s->mapInfo = [](const std::string& id) -> std::optional<MapInfo> {
-        const Global* root = Global::GetInstance();
-        const std::shared_ptr<const MapInfo> map = root ? root->Master().GetMapInfo(id) : nullptr;
+    s->mapInfo = [root](const std::string& id) -> std::optional<MapInfo> {
+        const std::shared_ptr<const MapInfo> map = root->Master().GetMapInfo(id);
         return map ? std::optional<MapInfo>(*map) : std::nullopt;
     };
-    s->playedSubIndex = [] {
-        const Global* root = Global::GetInstance();
-        const GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr;
+    s->playedSubIndex = [root] {
+        const GlobalPlayInfo* play = root->PlayInfo();
         return play && play->PuxMapData ? play->PuxMapData->subIndex : 0;
     };
-    s->mainSceneIsLobby = [] {
-        const Global* root = Global::GetInstance();
-        return root && root->Scene().CurrentMainScene() == SCENE_TYPE::LobbyScene;
-    };
-    s->setTutorialEventCondition = [](std::int32_t condition) {
-        if (TutorialManager* manager = LiveTutorialManager()) manager->SetCurEventConditionType(condition);
-    };
-    s->prevTutorialEventCondition = [] {
-        const TutorialManager* manager = LiveTutorialManager();
-        return manager ? manager->PrevEventConditionType() : 0;
-    };
+    s->mainSceneIsLobby = [root] { return root->Scene().CurrentMainScene() == SCENE_TYPE::LobbyScene; };
     s->setNeedConditionData = [](std::int32_t kind, bool on) {
         if (TutorialManager* manager = LiveTutorialManager()) manager->SetNeedConditionData(kind, on);
     };

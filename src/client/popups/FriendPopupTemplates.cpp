@@ -90,8 +90,6 @@ std::int64_t MyUserNo() {
     return me ? me->UserNo() : 0;
 }
 
-void ShowErrorBox(const Error& error) { Roles().boxes.OpenErrorBox(error); }
-
 // The heart confirmation; `done` gets whether the heart went (closed with OK).
 void OpenSendHeart(std::int64_t userNo, const std::string& nickname, FriendshipType friendship,
                    const std::string& snsUserId, bool multiple, std::function<void(bool)> done) {
@@ -333,15 +331,12 @@ PopupFriendServices::Watch WatchStore(engine::ReactiveProperty<bool> GlobalFrien
     };
 }
 
-bool IsUnderAgeAccount() { return SocialHalvern::Inst().IsLegalRequestUser(); }
-
-constexpr std::int32_t kFriendPopupOpenCondition = 13;
-
 PopupFriendServices PopupFriendRootServices() {
     PopupFriendServices s{.sounds = Roles().sounds,
                           .indicator = Roles().indicator,
                           .connection = Roles().connection,
-                          .boxes = Roles().boxes};
+                          .boxes = Roles().boxes,
+                          .tutorials = Roles().tutorials};
     s.requestSingle = Logged(StoreRequest(&GlobalFriend::RequestSingleFriendsLeaderboard), "single",
                              &GlobalFriend::GetSingleFriendLeaderboardCount);
     s.requestMulti = Logged(StoreRequest(&GlobalFriend::RequestMultiFriendsLeaderboard), "versus",
@@ -365,14 +360,6 @@ PopupFriendServices PopupFriendRootServices() {
     s.restoreLocation = [] {
         if (GlobalMyInfo* me = MyInfo()) me->PrevLocation();
     };
-    s.setTutorialCondition = [] {
-        if (TutorialManager* manager = LiveTutorialManager()) manager->SetCurEventConditionType(kFriendPopupOpenCondition);
-    };
-    s.restoreTutorialCondition = [] {
-        if (TutorialManager* manager = LiveTutorialManager()) {
-            manager->SetCurEventConditionType(manager->GetPrevEventConditionType(kFriendPopupOpenCondition));
-        }
-    };
     s.openFriendRankingList = [] {
         if (PopupManager* stack = PopupManager::Inst()) {
             stack->Open<PopupFriendRankingList>(PopupParam{}, {}, true, POPUP_DEPTH::DEFAULT);
@@ -383,7 +370,8 @@ PopupFriendServices PopupFriendRootServices() {
 
 FriendRankingListServices FriendRankingListRootServices() {
     FriendRankingListServices s{
-        .sounds = Roles().sounds, .indicator = Roles().indicator, .texts = Roles().texts, .player = Roles().player};
+        .sounds = Roles().sounds, .indicator = Roles().indicator, .texts = Roles().texts, .player = Roles().player,
+        .account = Roles().account};
     s.openSendHeart = OpenSendHeart;
     s.setHeartCooldown = [](std::int64_t userNo) {
         if (GlobalFriend* store = Friends()) store->UpdateFriendCooldownHeart(userNo, true);
@@ -395,7 +383,6 @@ FriendRankingListServices FriendRankingListRootServices() {
     };
     s.requestNextSingle = StoreRequest(&GlobalFriend::RequestNextSingleFriendsLeaderboard);
     s.singleBoard = SingleBoardOfStore;
-    s.isLegalRequestUser = IsUnderAgeAccount;
     s.openLoginSns = OpenByName("PopupFriendLoginSns");
     return s;
 }
@@ -424,12 +411,7 @@ FriendPlayerInfoServices FriendPlayerInfoRootServices(ClientLogin* login) {
 }
 
 FriendControlSnsServices FriendControlSnsRootServices() {
-    FriendControlSnsServices s{.sounds = Roles().sounds};
-    s.mainSns = [] {
-        const GlobalMyInfo* me = MyInfo();
-        return me ? me->mainSns : SnsType::ZINNET;
-    };
-    s.isLegalRequestUser = IsUnderAgeAccount;
+    FriendControlSnsServices s{.sounds = Roles().sounds, .account = Roles().account, .badges = Roles().badges};
     s.openLoginSns = OpenByName("PopupFriendLoginSns");
     s.openSuggested = [](std::function<void()> closed) {
         OpenPopupThenCall("friends", PopupNameOf<PopupFriendSuggestedList>(), {}, true, std::move(closed));
@@ -442,15 +424,6 @@ FriendControlSnsServices FriendControlSnsRootServices() {
             closed(popup != nullptr && popup->bDirtyFriendReceivedList(),
                    handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
         }, true, POPUP_DEPTH::DEFAULT);
-    };
-    s.signalUpdateLinkSns = [] {
-        if (GlobalFriend* store = Friends()) store->SignalUpdateLinkSns();
-    };
-    s.refreshBadges = [] {
-        if (Global* root = Global::GetInstance()) {
-            root->NotificationBadge().Refresh({proto::NOTIFICATION_TYPE_FRIENDS, proto::NOTIFICATION_TYPE_MISSION,
-                                               proto::NOTIFICATION_TYPE_MAILBOX});
-        }
     };
     return s;
 }
@@ -606,12 +579,7 @@ engine::GameObject* BuildFriendRankingListPopup(engine::Transform* parent) {
 // ---- Friend requests ----
 
 FriendRequestCommon FriendRequestRootCommon() {
-    FriendRequestCommon c{.sounds = Roles().sounds, .indicator = Roles().indicator};
-    c.showError = ShowErrorBox;
-    c.friendsText = [](const std::string& label) {
-        return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Friends, label).Text();
-    };
-    return c;
+    return {.sounds = Roles().sounds, .indicator = Roles().indicator, .boxes = Roles().boxes, .texts = Roles().texts};
 }
 
 social::FriendsManager* FriendsOf(ClientLogin* login) { return login != nullptr ? login->friendsManager.get() : nullptr; }
@@ -680,8 +648,7 @@ void OpenSuggestedListLink(std::function<void(bool linked)> done) {
 }
 
 FriendSuggestedListServices FriendSuggestedListRootServices(ClientLogin* login) {
-    FriendSuggestedListServices s{.common = FriendRequestRootCommon()};
-    s.isLinked = [] { return SocialHalvern::Inst().IsLoggedIn(); };
+    FriendSuggestedListServices s{.common = FriendRequestRootCommon(), .account = Roles().account};
     s.loadCandidates = [login](social::FriendsManager::HalvernFriendsResult done) {
         social::FriendsManager* friends = FriendsOf(login);
         if (friends == nullptr) {
@@ -839,7 +806,7 @@ void OpenHeartConfirmation(std::int64_t userNo, const std::string& nickname, Fri
 }
 
 LeagueInfoServices LeagueInfoRootServices() {
-    LeagueInfoServices s;
+    LeagueInfoServices s{.boxes = Roles().boxes};
     s.leagueCount = []() -> std::int32_t {
         Global* root = Global::GetInstance();
         return root ? static_cast<std::int32_t>(root->Master().MasterData().leaguebasedata_size()) : 0;
@@ -848,7 +815,6 @@ LeagueInfoServices LeagueInfoRootServices() {
         const GlobalMyInfo* me = MyInfo();
         return me ? me->leagueGrade.Value() : 0;
     };
-    s.showError = ShowErrorBox;
     s.makeRow = [](engine::GameObject& parent) {
         PuxmLeagueInfoItem* row = BuildLeagueInfoItem(parent, "PuxmLeagueInfoItem", LeagueInfoItemType::LeagueInfo);
         if (auto* rect = row->gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta.y = kLeagueRowHeight;
@@ -864,7 +830,8 @@ UserProfileServices UserProfileRootServices(ClientLogin* login) {
                           .texts = Roles().texts,
                           .player = Roles().player,
                           .boxes = Roles().boxes,
-                          .clock = Roles().clock};
+                          .clock = Roles().clock,
+                          .account = Roles().account};
     s.loadProfile = [login](std::int64_t userNo, UserProfileServices::OnProfile done) {
         AccountManager* account = login != nullptr ? login->account.get() : nullptr;
         if (account == nullptr) {
@@ -886,10 +853,6 @@ UserProfileServices UserProfileRootServices(ClientLogin* login) {
     };
     s.setHeartCooldown = [](std::int64_t userNo) {
         if (GlobalFriend* store = Friends()) store->UpdateFriendCooldownHeart(userNo, true);
-    };
-    s.mainSnsIsFacebook = [] {
-        const GlobalMyInfo* me = MyInfo();
-        return me != nullptr && me->mainSns == SnsType::FACEBOOK;
     };
     s.friendships = [](const ProfileInfo& profile) {
         return social::ProfileFriendships(profile, social::AdapterFriendCache());
@@ -1033,11 +996,7 @@ engine::GameObject* BuildFriendLoginSns(engine::Transform* parent) {
     popup->exitButton = ButtonOf(*go, "BtnExit");
     popup->btnZinnet = FriendLinkButtonOf<social::ZinnetButton>(*go, "BtnZinnet");
     popup->btnFacebook = FriendLinkButtonOf<social::FacebookButton>(*go, "BtnFacebook");
-    FriendLoginSnsServices s{.indicator = Roles().indicator};
-    s.signalUpdateLinkSns = [] {
-        if (GlobalFriend* store = Friends()) store->SignalUpdateLinkSns();
-    };
-    popup->SetServices(std::move(s));
+    popup->SetServices(FriendLoginSnsServices{.indicator = Roles().indicator, .account = Roles().account});
     go->SetActive(true);
     return go;
 }

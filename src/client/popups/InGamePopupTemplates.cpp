@@ -16,6 +16,7 @@
 #include "client/popups/StageReadyViewTemplates.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/scenes/EventWorldScene.h"
+#include "client/scenes/StageSceneBuilder.h"
 #include "client/scenes/StageSceneItems.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/GameObject.h"
@@ -32,6 +33,7 @@
 #include "realtime/agents/UserAgent.h"
 #include "session/BrisaNet.h"
 #include "skills/effects/PuxEffectManager.h"
+#include "stage/result/PuxsPanelResult.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/popup/PopupManager.h"
 
@@ -52,11 +54,19 @@ GameServerRequests* Server() {
 
 
 
+const PuxsPanelResult* StageResultPanel() {
+    const StageSceneParts* parts = StageSceneParts::Current();
+    return parts ? parts->ResultPanel() : nullptr;
+}
+
 // ---- The in-game item screen ----
 
 PopupActiveItemScene::Services ItemSceneServices() {
     PopupActiveItemScene::Services s{
-        .sounds = Roles().sounds, .connection = Roles().connection, .texts = Roles().texts};
+        .sounds = Roles().sounds,
+        .connection = Roles().connection,
+        .texts = Roles().texts,
+        .analytics = Roles().analytics};
     s.playInfo = PlayInfo();
     s.myInfo = MyInfo();
     s.server = Server();
@@ -139,6 +149,16 @@ PopupPauseMenu::Services PauseMenuServices() {
         });
     };
     s.stageName = [](const MapInfo& map) { return SingleGameInfo::GetStageName(map); };
+    // Leaving an event stage or an event-world stage goes where the stage's
+    // result panel goes from its lobby button (the panel is hidden in play).
+    s.openEventStagePopup = [](bool next) {
+        const PuxsPanelResult* panel = StageResultPanel();
+        if (panel && panel->Services().doors.openEventStagePopup) panel->Services().doors.openEventStagePopup(next);
+    };
+    s.loadLastWorld = [] {
+        const PuxsPanelResult* panel = StageResultPanel();
+        if (panel && panel->Services().doors.loadLastWorld) panel->Services().doors.loadLastWorld();
+    };
     return s;
 }
 

@@ -86,7 +86,8 @@ PopupLoginBonus::Services LoginBonusRootServices() {
     PopupLoginBonus::Services s{
         .indicator = Roles().indicator,
         .connection = Roles().connection,
-        .skin = {.sounds = Roles().sounds, .clock = Roles().clock}};
+        .badges = Roles().badges,
+        .skin = {.sounds = Roles().sounds, .clock = Roles().clock, .account = Roles().account}};
     s.loginBonusContext = []() -> PuxEventLoginBonusContext* {
         const PuxEventManager* registry = PuxEventManager::GetInstance();
         return registry ? registry->GetEventContext<PuxEventLoginBonusContext>() : nullptr;
@@ -97,17 +98,11 @@ PopupLoginBonus::Services LoginBonusRootServices() {
     };
     Global* root = Global::GetInstance();
     s.server = root ? &root->Server() : nullptr;
-    s.refreshMailboxBadge = [] {
-        if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh(proto::NOTIFICATION_TYPE_MAILBOX);
-    };
-    s.skin.countResetBaseTime = []() -> std::optional<std::int32_t> {
-        Global* g = Global::GetInstance();
-        if (!g || !g->Master().MasterData().has_systembasedata()) return std::nullopt;
-        return g->Master().MasterData().systembasedata().countresetbasetime();
+    s.skin.countResetBaseTime = [root]() -> std::optional<std::int32_t> {
+        if (!root || !root->Master().MasterData().has_systembasedata()) return std::nullopt;
+        return root->Master().MasterData().systembasedata().countresetbasetime();
     };
 
-    s.skin.eulaRegion = [] { return WebLink::EulaRegion; };
-    s.skin.platformLanguage = [] { return SocialHalvern::Inst().GetLanguage(); };
     return s;
 }
 

@@ -124,21 +124,18 @@ MailServices MailboxRootServices() {
                    .connection = Roles().connection,
                    .texts = Roles().texts,
                    .analytics = Roles().analytics,
-                   .clock = Roles().clock};
+                   .clock = Roles().clock,
+                   .badges = Roles().badges};
     Global* root = Global::GetInstance();
     s.myInfo = MyInfo();
     if (root && s.myInfo) {
         MailboxRequests::Services requests{.clock = Roles().clock};
-        requests.maxHeart = [] {
-            Global* g = Global::GetInstance();
-            return g ? g->Master().MasterData().heartbasedata().maxheart() : 0;
-        };
+        requests.maxHeart = [root] { return root->Master().MasterData().heartbasedata().maxheart(); };
         s.mailbox = std::make_shared<MailboxRequests>(root->Server(), *s.myInfo, std::move(requests));
     }
-    s.heartUnlimitedStage = []() -> std::optional<std::int32_t> {
-        Global* g = Global::GetInstance();
-        if (!g || !g->Master().MasterData().has_systembasedata()) return std::nullopt;
-        return g->Master().MasterData().systembasedata().heartunlimitedstage();
+    s.heartUnlimitedStage = [root]() -> std::optional<std::int32_t> {
+        if (!root || !root->Master().MasterData().has_systembasedata()) return std::nullopt;
+        return root->Master().MasterData().systembasedata().heartunlimitedstage();
     };
     s.highestStageMainIndex = []() -> std::optional<std::int32_t> {
         const GlobalMyInfo* my = MyInfo();
@@ -150,9 +147,6 @@ MailServices MailboxRootServices() {
     s.setReadInquiry = [] { SocialHalvern::Inst().SetReadInquiry(); };
     s.openInquiryPage = [](std::int64_t userNo, const std::string& nickname) {
         WebLink::OpenCustomerSupportPage(userNo, nickname);
-    };
-    s.refreshAllBadges = [] {
-        if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh();
     };
     s.updateScoutTicketCount = UpdateOpenScoutTicketCount;
     s.placeCharacterDisplay = [] {

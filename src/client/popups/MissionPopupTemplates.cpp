@@ -11,6 +11,7 @@
 #include "app/stores/ContentManagement.h"
 #include "app/stores/GlobalNotificationBadge.h"
 #include "client/ClientRoles.h"
+#include "client/RootParts.h"
 #include "assets/text/Localization.h"
 #include "client/wiring/ClientLooks.h"
 #include "engine/Debug.h"
@@ -121,22 +122,17 @@ PopupMission::Services MissionRootServices() {
         .connection = Roles().connection,
         .clock = Roles().clock,
         .scenes = Roles().scenes,
-        .analytics = Roles().analytics};
+        .analytics = Roles().analytics,
+        .shops = Roles().shops,
+        .badges = Roles().badges};
     Global* root = Global::GetInstance();
     s.server = root ? &root->Server() : nullptr;
-    s.myInfo = root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+    s.myInfo = root ? root_parts::MyInfo(*root) : nullptr;
 
     s.missionText = [](std::string_view label, bool english) {
         Localization& texts = Localization::Inst();
         return english ? texts.GetText(MS_FILE_TYPE::Popup_Mission, label, MS_LANG_TYPE::English).Text()
                        : texts.GetText(MS_FILE_TYPE::Popup_Mission, label).Text();
-    };
-    s.openShop = [](ShopType page) {
-        if (PropertyInfoBar* bar = NavigationBar()) {
-            bar->OnClickShop(page);
-        } else {
-            engine::Debug::LogError("PopupMission: no navigation bar for the shop");
-        }
     };
     s.pressOption = [] {
         PropertyInfoBar* bar = NavigationBar();
@@ -146,11 +142,8 @@ PopupMission::Services MissionRootServices() {
             engine::Debug::LogError("PopupMission: no navigation bar option button");
         }
     };
-    s.updateCharacterDataIfAvailable = [](std::function<void()> then) {
-        if (Global* g = Global::GetInstance()) g->Contents().UpdateCharacterDataIfAvailable(std::move(then));
-    };
-    s.refreshBadges = [](const std::vector<proto::NotificationType>& kinds) {
-        if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh(kinds);
+    s.updateCharacterDataIfAvailable = [root](std::function<void()> then) {
+        if (root) root->Contents().UpdateCharacterDataIfAvailable(std::move(then));
     };
     return s;
 }

@@ -8,9 +8,12 @@
 #include "app/root/Global.h"
 #include "app/stores/GlobalBonusStage.h"
 #include "client/ClientRoles.h"
+#include "client/RootParts.h"
 #include "client/popups/PopupTemplateParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "client/scenes/EventWorldScene.h"
+#include "client/scenes/StageSceneItems.h"
+#include "client/wiring/EventStageWiring.h"
 #include "client/wiring/EventWiring.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
@@ -176,10 +179,10 @@ void RegisterResultTemplate(engine::Resources& resources, const char* name,
 }  // namespace
 
 ResultPopupServices ClientResultPopupServices(PurchaseManager* purchases) {
-    ResultPopupServices s{.sounds = Roles().sounds, .connection = Roles().connection};
+    ResultPopupServices s{.sounds = Roles().sounds, .connection = Roles().connection, .analytics = Roles().analytics};
     if (Global* root = Global::GetInstance()) {
         s.playInfo = root->PlayInfo();
-        s.myInfo = dynamic_cast<GlobalMyInfo*>(root->MyInfo());
+        s.myInfo = root_parts::MyInfo(*root);
         s.master = &root->Master();
         s.server = &root->Server();
         s.bonusStage = dynamic_cast<GlobalBonusStage*>(root->BonusStage());
@@ -194,9 +197,12 @@ ResultPopupServices ClientResultPopupServices(PurchaseManager* purchases) {
         UlmeterWrapper::Inst().TrackPropertyEvent(type, kReasonGamePlay, amount, balance,
                                                   {});
     };
-    s.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
     s.continueDiscountEvent = [] { return OpenContinueDiscountEvent(); };
     s.canFreeContinue = CanFreeContinueNow;
+    // A paid continue waits on the service gate, which shows its own notice.
+    s.checkServiceAvailable = [] { return Roles().connection.PassServiceGate(); };
+    s.trackDiamondsEvent = TrackStageDiamondsEvent;
+    s.isEventRoundOne = PlayedEventRoundIsOne;
     static ManagerFigureModels models;
     s.models = &models;
     return s;

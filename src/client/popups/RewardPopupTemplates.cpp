@@ -7,6 +7,7 @@
 #include "app/root/Global.h"
 #include "app/player/GlobalMyInfo.h"
 #include "client/ClientRoles.h"
+#include "client/RootParts.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animation.h"
 #include "engine/ui/Button.h"
@@ -230,7 +231,7 @@ RewardPopupServices RewardRootServices(engine::GameObject& popup) {
     RewardPopupServices s{.sounds = Roles().sounds};
     Global* root = Global::GetInstance();
     if (!root) return s;
-    s.myInfo = dynamic_cast<GlobalMyInfo*>(root->MyInfo());
+    s.myInfo = root_parts::MyInfo(*root);
     s.master = &root->Master();
     if (s.myInfo) {
         auto* holder = popup.AddComponent<RewardPopupHelperHolder>();

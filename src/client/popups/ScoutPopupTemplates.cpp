@@ -12,7 +12,6 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/stores/GlobalNotificationBadge.h"
-#include "assets/text/Localization.h"
 #include "characters/buddy/BuddyPopup.h"
 #include "client/ClientLogin.h"
 #include "client/ClientRoles.h"
@@ -21,6 +20,7 @@
 #include "client/popups/ScoutViewTemplates.h"
 #include "client/popups/ShopPopupTemplates.h"
 #include "client/popups/UiTemplateParts.h"
+#include "client/wiring/ScoutWiring.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animation.h"
@@ -208,9 +208,9 @@ std::optional<ScoutPriceDown> PriceDown() {
     return ScoutPriceDown{event->IsOpen(now), seconds(event->RemainTime(now)), seconds(event->OpenRemainTime(now))};
 }
 
-void AddLeaving(ScoutServices& s) {
+void AddLeaving(ScoutServices& s, Global& root) {
     // What leaving restores is the buddy screen's, scene for scene.
-    BuddyServices buddy = BuddyRootServices();
+    BuddyServices buddy = BuddyRootServices(root);
     s.mainScene = buddy.mainScene;
     s.refreshLobbyWorld = buddy.refreshLobbyWorld;
     s.isStageFail = buddy.isStageFail;
@@ -232,7 +232,6 @@ void AddLeaving(ScoutServices& s) {
 }
 
 void AddAnalytics(ScoutServices& s) {
-    ui_parts::SetPropertyAnalyticsHooks(s);
     s.trackScoutTicketEvent = [](std::int32_t reason, std::int32_t quantity, std::int32_t balance) {
         UlmeterWrapper::Inst().TrackScoutTicketEvent(static_cast<UlmeterWrapper::ScoutTicketChangeReason>(reason),
                                                      quantity, balance);
@@ -241,61 +240,47 @@ void AddAnalytics(ScoutServices& s) {
 
 }  // namespace
 
-ScoutServices ScoutRootServices(ClientLogin* login) {
+ScoutServices ScoutRootServices(Global& root, ClientLogin* login) {
     ScoutServices s{.sounds = Roles().sounds,
                     .connection = Roles().connection,
                     .player = Roles().player,
-                    .indicator = Roles().indicator};
+                    .indicator = Roles().indicator,
+                    .analytics = Roles().analytics,
+                    .texts = Roles().texts,
+                    .assets = Roles().assets,
+                    .shops = Roles().shops,
+                    .badges = Roles().badges};
     s.myInfo = [] { return MyInfo(); };
-    s.playInfo = []() -> GlobalPlayInfo* {
-        Global* root = Global::GetInstance();
-        return root ? root->PlayInfo() : nullptr;
-    };
+    s.playInfo = [&root]() -> GlobalPlayInfo* { return root.PlayInfo(); };
     SessionUi* boxes = login && login->ui ? login->ui.get() : nullptr;
     s.boxes = [boxes] { return boxes; };
-    s.makeRequests = [boxes](ScoutRequests::Services hooks) -> std::unique_ptr<ScoutRequests> {
-        Global* root = Global::GetInstance();
-        GlobalMyInfo* my = MyInfo();
-        GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr;
-        if (!root || !my || !play || !boxes) return nullptr;
-        return std::make_unique<ScoutRequests>(root->Server(), *my, *play, *boxes, std::move(hooks));
+    s.makeRequests = [&root, boxes](ScoutRequests::Services hooks) -> std::unique_ptr<ScoutRequests> {
+        GlobalMyInfo* my = MyInfo(root);
+        GlobalPlayInfo* play = root.PlayInfo();
+        if (!my || !play || !boxes) return nullptr;
+        return std::make_unique<ScoutRequests>(root.Server(), *my, *play, *boxes, std::move(hooks));
     };
-    s.random = [](std::int32_t min, std::int32_t max) {
-        Global* root = Global::GetInstance();
-        return root ? DrawInRange(root->Random(), min, max) : min;
-    };
+    s.random = [&root](std::int32_t min, std::int32_t max) { return DrawInRange(root.Random(), min, max); };
     s.priceDown = PriceDown;
     // Made at the first ask, kept with the services (reset at shutdown).
     auto discounts = std::make_shared<std::unique_ptr<EventRequests>>();
-    s.requestDiscount = [login, discounts](std::function<void(const ScoutDiscount&)> onPrices) {
-        Global* root = Global::GetInstance();
-        GlobalMyInfo* my = MyInfo();
-        if (!root || !my || !login || !login->events || !login->ui) return;
+    s.requestDiscount = [&root, login, discounts](std::function<void(const ScoutDiscount&)> onPrices) {
+        GlobalMyInfo* my = MyInfo(root);
+        if (!my || !login || !login->events || !login->ui) return;
         if (!*discounts) {
-            EventRequests::Services es{.indicator = Roles().indicator, .clock = Roles().clock};
+            EventRequests::Services es{
+                .indicator = Roles().indicator, .clock = Roles().clock, .badges = Roles().badges};
             es.isLoggedIn = [] {
                 BrisaNet* net = BrisaNet::GetInstance();
                 return net != nullptr && net->IsConnected();
             };
-            *discounts = std::make_unique<EventRequests>(root->Server(), *login->events, *my, *login->ui,
+            *discounts = std::make_unique<EventRequests>(root.Server(), *login->events, *my, *login->ui,
                                                          engine::Engine::Instance().tasks(), std::move(es));
         }
         (*discounts)->RequestScoutDiscount(std::move(onPrices));
     };
     s.watchEventList = WatchEventList;
-    s.openDiamondShop = [] { PropertyInfoBar::OpenShopPopup(ShopType::Diamond, {}); };
     AddAnalytics(s);
-    s.scoutText = [](const std::string& label) {
-        return Localization::Inst().GetText(MS_FILE_TYPE::Scene_Scout, label).Text();
-    };
-    s.downloadTexture = [](const std::string& url, std::function<void(engine::Texture)> onTexture) {
-        BrisaNet* net = BrisaNet::GetInstance();
-        if (!net) {
-            onTexture(engine::Texture());
-            return;
-        }
-        net->DownloadTexture(url, std::move(onTexture));
-    };
     s.tutorialsHidden = [] {
         TutorialManager* tutorials = TutorialManager::Inst();
         return tutorials && tutorials->HideTutorial();
@@ -317,15 +302,7 @@ ScoutServices ScoutRootServices(ClientLogin* login) {
     s.restoreCharacterDisplay = [] {
         if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance()) manager->SetInfoPrevLocation();
     };
-    s.refreshBadges = [] {
-        Global* root = Global::GetInstance();
-        if (!root) return;
-        for (auto type : {proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX,
-                          proto::NOTIFICATION_TYPE_SCOUT}) {
-            root->NotificationBadge().Refresh(type);
-        }
-    };
-    AddLeaving(s);
+    AddLeaving(s, root);
     s.stageReadyOfEventStage = [] {
         PopupManager* stack = Stack();
         const auto* ready = stack ? stack->GetActivePopup<PopupStageReady>() : nullptr;
@@ -345,8 +322,17 @@ void UpdateOpenScoutTicketCount() {
     if (auto* scout = stack ? stack->GetActivePopup<ScoutPopup>() : nullptr) scout->UpdateTicketCount();
 }
 
-void RegisterScoutPopupTemplates(engine::Resources& resources, ClientLogin* login) {
-    ScoutServices::Set(ScoutRootServices(login));
+ScoutPopupDoors::ScoutPopupDoors(Global& root, ClientLogin* login) {
+    ScoutServices::Set(ScoutRootServices(root, login));
+    ScoutViewServices::Set(ScoutViewRootServices(root, login));
+}
+
+ScoutPopupDoors::~ScoutPopupDoors() {
+    ScoutViewServices::Clear();
+    ScoutServices::Clear();
+}
+
+void RegisterScoutPopupTemplates(engine::Resources& resources) {
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<ScoutPopup>(),
                                [](engine::Transform* parent) { return BuildScout(parent); });
     resources.RegisterTemplate(std::string(PopupManager::BuiltInPopupFolder) + PopupNameOf<PopupConfirmPurchase_Scout>(),

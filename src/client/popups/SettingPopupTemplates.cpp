@@ -355,29 +355,16 @@ bool GameServerReady() {
     return net != nullptr && net->IsConnected() && agent != nullptr && agent->IsLoggedIn();
 }
 
-void AddPlayerServices(SettingHubServices& s) {
+void AddPlayerServices(SettingHubServices& s, Global* root) {
     s.equippedBadge = []() -> std::optional<proto::UserBadgeData> {
         const GlobalMyInfo* me = MyInfo();
         if (!me || !me->badge.IsEquippedAnyBadge()) return std::nullopt;
         const proto::UserBadgeData* worn = me->badge.GetMyBadgeData();
         return worn ? std::optional<proto::UserBadgeData>(*worn) : std::nullopt;
     };
-    s.mainSnsIsZinnet = [] {
-        const GlobalMyInfo* me = MyInfo();
-        return me && me->mainSns == SnsType::ZINNET;
-    };
-    s.mainSnsIsFacebook = [] {
-        const GlobalMyInfo* me = MyInfo();
-        return me && me->mainSns == SnsType::FACEBOOK;
-    };
-    s.isLegalRequestUser = [] { return SocialHalvern::Inst().IsLegalRequestUser(); };
-    s.isZinnetLoggedIn = [] { return social::SocialZinnet::Inst().IsLoggedIn(); };
-    s.isFacebookLoggedIn = [] { return social::SocialFacebook::Inst().IsLoggedIn(); };
-    s.isHalvernLinked = [] { return SocialHalvern::Inst().IsLinkedHalvern(); };
     s.baasUserId = [] { return SocialHalvern::Inst().GetUserInfo().BaaSUserId; };
-    s.appVersion = [] { return engine::Engine::Instance().application().version(); };
-    s.refreshInquiryMailbox = [] {
-        if (Global* root = Global::GetInstance()) root->NotificationBadge().RefreshMailbox_Inqury();
+    s.refreshInquiryMailbox = [root] {
+        if (root) root->NotificationBadge().RefreshMailbox_Inqury();
     };
 }
 
@@ -389,16 +376,15 @@ void AddScreenServices(SettingHubServices& s) {
     s.setEffectOn = [](bool on) { SoundSettings::Effect::SetIsOn(on); };
 }
 
-void AddOptionServices(SettingHubServices& s, ClientLogin* login) {
+void AddOptionServices(SettingHubServices& s, ClientLogin* login, Global* root) {
     s.askPushEnabled = [](std::function<void(bool)> answer) { NativeFunctionManager::EnablePushNotification(answer); };
     s.openPushSettings = [] { NativeFunctionManager::OpenSettingPushNotification(); };
-    s.language = [] { return SocialHalvern::Inst().GetLanguage(); };
     s.languageDisplayName = [](const std::string& code) {
         const std::string label = GameLanguages::GetLanguageDisplayName(code);
         return Localization::Inst().GetText(MS_FILE_TYPE::Glossary_Language, label).Text();
     };
-    s.setGameLanguage = [](const std::string& code) {
-        if (Global* root = Global::GetInstance()) root->Languages().SetGameLanguage(code);
+    s.setGameLanguage = [root](const std::string& code) {
+        if (root) root->Languages().SetGameLanguage(code);
         engine::Debug::Log("settings: language " + code + ", texts \"" +
                            LocalizedText(MS_FILE_TYPE::Popup_Setting, "Settings_Nickname") + "\"");
     };
@@ -417,7 +403,7 @@ void AddOptionServices(SettingHubServices& s, ClientLogin* login) {
     s.setCrashReportOptOut = [](bool optOut) { CrashReporter::Inst().SetOptOut(optOut); };
 }
 
-void AddAboutServices(SettingHubServices& s, ClientLogin* login) {
+void AddAboutServices(SettingHubServices& s, ClientLogin* login, Global* root) {
     s.marketCurrency = [] { return SocialHalvern::Inst().GetMarketCurrencyCode(); };
     s.isVisibleCommercialLaw = [](const std::string& c) { return WebLink::IsVisibleSpecifiedCommercialTransactionsLaw(c); };
     s.commercialLawTitle = [](const std::string& c) { return Localization::Inst().GetSpecificCommercialLawTitle(c); };
@@ -429,8 +415,8 @@ void AddAboutServices(SettingHubServices& s, ClientLogin* login) {
         login->account->DeactivateAccount(std::move(done));
     };
     s.sendVexaLinkEvent = [](bool linked) { AttributionWrapper::Inst().SendVexaLinkEvent(linked); };
-    s.deleteUserData = [] {
-        if (Global* root = Global::GetInstance()) root->DeleteUserData();
+    s.deleteUserData = [root] {
+        if (root) root->DeleteUserData();
         engine::Debug::Log("settings: user data deleted");
     };
     s.applicationQuit = [] {
@@ -457,10 +443,6 @@ void AddIconServices(SettingHubServices& s, ClientLogin* login) {
     s.hasCharacter = [](std::int32_t code) {
         const GlobalMyInfo* me = MyInfo();
         return me && me->HasCharacter(static_cast<proto::CharacterCode>(code));
-    };
-    s.isClearTutorial = [](std::int32_t id) {
-        const TutorialManager* manager = TutorialManager::GetInstance();
-        return manager != nullptr && manager->IsClearTutorial(id);
     };
     s.changeThumbnail = [login](const std::string& thumbnail, std::function<void(const Error&)> done) {
         proto::ChangeThumbnailReq req;
@@ -532,11 +514,15 @@ SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nul
                          .indicator = Roles().indicator,
                          .texts = Roles().texts,
                          .player = Roles().player,
-                         .boxes = Roles().boxes};
-    AddPlayerServices(s);
+                         .boxes = Roles().boxes,
+                         .account = Roles().account,
+                         .tutorials = Roles().tutorials};
+    // Made after the root and ended before it.
+    Global* root = Global::GetInstance();
+    AddPlayerServices(s, root);
     AddScreenServices(s);
-    AddOptionServices(s, login);
-    AddAboutServices(s, login);
+    AddOptionServices(s, login, root);
+    AddAboutServices(s, login, root);
     AddNicknameServices(s, login);
     AddIconServices(s, login);
     s.achievementsAuthenticated = [] { return AchievementManager::Inst().IsAuthenticated(); };
@@ -545,8 +531,8 @@ SettingScreenDoors::SettingScreenDoors(ClientLogin* login) : _login(login != nul
     AppReviewServices review{.sounds = Roles().sounds, .texts = Roles().texts};
     review.openStoreReview = [] { NativeFunctionManager::ShowRequestReviewAppstore(); };
     review.openFeedback = [] { OpenWeb(SettingWebPage::Feedback, {}); };
-    review.reserveNext = [] {
-        if (Global* root = Global::GetInstance()) root->ReserveNextAppReivew();
+    review.reserveNext = [root] {
+        if (root) root->ReserveNextAppReivew();
     };
     review.setWaiting = [](bool waiting) {
         if (GlobalMyInfo* me = MyInfo()) me->waitForAppReview.SetValue(waiting);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "assets/bundle/BuiltInAssets.h"
@@ -46,10 +47,9 @@ using root_parts::ServerNow;
 // The cool-time confirmation over the root's requests, the player's box data,
 // the event registry and the network-retry prompt.
 PopupConfirmPurchase_MultiCooltime::Services CooltimeServices() {
-    PopupConfirmPurchase_MultiCooltime::Services s;
+    PopupConfirmPurchase_MultiCooltime::Services s{.clock = Roles().clock};
     Global* root = Global::GetInstance();
     s.server = root ? &root->Server() : nullptr;
-    s.serverClock = ServerNow;
     s.boxCoolTimeEndTime = [] {
         const GlobalMyInfo* me = MyInfo();
         return me ? me->leagueBoxData.boxCoolTimeEndTime() : std::int64_t{0};

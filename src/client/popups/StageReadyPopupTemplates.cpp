@@ -28,7 +28,6 @@
 #include "engine/ui/Text.h"
 #include "popups/stage/ready/PopupStageReady.h"
 #include "proto/rules/PuxEvent.h"
-#include "sdk/analytics/UlmeterWrapper.h"
 #include "session/BrisaNet.h"
 #include "session/events/PuxEventManager.h"
 #include "skills/characters/PuxCharacterManager.h"
@@ -41,9 +40,6 @@
 namespace tavor {
 
 namespace {
-
-// The analytics reason of a heart spent on a play (`U_GAME_PLAY`).
-constexpr auto kHeartUseReason = UlmeterWrapper::PropertyChangeReason::U_GAME_PLAY;
 
 using root_parts::MyInfo;
 using ui_parts::ButtonOf;
@@ -99,13 +95,15 @@ void RestoreMainModelAfterBonusStage() {
     manager->SetActiveModelController(true, PuxCharacterManager::ControllerType::Main);
 }
 
-PopupStageReady::Services MakeServices(PopupStageReady& popup, ClientLogin* login) {
+PopupStageReady::Services MakeServices(PopupStageReady& popup) {
     PopupStageReady::Services s{
         .sounds = Roles().sounds,
         .connection = Roles().connection,
         .texts = Roles().texts,
         .scenes = Roles().scenes,
         .clock = Roles().clock,
+        .tutorials = Roles().tutorials,
+        .analytics = Roles().analytics,
         .slot = StageReadyItemSlotServices()};
     Global* root = Global::GetInstance();
     if (root) {
@@ -113,15 +111,8 @@ PopupStageReady::Services MakeServices(PopupStageReady& popup, ClientLogin* logi
         s.master = &root->Master();
     }
     s.myInfo = MyInfo();
-    ClientLogin* loginPtr = login;
-    s.isClearTutorial = [loginPtr](std::int32_t id) {
-        return loginPtr && loginPtr->tutorials && loginPtr->tutorials->IsClearTutorial(id);
-    };
     s.setNeedConditionData = [](std::int32_t kind, bool on, std::int32_t count) {
         if (TutorialManager* manager = LiveTutorialManager()) manager->SetNeedConditionData(kind, on, count);
-    };
-    s.setTutorialEventCondition = [](std::int32_t condition) {
-        if (TutorialManager* manager = LiveTutorialManager()) manager->SetCurEventConditionType(condition);
     };
     s.openShop = [](ShopType type) {
         if (PropertyInfoBar* bar = engine::FindObjectOfType<PropertyInfoBar>()) {
@@ -131,16 +122,10 @@ PopupStageReady::Services MakeServices(PopupStageReady& popup, ClientLogin* logi
         }
     };
 
-    s.bonusStageStatus = [] {
-        Global* r = Global::GetInstance();
-        auto* bonus = r ? dynamic_cast<GlobalBonusStage*>(r->BonusStage()) : nullptr;
+    s.bonusStageStatus = [root] {
+        auto* bonus = root ? dynamic_cast<GlobalBonusStage*>(root->BonusStage()) : nullptr;
         return bonus ? bonus->StageInfo().BonusStageStatus() : BonusStageSatus::Free;
     };
-    s.trackHeartUse = [](std::int32_t heartsAfter) {
-        UlmeterWrapper::Inst().TrackPropertyEvent(proto::HEART, kHeartUseReason, 1, heartsAfter, "");
-        UlmeterWrapper::Inst().FlushEvents();
-    };
-    s.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
     s.setActiveMainModel = [](bool active) {
         if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance())
             manager->SetActiveModelController(active, PuxCharacterManager::ControllerType::Main);
@@ -190,31 +175,28 @@ PopupStageReady::Services MakeServices(PopupStageReady& popup, ClientLogin* logi
     if (BrisaNet* net = BrisaNet::GetInstance()) s.isShowNetworkRetry = net->IsShowNetworkRetry.AsReadOnly();
     s.readyItemDiscountEventExists = [] { return FindEvent<PuxEventReadyItemDiscount>() != nullptr; };
     s.questionBoxEventExists = [] { return FindEvent<PuxEventQuestionBox>() != nullptr; };
-    s.questionBoxEventOpen = [] {
+    s.questionBoxEventOpen = [root] {
         const PuxEventQuestionBox* event = FindEvent<PuxEventQuestionBox>();
-        const Global* r = Global::GetInstance();
-        return event && r && event->IsOpen(r->ServerClock());
+        return event && root && event->IsOpen(root->ServerClock());
     };
-    s.sendUnequipCharacter = [](proto::CharacterSlotType slot) {
-        Global* r = Global::GetInstance();
-        if (!r) return;
+    s.sendUnequipCharacter = [root](proto::CharacterSlotType slot) {
+        if (!root) return;
         proto::EquipCharacterReq req;
         req.set_gamemode(proto::GAME_MODE_SINGLE);
         req.set_characterslot(slot);
         req.set_changecharactercode(0);
-        r->Server().Request<proto::EquipCharacterRes>(req, [](std::optional<proto::EquipCharacterRes>) {}, false);
+        root->Server().Request<proto::EquipCharacterRes>(req, [](std::optional<proto::EquipCharacterRes>) {}, false);
     };
-    s.updateCharacterDataIfAvailable = [] {
-        Global* r = Global::GetInstance();
-        if (!r) return false;
-        const bool pending = r->Contents().IsCharacterContentOutdated();
-        if (pending) r->Contents().UpdateCharacterDataIfAvailable();
+    s.updateCharacterDataIfAvailable = [root] {
+        if (!root) return false;
+        const bool pending = root->Contents().IsCharacterContentOutdated();
+        if (pending) root->Contents().UpdateCharacterDataIfAvailable();
         return pending;
     };
     return s;
 }
 
-engine::GameObject* BuildStageReadyPopup(engine::Transform* parent, ClientLogin* login) {
+engine::GameObject* BuildStageReadyPopup(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create("PopupStageReady", parent);
     go->SetActive(false);
     auto* rect = go->AddComponent<engine::RectTransform>();
@@ -247,16 +229,16 @@ engine::GameObject* BuildStageReadyPopup(engine::Transform* parent, ClientLogin*
     engine::GameObject* trail = Child(*go, "HeartTrail");
     trail->AddComponent<PoolableParticle>();
     popup->objHeartTrail = trail;
-    popup->SetServices(MakeServices(*popup, login));
+    popup->SetServices(MakeServices(*popup));
     go->SetActive(true);
     return go;
 }
 
 }  // namespace
 
-void RegisterStageReadyPopupTemplates(engine::Resources& resources, ClientLogin* login) {
+void RegisterStageReadyPopupTemplates(engine::Resources& resources) {
     resources.RegisterTemplate(kPopupStageReadyTemplate,
-                               [login](engine::Transform* parent) { return BuildStageReadyPopup(parent, login); });
+                               [](engine::Transform* parent) { return BuildStageReadyPopup(parent); });
 }
 
 }  // namespace tavor

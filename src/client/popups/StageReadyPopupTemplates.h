@@ -5,18 +5,16 @@
 // services over the application root, the popup stack, the sound manager,
 // the top bar, the realtime client and the analytics wrapper.
 //
-// The tutorial engine is reached through `login` (none: no tutorial counts
-// as cleared, so only event stages offer their items).
+// The item-slot lessons are read from the login's tutorial table (none
+// before a login: only event stages offer their items).
 //
 // Main thread only.
 #include "engine/Resources.h"
 
 namespace tavor {
 
-struct ClientLogin;
-
 inline constexpr const char* kPopupStageReadyTemplate = "Prefabs/Common/PopupStageReady";
 
-void RegisterStageReadyPopupTemplates(engine::Resources& resources, ClientLogin* login = nullptr);
+void RegisterStageReadyPopupTemplates(engine::Resources& resources);
 
 }  // namespace tavor

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "assets/bundle/BuiltInAssets.h"
+#include "client/RootParts.h"
 #include "client/scenes/EventWorldScene.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
@@ -84,6 +86,20 @@ StarPieceSetter* AddStarPieceRows(engine::GameObject& parent, bool withButton) {
 
 namespace {
 
+// The stage-ready figure shows the player's main character in its costume.
+void AddStageReadyFigure(engine::GameObject& object, CharacterFigure* figure) {
+    static ManagerFigureModels models;
+    CharacterFigureServices services;
+    services.models = &models;
+    services.characterInfo = [](proto::CharacterCode code) -> const proto::CharacterData* {
+        const GlobalMyInfo* info = root_parts::MyInfo();
+        const auto* entry = info ? info->GetCharacterInfo(code) : nullptr;
+        return entry ? &entry->data : nullptr;
+    };
+    figure->SetServices(std::move(services));
+    figure->_renderTexture = Child(object, "Figure")->AddComponent<engine::RawImage>();
+}
+
 void RegisterOverlays(engine::Resources& resources) {
     for (const char* name :
          {"PopupStageReady_BG_Overlay", "PopupStageReady_BG_Overlay_EventStage", "PopupStageReady_BG_Overlay_Hidden"}) {
@@ -139,7 +155,7 @@ void RegisterEventWorldViews(engine::Resources& resources) {
     for (const char* name : {"CharacterFigure_normal", "CharacterFigure_hard"}) {
         if (resources.Load(BuiltInAssetPath(bundle, name))) continue;
         engine::GameObject& object = View(resources, name, bundle);
-        object.AddComponent<CharacterFigure>()->_renderTexture = Child(object, "Figure")->AddComponent<engine::RawImage>();
+        AddStageReadyFigure(object, object.AddComponent<CharacterFigure>());
     }
     ListBuiltInBundles(resources, bundle + "\n");
 }
@@ -180,12 +196,12 @@ void RegisterFiguresAndBoxIcons(engine::Resources& resources) {
                              "CharacterFigure_EventStage"}) {
         if (!missing(name)) continue;
         engine::GameObject& object = View(resources, name);
-        object.AddComponent<CharacterFigure>()->_renderTexture = Child(object, "Figure")->AddComponent<engine::RawImage>();
+        AddStageReadyFigure(object, object.AddComponent<CharacterFigure>());
     }
     if (missing("CharacterFigure_BonusStage")) {
         engine::GameObject& object = View(resources, "CharacterFigure_BonusStage");
         auto* figure = object.AddComponent<CharacterFigure_BonusStage>();
-        figure->_renderTexture = Child(object, "Figure")->AddComponent<engine::RawImage>();
+        AddStageReadyFigure(object, figure);
         figure->_carpet = Child(object, "Carpet")->AddComponent<engine::Image>();
     }
     if (missing("BoxIconWithFoothold_Crossway")) View(resources, "BoxIconWithFoothold_Crossway").AddComponent<engine::Image>();

@@ -73,8 +73,8 @@ engine::GameObject* BuildTip(engine::Transform* parent, const std::function<Popu
     for (engine::Button* page : {navi->left.Get(), navi->right.Get()}) {
         navi->gameModeUI.emplace_back(mode_looks::ModeImage(page->gameObject(), mode_looks::FrameColors()));
     }
-    navi->SetServices({.currentGameMode = [] {
-        Global* root = Global::GetInstance();
+    const Global* root = Global::GetInstance();
+    navi->SetServices({.currentGameMode = [root] {
         return root && root->PlayInfo() ? root->PlayInfo()->gameMode.Value() : proto::GAME_MODE_NONE;
     }});
     popup->navi = navi;
@@ -90,10 +90,7 @@ engine::GameObject* BuildSnsConnect(engine::Transform* parent) {
     popup->messageText = Label(*go, "Message", 26);
     popup->btnZinnet = ui_parts::LinkButtonOf<social::ZinnetButton>(*go, "BtnZinnet");
     popup->btnFacebook = ui_parts::LinkButtonOf<social::FacebookButton>(*go, "BtnFacebook");
-    PopupTutorialSnsConnect::Services s;
-    s.isZinnetLoggedIn = [] { return social::SocialZinnet::Inst().IsLoggedIn(); };
-    s.isFacebookLoggedIn = [] { return social::SocialFacebook::Inst().IsLoggedIn(); };
-    popup->SetServices(std::move(s));
+    popup->SetServices({.account = Roles().account});
     go->SetActive(true);
     return go;
 }

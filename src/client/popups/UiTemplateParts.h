@@ -105,21 +105,4 @@ inline void RegisterNamedPopupTemplate(engine::Resources& resources, const std::
 
 inline PopupManager* Stack() { return PopupManager::Inst(); }
 
-
-// The analytics hooks of popups that change the wallet: properties,
-// diamonds and the flush.
-template <typename Services>
-void SetPropertyAnalyticsHooks(Services& s) {
-    s.trackPropertyEvent = [](std::int32_t type, std::int32_t reason, std::int32_t quantity, std::int32_t balance,
-                              const std::string& detail) {
-        UlmeterWrapper::Inst().TrackPropertyEvent(static_cast<proto::PropertyType>(type),
-                                                  static_cast<UlmeterWrapper::PropertyChangeReason>(reason), quantity,
-                                                  balance, detail);
-    };
-    s.trackDiamondsEvent = [](std::int32_t reason, const std::string& detail) {
-        UlmeterWrapper::Inst().TrackDiamondsEvent(static_cast<UlmeterWrapper::PropertyChangeReason>(reason), detail);
-    };
-    s.flushEvents = [] { UlmeterWrapper::Inst().FlushEvents(); };
-}
-
 }  // namespace tavor::ui_parts

@@ -12,7 +12,6 @@
 #include "engine/Engine.h"
 #include "popups/stage/ready/PopupStageReady.h"
 #include "ui/popup/PopupManager.h"
-#include "ui/popup/msgbox/PopupMsgErrorBox.h"
 
 namespace tavor {
 
@@ -52,29 +51,16 @@ void LoadChapterTemplate(const std::string& bundle, const std::string& asset,
     engine::Engine::Instance().tasks().Start(CoLoadTemplate(bundle, asset, std::move(onLoaded)));
 }
 
-void OpenErrorBox(ErrorCode code, std::function<void(POPUP_RESULT_ID)> onClosed) {
-    PopupManager* stack = PopupManager::Inst();
-    if (!stack) return;
-    PopupMsgBox::Args args;
-    args.Error = Error(code);
-    stack->Open<PopupMsgErrorBox>(
-        std::move(args),
-        [onClosed = std::move(onClosed)](PopupHandle& handle) {
-            if (onClosed) onClosed(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
-        },
-        true, POPUP_DEPTH::DEFAULT);
-}
-
 }  // namespace
 
 WorldBase::Services EventWorldServices() {
     Global& root = Global::Inst();
-    WorldBase::Services s{.indicator = Roles().indicator, .scenes = Roles().scenes};
+    WorldBase::Services s{.indicator = Roles().indicator, .scenes = Roles().scenes, .boxes = Roles().boxes};
     s.master = &root.Master();
     s.loadChapterTemplate = LoadChapterTemplate;
-    s.setSingleGameMode = [] {
-        Global* r = Global::GetInstance();
-        if (GlobalPlayInfo* play = r ? r->PlayInfo() : nullptr) play->gameMode.SetValue(proto::GAME_MODE_SINGLE);
+    GlobalPlayInfo* play = root.PlayInfo();
+    s.setSingleGameMode = [play] {
+        if (play) play->gameMode.SetValue(proto::GAME_MODE_SINGLE);
     };
     s.openStageReadyPopup = [](const MapInfo& mapInfo, std::function<void(POPUP_RESULT_ID)> onClosed) {
         PopupManager* stack = PopupManager::Inst();
@@ -86,24 +72,18 @@ WorldBase::Services EventWorldServices() {
             },
             true, POPUP_DEPTH::DEFAULT);
     };
-    s.openErrorBox = OpenErrorBox;
     return s;
 }
 
 WorldSceneBase::Services EventWorldSceneServices() {
     Global& root = Global::Inst();
-    WorldSceneBase::Services s;
+    WorldSceneBase::Services s{.boxes = Roles().boxes};
     s.master = &root.Master();
-    s.requestStageProgress = [](const proto::RichEventStageProgressReq& request,
-                                std::function<void(std::optional<proto::RichEventStageProgressRes>)> onReply) {
-        Global* r = Global::GetInstance();
-        if (!r) {
-            onReply(std::nullopt);
-            return;
-        }
-        r->Server().Request<proto::RichEventStageProgressRes>(request, std::move(onReply), false);
+    GameServerRequests* server = &root.Server();
+    s.requestStageProgress = [server](const proto::RichEventStageProgressReq& request,
+                                      std::function<void(std::optional<proto::RichEventStageProgressRes>)> onReply) {
+        server->Request<proto::RichEventStageProgressRes>(request, std::move(onReply), false);
     };
-    s.openErrorBox = [](ErrorCode code) { OpenErrorBox(code, {}); };
     return s;
 }
 

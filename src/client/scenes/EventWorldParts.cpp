@@ -212,17 +212,14 @@ void OpenNoticeBox(const std::string& messageLabel, std::function<void()> onClos
 
 std::unique_ptr<EventRequests> MakeEventRequests(const ClientLogin* login) {
     Global* root = Global::GetInstance();
-    auto* myInfo = root != nullptr ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr;
+    GlobalMyInfo* myInfo = root != nullptr ? root_parts::MyInfo(*root) : nullptr;
     if (login == nullptr || root == nullptr || myInfo == nullptr || !login->events || !login->ui) return nullptr;
-    EventRequests::Services s{.indicator = Roles().indicator, .clock = Roles().clock};
+    EventRequests::Services s{.indicator = Roles().indicator, .clock = Roles().clock, .badges = Roles().badges};
     s.isLoggedIn = [] {
         BrisaNet* net = BrisaNet::GetInstance();
         if (net == nullptr || !net->IsConnected()) return false;
         const Skarn::User::UserAgent* agent = net->User().UserAgent();
         return agent != nullptr && agent->IsLoggedIn();
-    };
-    s.refreshMailboxBadge = [] {
-        if (Global* g = Global::GetInstance()) g->NotificationBadge().Refresh(proto::NOTIFICATION_TYPE_MAILBOX);
     };
     s.openRewardPopup = [](const std::vector<PuxEventRewardItem>& items, std::function<void()> onClosed) {
         PopupManager* stack = PopupManager::Inst();
@@ -317,7 +314,7 @@ AstrineEventProgressInfo::Services ProgressPanelServices() {
 }
 
 AstrineEventWorld::EventServices EventWorldKindServices(ClientLogin* login) {
-    AstrineEventWorld::EventServices s;
+    AstrineEventWorld::EventServices s{.clock = Roles().clock};
     s.requestEventInfo = [](AstrineEventWorld::EventInfoCallback onInfo) {
         if (EventRequests* requests = CurrentEventWorldRequests()) requests->RequestRichEventInfo(std::move(onInfo));
     };
@@ -344,7 +341,6 @@ AstrineEventWorld::EventServices EventWorldKindServices(ClientLogin* login) {
         const TutorialTable* t = table();
         return t != nullptr && t->IsClearTutorial(id);
     };
-    s.serverClock = ServerNow;
     s.openNoticeBox = OpenNoticeBox;
     s.goToLobby = [] {
         if (SceneLoader* loader = SceneLoader::Inst()) loader->LoadSceneAsync(SCENE_TYPE::LobbyScene);

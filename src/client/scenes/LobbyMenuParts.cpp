@@ -54,32 +54,6 @@ GlobalDrestle* Drestle() {
     return root ? dynamic_cast<GlobalDrestle*>(root->Drestle()) : nullptr;
 }
 
-void OpenPopup(std::string_view name, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed) {
-    PopupManager* stack = PopupManager::Inst();
-    if (!stack) return;
-    stack->Open(
-        std::string(name), std::move(param),
-        [onClosed = std::move(onClosed)](PopupHandle& handle) {
-            if (onClosed) onClosed(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
-        },
-        true, POPUP_DEPTH::DEFAULT);
-}
-
-void ForceClosePopup(std::string_view name) {
-    if (PopupManager* stack = PopupManager::Inst()) stack->ForceClose(name);
-}
-
-std::string TopPopupName() {
-    PopupManager* stack = PopupManager::Inst();
-    const std::shared_ptr<PopupHandle> top = stack ? stack->GetCurrentPopupHandle() : nullptr;
-    const PopupBase* popup = top ? top->Popup.Get() : nullptr;
-    return popup ? popup->PopupName() : std::string();
-}
-
-void RefreshBadges(const std::vector<proto::NotificationType>& types) {
-    if (Global* root = Global::GetInstance()) root->NotificationBadge().Refresh(types);
-}
-
 using ui_parts::ButtonOf;
 using ui_parts::Child;
 
@@ -106,8 +80,13 @@ const PuxEvent* FindBottomEvent(LobbyBottomMenu::TagEvent kind) {
     return nullptr;
 }
 
-LobbyMenu::Services MenuServices(const ClientLogin* login) {
-    LobbyMenu::Services s{.sounds = Roles().sounds, .clock = Roles().clock, .player = Roles().player};
+LobbyMenu::Services MenuServices() {
+    LobbyMenu::Services s{.sounds = Roles().sounds,
+                          .clock = Roles().clock,
+                          .player = Roles().player,
+                          .popups = Roles().popups,
+                          .badges = Roles().badges,
+                          .tutorials = Roles().tutorials};
     s.refreshEventIcons = [](engine::Transform& placeHolder) {
         RefreshEventMenuIcons(placeHolder, engine::Engine::Instance().resources(), Roles().clock.ServerNow());
         RefreshEventStageIcon(placeHolder);
@@ -126,21 +105,12 @@ LobbyMenu::Services MenuServices(const ClientLogin* login) {
             callback(GlobalDrestle::EResultCode::Failed);
         }
     };
-    s.openPopup = OpenPopup;
-    s.forceClosePopup = ForceClosePopup;
-    s.refreshBadges = RefreshBadges;
-    s.badgeCount = [](proto::NotificationType type) -> std::optional<engine::ReadOnlyReactiveProperty<std::int32_t>> {
-        Global* root = Global::GetInstance();
-        if (!root) return std::nullopt;
-        return root->NotificationBadge().GetReactiveProperty(type);
-    };
+    GlobalNotificationBadge* badges = &Global::Inst().NotificationBadge();
+    s.badgeCount = [badges](proto::NotificationType type)
+        -> std::optional<engine::ReadOnlyReactiveProperty<std::int32_t>> { return badges->GetReactiveProperty(type); };
     s.setBarOptionAction = [](std::function<void()> action) {
         if (PropertyInfoBar* bar = NavigationBar()) bar->ClickOptionAction(std::move(action));
     };
-    if (login && login->tutorials) {
-        const TutorialTable* table = login->tutorials.get();
-        s.isTutorialCleared = [table](std::int32_t id) { return table->IsClearTutorial(id); };
-    }
     s.iconOffer = []() -> std::optional<proto::SpecialOfferBundleProductData> {
         const GlobalSpecialOffers* offers = Offers();
         return offers ? offers->Get(ESpecialOfferType::Icon) : std::nullopt;
@@ -168,40 +138,37 @@ LobbyMenu::Services MenuServices(const ClientLogin* login) {
 }  // namespace
 
 LobbyBottomMenu::Services BottomMenuServices() {
-    LobbyBottomMenu::Services s{.sounds = Roles().sounds, .clock = Roles().clock, .scenes = Roles().scenes};
+    LobbyBottomMenu::Services s{.sounds = Roles().sounds,
+                                .clock = Roles().clock,
+                                .scenes = Roles().scenes,
+                                .popups = Roles().popups,
+                                .badges = Roles().badges};
     s.findEvent = FindBottomEvent;
-    s.openPopup = OpenPopup;
-    s.forceClosePopup = ForceClosePopup;
-    s.topPopupName = TopPopupName;
-    s.refreshBadges = RefreshBadges;
-    s.checkCharacterContents = [](std::function<void()> action) {
-        if (Global* root = Global::GetInstance()) root->Contents().UpdateCharacterDataIfAvailable(std::move(action));
+    Global& root = Global::Inst();
+    s.checkCharacterContents = [&root](std::function<void()> action) {
+        root.Contents().UpdateCharacterDataIfAvailable(std::move(action));
     };
-    s.setGameMode = [](proto::GameMode mode) {
-        Global* root = Global::GetInstance();
-        if (GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr) play->gameMode.SetValue(mode);
+    GlobalPlayInfo* play = root.PlayInfo();
+    s.setGameMode = [play](proto::GameMode mode) {
+        if (play) play->gameMode.SetValue(mode);
     };
     return s;
 }
 
 namespace {
 
-engine::Task LogBadgesWhenAnswered(std::int32_t answersBefore) {
+// Runs on the lobby scene, which ends before the root's stores.
+engine::Task LogBadgesWhenAnswered(const GlobalNotificationBadge& badges, std::int32_t answersBefore) {
     double waited = 0.0;
-    auto answered = [answersBefore] {
-        const Global* root = Global::GetInstance();
-        return root && root->NotificationBadge().AppliedAnswers() > answersBefore;
-    };
+    auto answered = [&badges, answersBefore] { return badges.AppliedAnswers() > answersBefore; };
     while (!answered() && waited < kBadgeAnswerWaitSeconds) {
         co_await engine::NextFrame();
         waited += engine::Engine::Instance().time().deltaTime();
     }
-    const Global* root = Global::GetInstance();
-    if (!root || !answered()) {
+    if (!answered()) {
         engine::Debug::Log("lobby: badges not answered");
         co_return;
     }
-    const GlobalNotificationBadge& badges = root->NotificationBadge();
     engine::Debug::Log("lobby: badges shop " + std::to_string(badges.Count(proto::NOTIFICATION_TYPE_SHOP)) +
                        ", mission " + std::to_string(badges.Count(proto::NOTIFICATION_TYPE_MISSION)) + ", mailbox " +
                        std::to_string(badges.Count(proto::NOTIFICATION_TYPE_MAILBOX)) + ", friends " +
@@ -281,8 +248,8 @@ LobbyBottomMenu* BuildLobbyBottomMenu(engine::GameObject& parent, proto::GameMod
     return bottom;
 }
 
-void WireLobbyMenus(engine::GameObject& top, const ClientLogin* login) {
-    if (auto* menu = top.GetComponentInChildren<LobbyMenu>(true)) menu->SetServices(MenuServices(login));
+void WireLobbyMenus(engine::GameObject& top) {
+    if (auto* menu = top.GetComponentInChildren<LobbyMenu>(true)) menu->SetServices(MenuServices());
     if (auto* bottom = top.GetComponentInChildren<LobbyBottomMenu>(true)) bottom->SetServices(BottomMenuServices());
 }
 
@@ -295,7 +262,8 @@ void LogLobbyMenus(LobbyScene& scene) {
                        (bottom && bottom->IsStarted() ? "yes" : "no"));
     const Global* root = Global::GetInstance();
     if (!root) return;
-    scene.StartTask(LogBadgesWhenAnswered(root->NotificationBadge().AppliedAnswers()));
+    const GlobalNotificationBadge& badges = root->NotificationBadge();
+    scene.StartTask(LogBadgesWhenAnswered(badges, badges.AppliedAnswers()));
 }
 
 LobbyGNBNotificationBadge::Services GnbBadgeServices() {
@@ -303,10 +271,9 @@ LobbyGNBNotificationBadge::Services GnbBadgeServices() {
     if (const auto& highest = Global::Services().highestStageMainIndex) {
         s.highestClearedMainIndex = [highest] { return highest().value_or(0); };
     }
-    s.unlimitedStage = [] {
-        const Global* root = Global::GetInstance();
-        return root ? root->Master().MasterData().heartbasedata().unlimitedstage() : 0;
-    };
+    // Made with the root and emptied before it goes (the client's looks).
+    const GlobalMaster* master = &Global::Inst().Master();
+    s.unlimitedStage = [master] { return master->MasterData().heartbasedata().unlimitedstage(); };
     s.serverClock = [] { return Roles().clock.ServerNow(); };
     s.findEvent = [](LobbyGNBNotificationBadge::TagEvent kind) -> const PuxEvent* {
         const PuxEventManager* registry = PuxEventManager::GetInstance();

@@ -12,7 +12,6 @@
 
 namespace tavor {
 
-struct ClientLogin;
 class LobbyMenu;
 class ProfileIcon;
 class LobbyBottomMenu;
@@ -31,7 +30,7 @@ LobbyBottomMenu* BuildLobbyBottomMenu(engine::GameObject& parent, proto::GameMod
 LobbyBottomMenu::Services BottomMenuServices();
 
 // Sets the menus' services found below `top`.
-void WireLobbyMenus(engine::GameObject& top, const ClientLogin* login);
+void WireLobbyMenus(engine::GameObject& top);
 
 // Logs "lobby: menus started ..." and, once the badge store's next answer
 // came, "lobby: badges ...".

@@ -100,10 +100,6 @@ SingleGameInfo* Single() {
     return info ? &info->singleGameInfo : nullptr;
 }
 
-void ShowPopupBlocker(bool shown) {
-    if (PopupManager* stack = PopupManager::Inst()) shown ? stack->ShowBlocker() : stack->HideBlocker();
-}
-
 using root_parts::Requests;
 
 // A template kept inactive under the templates' holder.
@@ -399,20 +395,17 @@ void AddMapFriendHooks(LobbyWorldMap::Services& s, const ClientLogin* login) {
         }
         friends->LoadFriendsStageList(worldIndex, std::move(onReply));
     };
-    s.isZinnetLoggedIn = [] { return IsSnsLoggedIn(SnsType::ZINNET); };
-    s.isFacebookLoggedIn = [] { return IsSnsLoggedIn(SnsType::FACEBOOK); };
     if (auto* store = dynamic_cast<GlobalFriend*>(Global::Inst().Friend())) s.friendLinkChanged = &store->OnUpdatedLinkSNS;
-}
-
-// The map's chapter pull past chapter 2 waits for the assistant lesson.
-void AddMapTutorialHook(LobbyWorldMap::Services& s, const ClientLogin* login) {
-    const TutorialTable* tutorials = login != nullptr ? login->tutorials.get() : nullptr;
-    if (tutorials) s.isTutorialCleared = [tutorials](std::int32_t id) { return tutorials->IsClearTutorial(id); };
 }
 
 LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyScene>& scene, const ClientLogin* login) {
     Global& root = Global::Inst();
-    LobbyWorldMap::Services s{.sounds = Roles().sounds, .indicator = Roles().indicator};
+    LobbyWorldMap::Services s{
+        .sounds = Roles().sounds,
+        .indicator = Roles().indicator,
+        .tutorials = Roles().tutorials,
+        .popups = Roles().popups,
+        .account = Roles().account};
     s.master = &root.Master();
     s.singleGameInfo = Single();
     const engine::Ref<LobbyWorldMap> mapRef(&map);
@@ -436,10 +429,8 @@ LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyS
         m->StartTask(CoLoadChapter(bundleName, assetName, std::move(onLoaded)));
     };
     s.openMessageBox = OpenMessageBox;
-    s.showInputBlocker = [] { ShowPopupBlocker(true); };
-    s.hideInputBlocker = [] { ShowPopupBlocker(false); };
-    s.chapter.showBlocker = s.showInputBlocker;
-    s.chapter.hideBlocker = s.hideInputBlocker;
+    s.chapter.showBlocker = [] { Roles().popups.ShowBlocker(); };
+    s.chapter.hideBlocker = [] { Roles().popups.HideBlocker(); };
     s.chapter.showTrailCoin = [](engine::Vector3 from) {
         PuxEffectManager* effects = PuxEffectManager::Inst();
         const PropertyInfoBar* bar = NavigationBar();
@@ -453,7 +444,6 @@ LobbyWorldMap::Services MapServices(LobbyWorldMap& map, const engine::Ref<LobbyS
     SetChapterFaultHooks(s.chapter);
     SetChapterContentHooks(s);
     AddMapFriendHooks(s, login);
-    AddMapTutorialHook(s, login);
     (void)scene;
     return s;
 }
@@ -482,7 +472,11 @@ LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) 
                            .indicator = Roles().indicator,
                            .player = Roles().player,
                            .relogin = Roles().connection.Relogin(),
-                           .clock = Roles().clock};
+                           .clock = Roles().clock,
+                           .tutorials = Roles().tutorials,
+                           .popups = Roles().popups,
+                           .badges = Roles().badges,
+                           .shops = Roles().shops};
     Global* root = Global::GetInstance();
     if (auto* offers = root ? dynamic_cast<GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr) {
         s.newSpecialOffer = offers->newOffer.AsReadOnly();
@@ -530,12 +524,8 @@ LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) 
                                                   change, balance, "");
         UlmeterWrapper::Inst().FlushEvents();
     };
-    s.showPopupBlocker = ShowPopupBlocker;
     s.refreshHeartDisplay = [] {
         if (PropertyInfoBar* bar = NavigationBar()) bar->RefreshHeartData();
-    };
-    s.refreshBadges = [] {
-        if (Global* root = Global::GetInstance()) root->NotificationBadge().Refresh();
     };
     s.initEffect = [](engine::Transform* parent) {
         if (PuxEffectManager* effects = PuxEffectManager::Inst()) effects->InitEffect(parent);
@@ -552,13 +542,14 @@ LobbyWorld::Services WorldServices(LobbyWorld& world, const ClientLogin* login) 
             if (player && handle.ResultId() == POPUP_RESULT_ID::OK) player->nicknameChangedReason.SetValue("");
         });
     };
-    AddPostGameHooks(s, login);
+    AddPostGameHooks(s);
     AddEntryCheckHooks(s, login);
     return s;
 }
 
 LobbyScene::Services LobbySceneServices() {
-    LobbyScene::Services s{.indicator = Roles().indicator};
+    LobbyScene::Services s{
+        .indicator = Roles().indicator, .popups = Roles().popups, .tutorials = Roles().tutorials};
     s.clearCurrentWorld = [] { WorldProgressState::SetCurrentWorld("", nullptr); };
     s.registerPushHandlers = [] {
         if (BrisaNet* net = BrisaNet::GetInstance()) net->User().ListenFriendBattlePushes();
@@ -569,34 +560,14 @@ LobbyScene::Services LobbySceneServices() {
             characters->SetActiveModelController(false, PuxCharacterManager::ControllerType::Match);
         }
     };
-    s.setLobbyPlayState = [] {
-        Global* root = Global::GetInstance();
-        if (!root) return;
-        if (GlobalPlayInfo* play = root->PlayInfo()) play->gameMode.SetValue(proto::GAME_MODE_SINGLE);
-        if (GlobalMyInfo* info = MyInfo()) info->Location().SetValue(proto::WORLD);
-    };
-    s.topPopupName = [] {
-        PopupManager* stack = PopupManager::Inst();
-        const std::shared_ptr<PopupHandle> top = stack ? stack->GetCurrentPopupHandle() : nullptr;
-        const PopupBase* popup = top ? top->Popup.Get() : nullptr;
-        return popup ? popup->PopupName() : std::string();
-    };
-    s.topPopupIsBox = [] {
-        PopupManager* stack = PopupManager::Inst();
-        const std::shared_ptr<PopupHandle> top = stack ? stack->GetCurrentPopupHandle() : nullptr;
-        return top && dynamic_cast<const PopupMsgBox*>(top->Popup.Get()) != nullptr;
-    };
-    s.closeTopPopup = [](POPUP_RESULT_ID result) {
-        PopupManager* stack = PopupManager::Inst();
-        const std::shared_ptr<PopupHandle> top = stack ? stack->GetCurrentPopupHandle() : nullptr;
-        if (top && top->Popup.Get()) stack->Close(top->Popup.Get(), result);
+    Global& root = Global::Inst();
+    GlobalPlayInfo* play = root.PlayInfo();
+    GlobalMyInfo* myInfo = root_parts::MyInfo(root);
+    s.setLobbyPlayState = [play, myInfo] {
+        if (play) play->gameMode.SetValue(proto::GAME_MODE_SINGLE);
+        if (myInfo) myInfo->Location().SetValue(proto::WORLD);
     };
     s.openExitPopup = [] { PopupManager::OpenExitPopup(); };
-    s.tutorialEvent = ReportTutorialCondition;
-    s.tutorialRunning = [] {
-        const TutorialManager* manager = LiveTutorialManager();
-        return manager != nullptr && manager->OnTutorial();
-    };
     s.onMenusStarted = LogLobbyMenus;
     s.tutorialBackKey = PressTutorialBackKey;
     return s;
@@ -608,8 +579,7 @@ QuestionBoxIcon::Services QuestionBoxIconServices() {
     QuestionBoxIcon::Services q;
     q.singleGameInfo = Single();
     q.serverNowMs = []() -> std::int64_t {
-        const Global* root = Global::GetInstance();
-        const std::optional<ServerTime> now = root ? root->ServerClock() : std::nullopt;
+        const std::optional<ServerTime> now = Roles().clock.ServerNow();
         return now ? TimeHelper::ConvertToTimeStamp(*now) : 0;
     };
     q.subscribeEventListChanged = WatchEventList;
@@ -694,7 +664,7 @@ void BuildLobbyWorld(engine::GameObject& sceneRoot, const ClientLogin* login) {
         if (auto* icon = world->questionBoxTemplate->GetComponent<QuestionBoxIcon>())
             icon->SetServices(QuestionBoxIconServices());
     }
-    WireLobbyMenus(*top, login);
+    WireLobbyMenus(*top);
     if (auto* entry = top->GetComponentInChildren<AstrineEventEntryIconController>(true))
         entry->SetServices(EntryIconServices());
     top->SetActive(true);

@@ -35,50 +35,22 @@ using root_parts::Friends;
 
 }  // namespace
 
-void AddPostGameHooks(LobbyWorld::Services& s, const ClientLogin* login) {
-    s.tutorialEvent = ReportTutorialCondition;
-    s.tutorialRunning = [] {
-        const TutorialManager* manager = LiveTutorialManager();
-        return manager != nullptr && manager->OnTutorial();
-    };
-    s.hideTutorial = [] {
-        const TutorialManager* manager = LiveTutorialManager();
-        return manager != nullptr && manager->HideTutorial();
-    };
-    if (login && login->tutorials) {
-        const TutorialTable* table = login->tutorials.get();
-        s.isTutorialCleared = [table](std::int32_t id) { return table->IsClearTutorial(id); };
-    }
+void AddPostGameHooks(LobbyWorld::Services& s) {
     s.checkServiceAvailable = [] { return Roles().connection.PassServiceGate(); };
+    // The lobby keeps these as hooks of its own: unset, its waits on the
+    // stack pass at once (see LobbyWorld::Services).
     s.openPopup = [](std::string_view popupName, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed) {
-        PopupManager* stack = PopupManager::Inst();
-        if (!stack) {
-            if (onClosed) onClosed(POPUP_RESULT_ID::NONE);
-            return;
+        // Without a stack nothing opens: the close is answered here.
+        if (!Roles().popups.OpenPopup(popupName, std::move(param), onClosed) && onClosed) {
+            onClosed(POPUP_RESULT_ID::NONE);
         }
-        stack->Open(
-            std::string(popupName), std::move(param),
-            [onClosed = std::move(onClosed)](PopupHandle& handle) {
-                if (onClosed) onClosed(handle.ResultId().value_or(POPUP_RESULT_ID::NONE));
-            },
-            true, POPUP_DEPTH::DEFAULT);
     };
-    s.isPopupOpen = [](std::string_view popupName) {
-        const PopupManager* stack = PopupManager::Inst();
-        return stack && stack->GetActivePopup(popupName) != nullptr;
-    };
-    s.isPopupStackEmpty = [] {
-        const PopupManager* stack = PopupManager::Inst();
-        return !stack || stack->Handles().empty();
-    };
-    s.isShowFirstAppReview = [] {
-        const Global* root = Global::GetInstance();
-        return root != nullptr && root->IsShowFirstAppReview();
-    };
-    s.isShowReservedAppReview = [] {
-        const Global* root = Global::GetInstance();
-        return root != nullptr && root->IsShowReservedAppReview();
-    };
+    s.isPopupOpen = [](std::string_view popupName) { return Roles().popups.IsPopupOpen(popupName); };
+    s.isPopupStackEmpty = [] { return Roles().popups.IsPopupStackEmpty(); };
+    // Asked during the world's dramas, while the root is there.
+    const Global* root = &Global::Inst();
+    s.isShowFirstAppReview = [root] { return root->IsShowFirstAppReview(); };
+    s.isShowReservedAppReview = [root] { return root->IsShowReservedAppReview(); };
     s.showRequestReview = [] { NativeFunctionManager::ShowRequestReview(); };
     s.isShowPopupRetryConnectSNS = [] {
         const GlobalFriend* friends = Friends();
@@ -130,9 +102,6 @@ void AddPostGameHooks(LobbyWorld::Services& s, const ClientLogin* login) {
     };
     s.playCoinAndDiamondGetDrama = [] {
         if (PropertyInfoBar* bar = NavigationBar()) bar->PlayCoinAndDiamondGetDrama();
-    };
-    s.openDiamondShop = [] {
-        if (PropertyInfoBar* bar = NavigationBar()) bar->OnClickShop(ShopType::Diamond);
     };
     s.trackSequentialEvent = [](std::int32_t eventType) {
         UlmeterWrapper::Inst().TrackSequentialEvent(static_cast<SequenceValueType>(eventType));

@@ -10,6 +10,7 @@
 #include "app/scene/GlobalScene.h"
 #include "assets/resources/AssetSource.h"
 #include "assets/sound/SoundManager.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -72,43 +73,29 @@ engine::GameObject* BuildSkillCutInTemplate(engine::Transform* parent) {
     return object;
 }
 
-GlobalPlayInfo* PlayInfoOfRoot() {
-    Global* root = Global::GetInstance();
-    return root ? root->PlayInfo() : nullptr;
-}
-
-PuxSkillAnimationManager::Services CutInServices(PooledSkillEffects& effects) {
-    PuxSkillAnimationManager::Services s;
+// The root's stores outlive the scene that holds the cut-in.
+PuxSkillAnimationManager::Services CutInServices(Global& root, PooledSkillEffects& effects) {
+    PuxSkillAnimationManager::Services s{.assets = Roles().assets};
     s.characterManager = [] { return PuxCharacterManager::GetInstance(); };
-    s.singleDoctor = [] {
-        const GlobalMyInfo* info = MyInfo();
+    const GlobalMyInfo* info = root_parts::MyInfo(root);
+    s.singleDoctor = [info] {
         const CharacterEquip* single = info ? info->GetAllCharacter(proto::GAME_MODE_SINGLE) : nullptr;
         return single ? single->code[0].Value() : proto::CHARACTER_CODE_NONE;
     };
-    s.gameMode = [] {
-        const GlobalPlayInfo* play = PlayInfoOfRoot();
-        return play ? play->gameMode.Value() : proto::GAME_MODE_NONE;
-    };
-    s.gameState = [] {
-        const GlobalPlayInfo* play = PlayInfoOfRoot();
-        return play ? play->gameState.Value() : GameState::None;
-    };
-    s.loadAsset = [](AssetKind kind, std::string asset, std::string bundle) {
-        return Assets().LoadAssetAsync(kind, std::move(asset), std::move(bundle));
-    };
-    s.playSkillSound = [](proto::CharacterCode code, SKILL_SOUND_TYPE type) {
-        Global* root = Global::GetInstance();
-        const auto* table = root ? dynamic_cast<const GlobalTable*>(root->ClientTable()) : nullptr;
+    const GlobalPlayInfo* play = root.PlayInfo();
+    s.gameMode = [play] { return play ? play->gameMode.Value() : proto::GAME_MODE_NONE; };
+    s.gameState = [play] { return play ? play->gameState.Value() : GameState::None; };
+    const auto* table = dynamic_cast<const GlobalTable*>(root.ClientTable());
+    s.playSkillSound = [table](proto::CharacterCode code, SKILL_SOUND_TYPE type) {
         if (!table) return;
         const SOUND_GAME_PUX key = table->GetSkillSound(code, type);
         if (key != SOUND_GAME_PUX::Max) SoundManager::PlayEffect(key);
     };
     PooledSkillEffects* shift = &effects;
     s.setSkillEffectBgShiftColor = [shift](ImageSelector* selector) { shift->SetBackgroundShiftColor(selector); };
-    s.watchMainScene = [](std::function<void(SCENE_TYPE)> onScene) -> engine::Subscription {
-        Global* root = Global::GetInstance();
-        if (!root) return {};
-        return root->Scene().CurMainSceneProperty().Subscribe(
+    GlobalScene* sceneFlow = &root.Scene();
+    s.watchMainScene = [sceneFlow](std::function<void(SCENE_TYPE)> onScene) -> engine::Subscription {
+        return sceneFlow->CurMainSceneProperty().Subscribe(
             [onScene = std::move(onScene)](const SCENE_TYPE& scene) { onScene(scene); });
     };
     return s;
@@ -125,7 +112,7 @@ PuxSkillAnimationManager* BuildSkillCutIn(engine::GameObject& sceneRoot, PooledS
     engine::GameObject* made = resources.Instantiate(PuxSkillAnimationManager::TemplateName, &sceneRoot.transform());
     auto* manager = made ? made->GetComponent<PuxSkillAnimationManager>() : nullptr;
     if (!manager) return nullptr;
-    manager->SetServices(CutInServices(effects));
+    manager->SetServices(CutInServices(Global::Inst(), effects));
     if (engine::GameObject* aim = manager->AimAnimation.Get()) {
         if (auto* sweep = aim->GetComponent<PuxSkillAimSweep>()) sweep->grid = std::move(aimGrid);
     }

@@ -23,7 +23,6 @@
 #include "assets/resources/SpriteResource.h"
 #include "assets/sound/AudioClipTable.h"
 #include "assets/sound/SoundManager.h"
-#include "assets/text/Localization.h"
 #include "board/field/PuxPlayFieldLayout.h"
 #include "board/game/MissionCountLogicValidator.h"
 #include "board/game/PopupBoardBoxes.h"
@@ -67,7 +66,6 @@
 #include "stage/field/PuxsGameField.h"
 #include "stage/field/PuxsStageLink.h"
 #include "stage/hud/PuxsPanelPlay.h"
-#include "stage/limits/PopupStackInterruptions.h"
 #include "stage/limits/PuxGamePlayLimit.h"
 #include "stage/missions/MissionBoardStage.h"
 #include "stage/missions/PuxGameMissionBlock.h"
@@ -465,7 +463,7 @@ void FillResultPanel(const StageBuild& build) {
     ClientLogin* login = build.login;
     Global& root = Global::Inst();
     GlobalMyInfo* myInfo = MyInfo();
-    PuxsPanelResultServices s{.sounds = Roles().sounds};
+    PuxsPanelResultServices s{.sounds = Roles().sounds, .popups = Roles().popups, .scenes = Roles().scenes};
     s.playInfo = root.PlayInfo();
     s.link = parts.stageLink.get();
     s.indicator = &parts.indicator;
@@ -508,13 +506,8 @@ void FillResultPanel(const StageBuild& build) {
         stack->Close(popup, POPUP_RESULT_ID::FORCE);
         return true;
     };
-    d.showBlocker = ShowInputBlocker;
-    d.isSceneLoading = [] {
-        Global* r = Global::GetInstance();
-        return r && r->Scene().LoadingScene != SCENE_TYPE::NONE;
-    };
-    StageSceneParts::Owned* partsPtr = &parts;
-    d.goToScene = [partsPtr](SCENE_TYPE type) { partsPtr->scenes.GoToScene(type); };
+    const GlobalScene* sceneFlow = &root.Scene();
+    d.isSceneLoading = [sceneFlow] { return sceneFlow->LoadingScene != SCENE_TYPE::NONE; };
     d.reserveNextStageToOpen = [] { WorldProgressState::SetIsNextStageReservedToOpen(true); };
     d.loadLastWorld = [] {
         if (SceneLoader* loader = SceneLoader::Inst()) loader->LoadLastWorld();
@@ -551,19 +544,15 @@ void FillResultPanel(const StageBuild& build) {
             text->ShowOnlyScore();
         }
     };
-    d.addCoins = [](std::int32_t coins) {
-        if (GlobalMyInfo* info = MyInfo()) info->coins.SetValue(info->coins.Value() + coins);
+    d.addCoins = [myInfo](std::int32_t coins) {
+        if (myInfo) myInfo->coins.SetValue(myInfo->coins.Value() + coins);
         if (PropertyInfoBar* bar = NavigationBar()) bar->AddDisplayedValue(ControllerType::Coin, coins, true);
     };
     result.SetServices(std::move(s));
 }
 
-// The display's looks: the fail bonus's speech bubble text, the mission
-// marks' block effect and the event world's background effect.
+// The display's looks: the mission marks' block effect and the event world's background effect.
 void FillPanelLooks(PuxsPanelPlayServices& s) {
-    s.popupEventText = [](const std::string& label) {
-        return Localization::Inst().GetText(MS_FILE_TYPE::Popup_Event, label).Text();
-    };
     s.playBlockEffect = [](std::int32_t type, engine::Vector3 position) {
         if (PuxEffectManager* effects = PuxEffectManager::Inst()) effects->GetBlockEffect(position, type);
     };
@@ -728,21 +717,17 @@ void WireStageSkills(StageBuild& build) {
     GlobalMyInfo* myInfo = build.myInfo;
     StageSceneParts::Owned& parts = *build.owned;
     const engine::Ref<PuxsGameCharacterSkill>& skillRef = build.skillRef;
-    PuxSkillManagerServices skillServices{.sounds = Roles().sounds};
+    PuxSkillManagerServices skillServices{.sounds = Roles().sounds, .connection = Roles().connection};
     skillServices.playInfo = playInfo;
     skillServices.master = &root.Master();
     skillServices.player = myInfo;
     skillServices.random = root.Random();
     skillServices.server = &root.Server();
-    StageSceneParts::Owned* partsPtr = &parts;
-    skillServices.isConnected = [partsPtr] { return partsPtr->stageLink->IsConnected(); };
     skillServices.showSkillButtonFullGain = [skillRef] {
         if (PuxsGameCharacterSkill* b = skillRef.Get()) b->ShowMaxGainEffect();
     };
-    skillServices.table = [] {
-        Global* r = Global::GetInstance();
-        return r ? dynamic_cast<const GlobalTable*>(r->ClientTable()) : nullptr;
-    };
+    const auto* table = dynamic_cast<const GlobalTable*>(root.ClientTable());
+    skillServices.table = [table] { return table; };
     PuxSkillManager* skills =
         parts.skills.Build(*popup_parts::Child(sceneRoot, "PuxSkillManager"), std::move(skillServices));
     build.skills = skills;
@@ -898,7 +883,10 @@ void WireStageWidgets(StageBuild& build) {
     SetMissionTutorialHooks(missionServices);
     build.mission->SetServices(std::move(missionServices));
 
-    PuxGamePlayLimitServices limitServices{.sounds = Roles().sounds, .indicator = Roles().indicator};
+    PuxGamePlayLimitServices limitServices{.sounds = Roles().sounds,
+                                           .indicator = Roles().indicator,
+                                           .popups = Roles().popups,
+                                           .tutorials = Roles().tutorials};
     limitServices.playInfo = playInfo;
     limitServices.board = &parts.boardDoor;
     limitServices.showWarning = [panelRef] {
@@ -911,7 +899,6 @@ void WireStageWidgets(StageBuild& build) {
         const PuxsGameMission_Base* m = missionRef.Get();
         return m && m->IsMissionAllClear();
     };
-    limitServices.interruptions = PopupStackInterruptions();
     SetLimitTutorialHooks(limitServices);
     build.limit->SetServices(std::move(limitServices));
 }
@@ -923,13 +910,9 @@ void WireStageSkillButton(StageBuild& build) {
     GlobalPlayInfo* playInfo = build.playInfo;
     PuxsGameCharacterSkill* skillButton = build.skillButton;
     const engine::Ref<PuxsGameField>& fieldRef = build.owned->field;
-    PuxGameCharacterSkillServices buttonServices{.sounds = Roles().sounds};
+    PuxGameCharacterSkillServices buttonServices{.sounds = Roles().sounds, .tutorials = Roles().tutorials};
     buttonServices.playInfo = playInfo;
     buttonServices.server = &root.Server();
-    buttonServices.onTutorial = [] {
-        const TutorialManager* manager = LiveTutorialManager();
-        return manager && manager->OnTutorial();
-    };
     buttonServices.setNeedCondition = &ReportNeedActionAt;
     buttonServices.getSkillIcon = [](proto::CharacterCode code, std::function<void(engine::Sprite)> done) {
         CharacterSkillIcon(static_cast<std::int32_t>(code), std::move(done));
@@ -962,8 +945,7 @@ void WireStageSkillButton(StageBuild& build) {
 
     PuxsGameCharacters::Services characterServices;
     characterServices.playInfo = playInfo;
-    characterServices.characterInfo = [](proto::CharacterCode code) -> const proto::CharacterData* {
-        const GlobalMyInfo* info = MyInfo();
+    characterServices.characterInfo = [info = build.myInfo](proto::CharacterCode code) -> const proto::CharacterData* {
         const auto* entry = info ? info->GetCharacterInfo(code) : nullptr;
         return entry ? &entry->data : nullptr;
     };
@@ -982,7 +964,9 @@ void WireStagePanel(StageBuild& build) {
     StageSceneParts::Owned* partsPtr = &parts;
     const engine::Ref<PuxsGameField>& fieldRef = build.owned->field;
     const engine::Ref<PuxsPanelPlay>& panelRef = build.owned->panel;
-    PuxsPanelPlayServices panelServices{.sounds = Roles().sounds, .indicator = Roles().indicator};
+    PuxsPanelPlayServices panelServices{
+        .sounds = Roles().sounds, .indicator = Roles().indicator, .texts = Roles().texts,
+        .analytics = Roles().analytics, .items = Roles().items};
     panelServices.playInfo = playInfo;
     panelServices.server = &root.Server();
     panelServices.link = parts.boardLink.get();
@@ -1000,25 +984,14 @@ void WireStagePanel(StageBuild& build) {
                 if (showLimitEffect) showLimitEffect();
             });
     };
-    panelServices.activeItems = [](const std::string& mapId) -> std::optional<std::vector<proto::ItemCode>> {
-        Global* r = Global::GetInstance();
-        if (!r) return std::nullopt;
-        const auto rows = r->Master().GetActiveItemDataFromStageData(mapId);
+    const GlobalMaster* master = &root.Master();
+    panelServices.activeItems = [master](const std::string& mapId) -> std::optional<std::vector<proto::ItemCode>> {
+        const auto rows = master->GetActiveItemDataFromStageData(mapId);
         if (!rows) return std::nullopt;
         std::vector<proto::ItemCode> codes;
         for (const auto* row : *rows)
             if (row) codes.push_back(static_cast<proto::ItemCode>(row->itemid()));
         return codes;
-    };
-    panelServices.readyItemValue = [](proto::ItemCode code) -> std::optional<float> {
-        Global* r = Global::GetInstance();
-        const auto* row = r ? r->Master().GetItemDataFromItemCode(code) : nullptr;
-        if (!row) return std::nullopt;
-        return row->itemvalue();
-    };
-    panelServices.itemQuantity = [](proto::ItemCode code) {
-        const GlobalMyInfo* info = MyInfo();
-        return info ? info->GetItemQuantity(code) : 0;
     };
     if (myInfo) panelServices.updateGameItem = &myInfo->updateGameItem;
     panelServices.findLowerMostLine = [partsPtr] {
@@ -1034,11 +1007,10 @@ void WireStagePanel(StageBuild& build) {
         return LoadHeldAsset<engine::Sprite>(bundle, asset, start, std::move(done));
     };
     panelServices.popups = &InGamePanelPopups();
-    SetPanelItemHooks(panelServices);
     FillPanelLooks(panelServices);
     SetPanelScoreAndOverlay(panelServices, playInfo);
     panelServices.tutorial = &parts.panelTutorial;
-    WireStageMissions(build.missionRef, panelServices, *build.board, parts.missionStage);
+    WireStageMissions(root, build.missionRef, panelServices, *build.board, parts.missionStage);
     build.panel->SetServices(std::move(panelServices));
 }
 
@@ -1052,7 +1024,8 @@ void WireStageResultHandling(StageBuild& build) {
     const engine::Ref<PuxsGameBoard>& boardRef = build.owned->board;
     const StageMissionSlot& missionRef = build.missionRef;
     const engine::Ref<PuxsPanelResult>& resultRef = build.owned->result;
-    PuxsGameResultServices handling{.indicator = Roles().indicator, .clock = Roles().clock};
+    PuxsGameResultServices handling{
+        .indicator = Roles().indicator, .clock = Roles().clock, .analytics = Roles().analytics};
     handling.playInfo = playInfo;
     handling.myInfo = myInfo;
     handling.master = &root.Master();
@@ -1099,7 +1072,6 @@ void WireStageResultHandling(StageBuild& build) {
     handling.hasUnsyncedWorldClear = [](std::int32_t index) {
         return AchievementManager::Inst().HasUnsyncedWorldClear(index);
     };
-    handling.flushAnalytics = [] { UlmeterWrapper::Inst().FlushEvents(); };
     handling.worldStageClone = [](const std::string& mapId) { return WorldProgressState::GetStageClone(mapId); };
     SetEventStageResultHooks(handling);
     parts.resultHandling = std::make_unique<PuxsGameResultHandling>(std::move(handling));
@@ -1125,11 +1097,6 @@ void FillStageFieldPopupDoors(PuxsGameFieldDoors& d) {
     d.forceCloseStageReadyPopup = [] {
         if (PopupManager* stack = PopupManager::Inst()) stack->ForceClose<PopupStageReady>();
     };
-    d.openHeartShop = [](PuxsGameFieldDoors::OnPopupClosed onClose) {
-        PropertyInfoBar::OpenShopPopup(ShopType::Heart, [onClose = std::move(onClose)](std::int32_t result) {
-            if (onClose) onClose(static_cast<PopupResult>(result));
-        });
-    };
 }
 
 // The session's services and doors; its game results go to the result
@@ -1145,7 +1112,7 @@ void WireStageField(StageBuild& build) {
     const engine::Ref<PuxsPanelResult>& resultRef = build.owned->result;
     field->SetPlayInfo(playInfo);
     field->SetEventRoundOne(PlayedEventRoundIsOne);
-    PuxsGameFieldServices fieldServices{.sounds = Roles().sounds};
+    PuxsGameFieldServices fieldServices{.sounds = Roles().sounds, .shops = Roles().shops};
     fieldServices.link = parts.stageLink.get();
     fieldServices.boxes = &parts.boxes;
     fieldServices.scenes = &parts.scenes;
@@ -1185,18 +1152,18 @@ void WireStageField(StageBuild& build) {
     };
     d.forceToClearAllMission = [partsPtr] { partsPtr->missionStage.ForceToClearAllMission(); };
     d.selectWorldStage = [](const std::string& mapId) { WorldProgressState::SelectStage(mapId); };
-    d.markEventContextPlayed = [] {
-        const GlobalPlayInfo* play = Global::Inst().PlayInfo();
-        if (play && play->PuxMapData) RememberEventStagePlayed(play->PuxMapData->id);
+    d.markEventContextPlayed = [playInfo] {
+        if (playInfo && playInfo->PuxMapData) RememberEventStagePlayed(playInfo->PuxMapData->id);
     };
-    d.selectMapInfo = [](std::shared_ptr<const MapInfo> map, bool) {
-        if (GlobalMyInfo* info = MyInfo()) info->singleGameInfo.selectedMapInfo = std::move(map);
+    GlobalMyInfo* myInfo = build.myInfo;
+    d.selectMapInfo = [myInfo](std::shared_ptr<const MapInfo> map, bool) {
+        if (myInfo) myInfo->singleGameInfo.selectedMapInfo = std::move(map);
     };
-    d.updatePropertyInfo = [](const proto::UserPropertyData& data) {
-        if (GlobalMyInfo* info = MyInfo()) info->UpdatePropertyInfo(data);
+    d.updatePropertyInfo = [myInfo](const proto::UserPropertyData& data) {
+        if (myInfo) myInfo->UpdatePropertyInfo(data);
     };
-    d.updateDiamonadInfo = [](std::int32_t total, std::int32_t free) {
-        if (GlobalMyInfo* info = MyInfo()) info->UpdateDiamonadInfo(total, free);
+    d.updateDiamonadInfo = [myInfo](std::int32_t total, std::int32_t free) {
+        if (myInfo) myInfo->UpdateDiamonadInfo(total, free);
     };
     SetFieldItemAnalytics(d);
     SetFieldTutorialDoors(d);
@@ -1259,7 +1226,7 @@ void WireStageLastBonus(StageBuild& build) {
     PuxsGameScoreBase* score = build.score;
     if (PuxsGameLastBonus* bonus = build.result->lastBonus.Get()) {
         BuildLastBonus(bonus->gameObject());
-        PuxsGameLastBonusServices bonusServices{.sounds = Roles().sounds};
+        PuxsGameLastBonusServices bonusServices{.sounds = Roles().sounds, .items = Roles().items};
         bonusServices.playInfo = playInfo;
         bonusServices.subSkillApplyData = [partsPtr] {
             PuxSkillManager* manager = partsPtr->skills.Manager();
@@ -1277,9 +1244,9 @@ void WireStageLastBonus(StageBuild& build) {
             if (const PuxsGameScoreBase* w = scoreRef.Get()) return w->LastBonusGainEffectPos();
             return std::nullopt;
         };
-        bonusServices.list.scoreTable = []() -> const proto::DrQuilloBaseData::Score* {
-            Global* global = Global::GetInstance();
-            return global ? &global->Master().MasterData().drquillobasedata().score() : nullptr;
+        const GlobalMaster* master = &build.root.Master();
+        bonusServices.list.scoreTable = [master]() -> const proto::DrQuilloBaseData::Score* {
+            return &master->MasterData().drquillobasedata().score();
         };
         bonusServices.list.profileThumbnailIcon = [](std::int32_t code, std::function<void(engine::Sprite)> done) {
             if (SpriteResource* sprites = UiResources::Sprites()) {
@@ -1287,10 +1254,6 @@ void WireStageLastBonus(StageBuild& build) {
             } else if (done) {
                 done(engine::Sprite());
             }
-        };
-        bonusServices.list.itemIcon = [](proto::ItemCode code) {
-            const SpriteResource* sprites = UiResources::Sprites();
-            return sprites ? sprites->GetItemIcon(code) : engine::Sprite();
         };
         bonusServices.list.characterSkillIcon = CharacterSkillIcon;
         bonus->SetServices(std::move(bonusServices));
@@ -1300,12 +1263,9 @@ void WireStageLastBonus(StageBuild& build) {
 // The in-game items' and the rewards' parts over the display.
 void BuildStageItemsAndRewards(StageBuild& build) {
     StageSceneParts::Owned& parts = *build.owned;
-    StageSceneParts::Owned* partsPtr = &parts;
     PuxsPanelPlay* panel = build.panel;
     BuildStageSceneItems(build.sceneRoot, *panel);
-    BuildStageRewards(*build.canvas, *panel, {parts.stageLink.get(), &parts.indicator, [partsPtr](SCENE_TYPE type) {
-                                                  partsPtr->scenes.GoToScene(type);
-                                              }});
+    BuildStageRewards(*build.canvas, *panel, {parts.stageLink.get(), &parts.indicator});
 }
 
 // Starts the display and the result panel, hands what the scene owns to its

@@ -10,7 +10,6 @@
 #include "app/root/Global.h"
 #include "assets/resources/SpriteResource.h"
 #include "assets/sound/SoundManager.h"
-#include "assets/text/Localization.h"
 #include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/scenes/StageSceneBuilder.h"
@@ -34,11 +33,6 @@ namespace {
 
 using root_parts::MyInfo;
 
-engine::Sprite ItemIcon(proto::ItemCode code) {
-    const SpriteResource* sprites = UiResources::Sprites();
-    return sprites ? sprites->GetItemIcon(code) : engine::Sprite();
-}
-
 
 // The top bar's diamond shop; the shop popup itself where no bar is up.
 void OpenDiamondShop() {
@@ -53,14 +47,10 @@ void OpenDiamondShop() {
 // consumer finds it.
 template <class Event, class Context>
 ItemDiscountDoors DiscountDoors() {
-    ItemDiscountDoors doors;
+    ItemDiscountDoors doors{.clock = Roles().clock};
     doors.event = []() -> PuxEventItemDiscountBase* {
         const PuxEventManager* registry = PuxEventManager::GetInstance();
         return registry ? registry->GetEventOfContext<Event, Context>() : nullptr;
-    };
-    doors.serverClock = []() -> std::optional<ServerTime> {
-        const Global* root = Global::GetInstance();
-        return root ? root->ServerClock() : std::nullopt;
     };
     if (Global* root = Global::GetInstance()) doors.server = &root->Server();
     return doors;
@@ -68,20 +58,11 @@ ItemDiscountDoors DiscountDoors() {
 
 PuxsGameActiveItemSlot::Services ActiveSlotServices(PuxsPanelPlay& panel) {
     Global& root = Global::Inst();
-    PuxsGameActiveItemSlot::Services s{.sounds = Roles().sounds, .player = Roles().player};
+    PuxsGameActiveItemSlot::Services s{.sounds = Roles().sounds, .player = Roles().player, .items = Roles().items};
     s.playInfo = root.PlayInfo();
-    s.itemQuantity = [](proto::ItemCode code) {
-        const GlobalMyInfo* info = MyInfo();
-        return info ? info->GetItemQuantity(code) : 0;
-    };
-    s.itemRecord = [](std::int32_t itemId) -> const proto::InReadyGameItemBaseData* {
-        const Global* r = Global::GetInstance();
-        return r ? r->Master().GetItemDataFromItemCode(static_cast<proto::ItemCode>(itemId)) : nullptr;
-    };
-    s.activeItemIds = [](const std::string& mapId) -> std::optional<std::vector<std::int32_t>> {
-        const Global* r = Global::GetInstance();
-        if (!r) return std::nullopt;
-        const auto rows = r->Master().GetActiveItemDataFromStageData(mapId);
+    const GlobalMaster* master = &root.Master();
+    s.activeItemIds = [master](const std::string& mapId) -> std::optional<std::vector<std::int32_t>> {
+        const auto rows = master->GetActiveItemDataFromStageData(mapId);
         if (!rows) return std::nullopt;
         std::vector<std::int32_t> ids;
         for (const auto* row : *rows)
@@ -93,9 +74,8 @@ PuxsGameActiveItemSlot::Services ActiveSlotServices(PuxsPanelPlay& panel) {
         const PuxsPanelPlay* p = panelRef.Get();
         return p && p->gameMission && p->gameMission->IsMissionAllClear();
     };
-    s.itemIcon = ItemIcon;
     s.openDiamondShop = OpenDiamondShop;
-    s.discount = DiscountDoors<PuxEventInGameItemDiscount, PuxEventInGameItemDiscountContext>();
+    s.discount.emplace(DiscountDoors<PuxEventInGameItemDiscount, PuxEventInGameItemDiscountContext>());
     return s;
 }
 
@@ -116,14 +96,10 @@ void BuildStageSceneItems(engine::GameObject& sceneRoot, PuxsPanelPlay& panel) {
 }
 
 PuxsGameItemSlot::Services StageReadyItemSlotServices() {
-    PuxsGameItemSlot::Services s{.sounds = Roles().sounds};
+    PuxsGameItemSlot::Services s{.sounds = Roles().sounds, .texts = Roles().texts, .items = Roles().items};
     if (Global* root = Global::GetInstance()) s.playInfo = root->PlayInfo();
-    s.itemIcon = ItemIcon;
-    s.gameSingleText = [](const std::string& label) {
-        return Localization::Inst().GetText(MS_FILE_TYPE::Scene_Game_Single, label).Text();
-    };
     s.openDiamondShop = OpenDiamondShop;
-    s.discount = DiscountDoors<PuxEventReadyItemDiscount, PuxEventReadyItemDiscountContext>();
+    s.discount.emplace(DiscountDoors<PuxEventReadyItemDiscount, PuxEventReadyItemDiscountContext>());
     return s;
 }
 
@@ -179,19 +155,10 @@ void SetFieldItemAnalytics(PuxsGameFieldDoors& d) {
     };
 }
 
-void SetPanelItemHooks(PuxsPanelPlayServices& s) {
-    s.trackItemEvent = [](proto::ItemCode code, const MapInfo& map) {
-        TrackStageItemEvent("U_GAME_PLAY", code, 1, map.worldIndex, map.chapterIndex, map.mapType);
-    };
-    s.flushEvents = FlushStageAnalytics;
-    s.itemIcon = ItemIcon;
-}
-
 void SetItemSceneStageHooks(PopupActiveItemScene::Services& s) {
     s.trackItemEvent = TrackStageItemEvent;
     s.trackPropertyEvent = TrackStagePropertyEvent;
     s.trackDiamondsEvent = TrackStageDiamondsEvent;
-    s.flushAnalytics = FlushStageAnalytics;
     // Hidden, then shown: the effect plays from its start.
     s.restartSkillMaxEffect = [] {
         StageSceneParts* stage = StageSceneParts::Current();

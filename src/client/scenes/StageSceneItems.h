@@ -39,9 +39,6 @@ void TrackStageDiamondsEvent(const std::string& reason, const std::string& detai
 // The field's ready-item and paid bonus-stage analytics and the coin
 // balance they report.
 void SetFieldItemAnalytics(PuxsGameFieldDoors& doors);
-// The display's ready items: their use reported and flushed, their icons
-// on the granted-item notices.
-void SetPanelItemHooks(PuxsPanelPlayServices& services);
 // The in-game item screen's ties to the running stage: its buy and use
 // analytics and the skill button's full-gauge effect restarted after the
 // skill-full item.

@@ -9,8 +9,8 @@
 #include "app/root/Global.h"
 #include "app/stores/GlobalBonusStage.h"
 #include "assets/sound/SoundManager.h"
-#include "assets/text/TextService.h"
 #include "client/ClientRoles.h"
+#include "client/RootParts.h"
 #include "stage/board/PuxsGameBoard.h"
 #include "stage/hud/PuxsPanelPlay.h"
 #include "stage/missions/MissionBoardStage.h"
@@ -62,22 +62,15 @@ std::vector<engine::GameObject*> MissionWidget::CurMissionBlocks() const {
 namespace {
 
 
-PuxsGameMissionBonusServices MissionBonusServices(const engine::Ref<PuxsGameBoard>& boardRef) {
-    PuxsGameMissionBonusServices s{.sounds = Roles().sounds};
-    s.systemBaseData = []() -> const proto::SystemBaseData* {
-        Global* root = Global::GetInstance();
-        if (!root || !root->Master().MasterData().has_systembasedata()) return nullptr;
-        return &root->Master().MasterData().systembasedata();
+PuxsGameMissionBonusServices MissionBonusServices(Global& root, const engine::Ref<PuxsGameBoard>& boardRef) {
+    PuxsGameMissionBonusServices s{.sounds = Roles().sounds, .texts = Roles().texts};
+    const GlobalMaster* master = &root.Master();
+    s.systemBaseData = [master]() -> const proto::SystemBaseData* {
+        if (!master->MasterData().has_systembasedata()) return nullptr;
+        return &master->MasterData().systembasedata();
     };
-    s.isPaidPlay = [] {
-        Global* root = Global::GetInstance();
-        const auto* store = root ? dynamic_cast<const GlobalBonusStage*>(root->BonusStage()) : nullptr;
-        return store && store->StageInfo().IsPaidPlay;
-    };
-    s.richText = [](std::string_view file, std::string_view label, int fontSize) {
-        const std::shared_ptr<ITextService> texts = TextService();
-        return texts ? texts->GetRichText(file, label, fontSize) : std::string(label);
-    };
+    const auto* bonusStage = dynamic_cast<const GlobalBonusStage*>(root.BonusStage());
+    s.isPaidPlay = [bonusStage] { return bonusStage && bonusStage->StageInfo().IsPaidPlay; };
     s.rulesMap = [boardRef]() -> MapInfo* {
         PuxsGameBoard* b = boardRef.Get();
         return b ? b->gameLogic.MapData().get() : nullptr;
@@ -85,11 +78,10 @@ PuxsGameMissionBonusServices MissionBonusServices(const engine::Ref<PuxsGameBoar
     return s;
 }
 
-PuxsGameMissionHiddenServices HiddenServices() {
+PuxsGameMissionHiddenServices HiddenServices(Global& root) {
     PuxsGameMissionHiddenServices s;
-    s.hiddenStageCleared = [](std::int32_t mainIndex) -> std::optional<bool> {
-        Global* root = Global::GetInstance();
-        const auto* info = root ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+    const GlobalMyInfo* info = root_parts::MyInfo(root);
+    s.hiddenStageCleared = [info](std::int32_t mainIndex) -> std::optional<bool> {
         if (!info) return std::nullopt;
         const auto& table = info->singleGameInfo.hiddenStageInfo;
         const auto it = table.find(mainIndex);
@@ -108,12 +100,14 @@ PuxsPanelMission* StageMissionSlot::Keep(std::unique_ptr<PuxsPanelMission> widge
     return _state->widgets.back().get();
 }
 
-void WireStageMissions(const StageMissionSlot& slot, PuxsPanelPlayServices& panelServices, PuxsGameBoard& board,
-                       MissionBoardStage& missionStage) {
+void WireStageMissions(Global& root, const StageMissionSlot& slot, PuxsPanelPlayServices& panelServices,
+                       PuxsGameBoard& board, MissionBoardStage& missionStage) {
     const engine::Ref<PuxsGameBoard> boardRef(&board);
     MissionBoardStage* stage = &missionStage;
-    panelServices.loadMissionWidget = [slot, boardRef, stage](const std::string& name, engine::Transform* parent,
-                                                              std::function<void(PuxsPanelMission*)> done) {
+    Global* rootPtr = &root;
+    panelServices.loadMissionWidget = [rootPtr, slot, boardRef, stage](const std::string& name,
+                                                                       engine::Transform* parent,
+                                                                       std::function<void(PuxsPanelMission*)> done) {
         const bool bonus = name == MissionPanelName(MissionPanelKind::BonusStage);
         if (!bonus && name != MissionPanelName(MissionPanelKind::HiddenStage)) {
             if (done) done(nullptr);
@@ -124,8 +118,8 @@ void WireStageMissions(const StageMissionSlot& slot, PuxsPanelPlayServices& pane
             BuildMissionPanel(bonus ? MissionPanelKind::BonusStage : MissionPanelKind::HiddenStage, parent);
         if (inUse) panel->SetServices(inUse->Services());
         if (auto* b = dynamic_cast<PuxsGameMission_BonusStage*>(panel))
-            b->SetBonusServices(MissionBonusServices(boardRef));
-        if (auto* h = dynamic_cast<PuxsGameMission_HiddenStage*>(panel)) h->SetHiddenServices(HiddenServices());
+            b->SetBonusServices(MissionBonusServices(*rootPtr, boardRef));
+        if (auto* h = dynamic_cast<PuxsGameMission_HiddenStage*>(panel)) h->SetHiddenServices(HiddenServices(*rootPtr));
         slot.Set(panel);
         stage->SetMission(panel);
         PuxsPanelMission* widget = slot.Keep(std::make_unique<MissionWidget>(panel));

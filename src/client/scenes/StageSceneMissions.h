@@ -14,6 +14,7 @@
 
 namespace tavor {
 
+class Global;
 class PuxsGameBoard;
 class PuxsGameMission;
 class MissionBoardStage;
@@ -64,8 +65,9 @@ private:
 // Fills the display's `loadMissionWidget` with the built-in panels (their
 // services copied from the panel in use when they load) and the board's
 // bonus-round doors; a loaded panel becomes the slot's and the mission
-// door's. The board's doors must be set already.
-void WireStageMissions(const StageMissionSlot& slot, PuxsPanelPlayServices& panelServices, PuxsGameBoard& board,
-                       MissionBoardStage& missionStage);
+// door's. The board's doors must be set already; the panels read the root's
+// master data and stores, which outlive the stage scene.
+void WireStageMissions(Global& root, const StageMissionSlot& slot, PuxsPanelPlayServices& panelServices,
+                       PuxsGameBoard& board, MissionBoardStage& missionStage);
 
 }  // namespace tavor

@@ -10,6 +10,7 @@
 #include "app/root/Global.h"
 #include "app/player/GlobalMyInfo.h"
 #include "client/ClientRoles.h"
+#include "client/RootParts.h"
 #include "client/popups/OpenPopupByName.h"
 #include "assets/sound/SoundManager.h"
 #include "engine/Debug.h"
@@ -49,14 +50,14 @@ void BuildStageRewards(engine::GameObject& canvas, PuxsPanelPlay& panel, StageSc
     engine::GameObject* object = e.CreateObject("PuxsGameHiddenReward", &canvas.transform());
     auto* controller = object->AddComponent<PuxsGameHiddenRewardController>();
     Global& root = Global::Inst();
-    auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
+    GlobalMyInfo* myInfo = root_parts::MyInfo(root);
     auto* holder = object->AddComponent<StageRewardHelperHolder>();
     if (myInfo) {
         holder->helper = std::make_unique<PuxRewardHelper>(*myInfo);
         holder->analytics = TrackAppliedRewards(*holder->helper);
     }
 
-    PuxsGameHiddenRewardServices s{.sounds = Roles().sounds};
+    PuxsGameHiddenRewardServices s{.sounds = Roles().sounds, .analytics = Roles().analytics, .scenes = Roles().scenes};
     s.playInfo = root.PlayInfo();
     s.myInfo = myInfo;
     s.progress = myInfo ? &myInfo->singleGameInfo : nullptr;
@@ -76,8 +77,6 @@ void BuildStageRewards(engine::GameObject& canvas, PuxsPanelPlay& panel, StageSc
         UlmeterWrapper::Inst().TrackBadgeEvent(static_cast<UlmeterWrapper::BadgeReason>(reason),
                                                static_cast<proto::BadgeType>(badgeType));
     };
-    d.flushEvents = [] { UlmeterWrapper::Inst().FlushEvents(); };
-    d.goToScene = std::move(roads.goToScene);
     controller->SetServices(std::move(s));
     object->SetActive(false);
     panel.hiddenStageReward = controller;

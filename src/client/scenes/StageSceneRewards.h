@@ -19,12 +19,11 @@ class LoadingIndicator;
 class PuxsPanelPlay;
 class PuxsStageLink;
 
-// The scene's room leave, indicator and scene switch (the result panel's
-// own); they must outlive the scene's objects.
+// The scene's room leave and indicator (the result panel's own); they must
+// outlive the scene's objects.
 struct StageSceneRewardsRoads {
     PuxsStageLink* link = nullptr;
     LoadingIndicator* indicator = nullptr;
-    std::function<void(SCENE_TYPE type)> goToScene;
 };
 
 void BuildStageRewards(engine::GameObject& canvas, PuxsPanelPlay& panel, StageSceneRewardsRoads roads);

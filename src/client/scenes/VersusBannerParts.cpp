@@ -182,9 +182,10 @@ VersusBannerDoors LiveVersusBannerDoors(GlobalPlayInfo* playInfo,
         if (TutorialManager* manager = LiveTutorialManager())
             manager->SetCurEventConditionType(proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_INGAME_PLAYING);
     };
-    doors.stillCutPicture = [](proto::CharacterCode code, std::function<void(const engine::Sprite&)> onPicture) {
-        Global* root = Global::GetInstance();
-        engine::GameObject* holder = root ? root->Resources().sprite.Get() : nullptr;
+    const auto* resources = &Global::Inst().Resources();
+    doors.stillCutPicture = [resources](proto::CharacterCode code,
+                                        std::function<void(const engine::Sprite&)> onPicture) {
+        engine::GameObject* holder = resources->sprite.Get();
         SpriteResource* sprites = holder ? holder->GetComponent<SpriteResource>() : nullptr;
         if (!sprites) {
             onPicture({});

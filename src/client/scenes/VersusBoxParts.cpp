@@ -77,8 +77,7 @@ engine::Ref<ReddotBalloon> TagChild(const char* name, engine::GameObject& parent
 // ---- Services ----
 
 LeagueBoxRequests::Services RequestServices() {
-    LeagueBoxRequests::Services s;
-    s.serverClock = ServerNow;
+    LeagueBoxRequests::Services s{.clock = Roles().clock};
     s.resetDiscountOpen = [] {
         const PuxEventManager* registry = PuxEventManager::GetInstance();
         return registry != nullptr && registry->IsSaleLeagueBoxCooltime(ServerNow());
@@ -158,11 +157,11 @@ PuxmTreasureBoxReward::Services RewardServices(LeagueBoxRequests* requests) {
     }
     s.myInfo = MyInfo();
     s.requests = requests;
-    s.shuffleRewards = [](std::vector<proto::RewardData>* list) {
-        if (Global* r = Global::GetInstance()) r->ShuffleList(list);
+    s.shuffleRewards = [root](std::vector<proto::RewardData>* list) {
+        if (root) root->ShuffleList(list);
     };
-    s.shuffleSlots = [](std::vector<std::int32_t>* list) {
-        if (Global* r = Global::GetInstance()) r->ShuffleList(list);
+    s.shuffleSlots = [root](std::vector<std::int32_t>* list) {
+        if (root) root->ShuffleList(list);
     };
     s.selectText = [](const std::string& label, std::int32_t count) { return FormatText(MultiText(label), count); };
     s.medalTipOpen = [] {
@@ -276,11 +275,7 @@ engine::GameObject* BuildMedalTip(engine::Transform* parent) {
     popup->okButton = ButtonOf(*go, "Ok");
     popup->exitButton = ButtonOf(*go, "Close");
     popup->imgMedal = ChildWith<engine::Image>(*go, "imgMedal");
-    PopupMultiMedalGainRootTip::Services services{.sounds = Roles().sounds};
-    services.itemIcon = [](std::int32_t code, proto::ItemType type) {
-        SpriteResource* sprites = UiResources::Sprites();
-        return sprites ? sprites->GetItemIcon(code, type) : engine::Sprite();
-    };
+    PopupMultiMedalGainRootTip::Services services{.sounds = Roles().sounds, .items = Roles().items};
     popup->SetServices(std::move(services));
     go->SetActive(true);
     return go;

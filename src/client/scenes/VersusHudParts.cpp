@@ -228,9 +228,8 @@ PuxmGameBottomArea* BuildBottomArea(engine::GameObject& canvas, const VersusHudL
     shake->SetEnabled(false);
     skill->twSkill = shake;
 
-    PuxGameCharacterSkillServices services{.sounds = Roles().sounds};
+    PuxGameCharacterSkillServices services{.sounds = Roles().sounds, .tutorials = Roles().tutorials};
     services.playInfo = links.playInfo;
-    services.onTutorial = links.onTutorial;
     services.setNeedCondition = &ReportNeedActionAt;
     services.getSkillIcon = SpriteLookup(links.root, &SpriteResource::GetCharacterSkillIcon);
     if (const ColorResource* colors = Colors(links.root)) {

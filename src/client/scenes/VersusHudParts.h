@@ -148,7 +148,6 @@ struct VersusHudLinks {
     PuxmGameLauncher* launcher = nullptr;
     const Global* root = nullptr;
     GlobalPlayInfo* playInfo = nullptr;
-    std::function<bool()> onTutorial{};
     // The costume of one of the player's characters.
     std::function<proto::CharacterCostumeType(proto::CharacterCode)> myCostume{};
     std::function<std::int32_t()> leagueGrade{};

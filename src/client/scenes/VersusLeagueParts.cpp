@@ -8,6 +8,7 @@
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
 #include "client/ClientRoles.h"
+#include "client/RootParts.h"
 #include "client/popups/UiTemplateParts.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -35,16 +36,12 @@ constexpr int kBestRewardCells = 3;
 }  // namespace
 
 LeagueViewServices LiveLeagueViewServices() {
-    LeagueViewServices s{.sounds = Roles().sounds, .texts = Roles().texts};
+    LeagueViewServices s{.sounds = Roles().sounds, .texts = Roles().texts, .items = Roles().items};
     if (Global* root = Global::GetInstance()) {
         s.master = &root->Master();
-        s.me = dynamic_cast<GlobalMyInfo*>(root->MyInfo());
+        s.me = root_parts::MyInfo(*root);
         s.play = root->PlayInfo();
     }
-    s.itemIcon = [](std::int32_t id, proto::ItemType type) {
-        SpriteResource* sprites = UiResources::Sprites();
-        return sprites ? sprites->GetItemIcon(id, type) : engine::Sprite();
-    };
     s.openLeagueList = OpenLeagueList;
     return s;
 }

@@ -50,7 +50,6 @@
 #include "tutorial/engine/TutorialManager.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
-#include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "settings/tutorial/PopupTutorial.h"
 #include "ui/widgets/icons/ProfileIcon.h"
 #include "versus/lobby/PuxmLobbyMainArea.h"
@@ -84,15 +83,7 @@ void TrackMatching(MatchingTag tag, MultiPlayMode mode, float matchingTime, std:
                                               enemyMmrPoints);
 }
 
-bool TutorialRunning() {
-    const TutorialManager* manager = LiveTutorialManager();
-    return manager != nullptr && manager->OnTutorial();
-}
-
-bool PopupOpen(std::string_view name) {
-    const PopupManager* stack = PopupManager::GetInstance();
-    return stack != nullptr && stack->GetActivePopup(name) != nullptr;
-}
+bool PopupOpen(std::string_view name) { return Roles().popups.IsPopupOpen(name); }
 
 PuxmMatchingArea::Services AreaServices() {
     PuxmMatchingArea::Services s{
@@ -101,13 +92,14 @@ PuxmMatchingArea::Services AreaServices() {
         .player = Roles().player,
         .scenes = Roles().scenes,
         .analytics = Roles().analytics,
-        .relogin = Roles().connection.Relogin()};
+        .boxes = Roles().boxes,
+        .relogin = Roles().connection.Relogin(),
+        .tutorials = Roles().tutorials};
     Global* root = Global::GetInstance();
     if (root) {
         s.server = &root->Server();
         s.play = root->PlayInfo();
     }
-    s.tutorialRunning = TutorialRunning;
     s.trackMatching = TrackMatching;
     s.placeCharacter = [](PuxCharacterManager::ControllerType controller, PuxCharacterManager::Location location) {
         PuxCharacterManager* manager = PuxCharacterManager::GetInstance();
@@ -120,18 +112,6 @@ PuxmMatchingArea::Services AreaServices() {
     };
     s.listenMultiGameEnd = [] {
         if (BrisaNet* net = BrisaNet::GetInstance()) net->User().ListenMultiGameEnd();
-    };
-    s.openErrorBox = [](ErrorCode code, std::function<void()> onClosed) {
-        PopupManager* stack = PopupManager::Inst();
-        if (!stack) return;
-        PopupMsgBox::Args args;
-        args.Error = Error(code);
-        stack->Open<PopupMsgErrorBox>(
-            std::move(args),
-            [onClosed = std::move(onClosed)](PopupHandle&) {
-                if (onClosed) onClosed();
-            },
-            true, POPUP_DEPTH::DEFAULT);
     };
     s.leaveRoom = [] {
         if (BrisaNet* net = BrisaNet::GetInstance()) net->LeaveRoom({});
@@ -207,20 +187,20 @@ void ContentCheck(std::function<void()> then) {
     }
 }
 
-engine::Task NoWait() { co_return; }
-
 PuxmMainScene::Services VersusLobbySceneServices() {
     PuxmMainScene::Services s{.sounds = Roles().sounds,
                               .indicator = Roles().indicator,
                               .connection = Roles().connection,
                               .player = Roles().player,
                               .scenes = Roles().scenes,
-                              .analytics = Roles().analytics};
+                              .analytics = Roles().analytics,
+                              .popups = Roles().popups,
+                              .badges = Roles().badges,
+                              .tutorials = Roles().tutorials};
     s.play = PlayInfo();
-    s.server = []() -> GameServerRequests* {
-        Global* root = Global::GetInstance();
-        return root ? &root->Server() : nullptr;
-    };
+    Global* root = Global::GetInstance();
+    GameServerRequests* server = root ? &root->Server() : nullptr;
+    s.server = [server] { return server; };
     s.matchMake = [](std::function<void(bool)> cancelPossible, std::function<void()> timeOut,
                      std::function<void()> error) {
         BrisaNet* net = BrisaNet::GetInstance();
@@ -232,14 +212,6 @@ PuxmMainScene::Services VersusLobbySceneServices() {
         return net != nullptr && net->User().OnMatchCancel(PuxmMainScene::RoomTypeMulti, std::move(cancelled));
     };
     s.trackMatching = TrackMatching;
-    s.tutorialRunning = TutorialRunning;
-    s.closeTopPopup = [] {
-        PopupManager* stack = PopupManager::GetInstance();
-        const std::shared_ptr<PopupHandle> top = stack ? stack->GetCurrentPopupHandle() : nullptr;
-        if (!top || !top->Popup.Get()) return false;
-        CloseTopPopup();
-        return true;
-    };
     s.restoreCharacters = [] {
         if (PopupOpen(PuxmMatchingUserData::PopupCharInfoName) || PopupOpen("ScoutPopup")) return;
         if (PuxCharacterManager* manager = PuxCharacterManager::GetInstance()) manager->SetInfoPrevLocation();
@@ -254,27 +226,17 @@ PuxmMainScene::Services VersusLobbySceneServices() {
     s.setBottomMenuMulti = [] {
         if (auto* menu = engine::FindObjectOfType<LobbyBottomMenu>()) menu->gameMode = proto::GAME_MODE_MULTI;
     };
-    s.tutorialCondition = [](proto::TutorialEventConditionType condition) {
-        TutorialManager* manager = LiveTutorialManager();
-        return manager ? manager->SetCurEventConditionTypeAndWaitForOneFrame(condition) : NoWait();
-    };
     s.resetOptionButton = [] {
         if (PropertyInfoBar* bar = NavigationBar()) {
             bar->ClickOptionAction({});
             bar->SetOptionButtonAlpha(false);
         }
     };
-    s.refreshNotificationBadges = [] {
-        if (Global* root = Global::GetInstance()) root->NotificationBadge().Refresh();
+    GlobalFriend* friends = Friends();
+    s.inviteToken = [friends] { return friends ? friends->CachedFriendInviteToken.Value() : std::string(); };
+    s.inviteTokenFriendRequest = [friends] {
+        if (friends) friends->InviteTokenFriendRequest();
     };
-    s.inviteToken = [] {
-        const GlobalFriend* friends = Friends();
-        return friends ? friends->CachedFriendInviteToken.Value() : std::string();
-    };
-    s.inviteTokenFriendRequest = [] {
-        if (GlobalFriend* friends = Friends()) friends->InviteTokenFriendRequest();
-    };
-    s.topPopup = TopPopupKind;
     s.sessionReady = [] {
         const BrisaNet* net = BrisaNet::GetInstance();
         return net != nullptr && net->IsConnected() && net->IsLoggedIn;
@@ -306,25 +268,19 @@ PuxmLobbyMainArea::Services PanelServices() {
     s.initEffect = [](engine::Transform* parent) {
         if (PuxEffectManager* effects = PuxEffectManager::Inst()) effects->InitEffect(parent);
     };
-    s.leagueGrade = [] {
-        const GlobalMyInfo* me = MyInfo();
-        return me ? me->leagueGrade.Value() : 0;
-    };
-    s.appReviewDue = [] {
-        const Global* root = Global::GetInstance();
-        return root != nullptr && root->IsShowFirstAppReviewMultiStage();
-    };
+    // The versus lobby ends before the root (ClientAssembly::Shutdown).
+    GlobalMyInfo* me = MyInfo();
+    s.leagueGrade = [me] { return me ? me->leagueGrade.Value() : 0; };
+    const Global* root = Global::GetInstance();
+    s.appReviewDue = [root] { return root != nullptr && root->IsShowFirstAppReviewMultiStage(); };
     s.showRequestReview = [] { NativeFunctionManager::ShowRequestReview(); };
-    s.waitingForAppReview = [] {
-        const GlobalMyInfo* me = MyInfo();
-        return me != nullptr && me->waitForAppReview.Value();
-    };
-    s.lobbyOffer = []() -> std::optional<PuxmLobbyMainArea::Offer> {
-        const GlobalSpecialOffers* offers = Offers();
+    s.waitingForAppReview = [me] { return me != nullptr && me->waitForAppReview.Value(); };
+    GlobalSpecialOffers* offers = Offers();
+    s.lobbyOffer = [offers]() -> std::optional<PuxmLobbyMainArea::Offer> {
         return offers ? offers->Get(ESpecialOfferType::MultiLobby) : std::nullopt;
     };
-    s.deleteLobbyOffer = [] {
-        if (GlobalSpecialOffers* offers = Offers()) offers->Clear(ESpecialOfferType::MultiLobby);
+    s.deleteLobbyOffer = [offers] {
+        if (offers) offers->Clear(ESpecialOfferType::MultiLobby);
     };
     s.showTrailCoin = [](engine::Vector3 from, engine::Vector3 to, float delay, float flight,
                          std::function<void()> onArrived) {
@@ -340,8 +296,8 @@ PuxmLobbyMainArea::Services PanelServices() {
         const engine::RectTransform* target = bar ? bar->CoinGetRt.Get() : nullptr;
         return target ? target->transform().position() : engine::Vector3{};
     };
-    s.addCoins = [](std::int32_t coins) {
-        if (GlobalMyInfo* me = MyInfo()) me->coins.SetValue(me->coins.Value() + coins);
+    s.addCoins = [me](std::int32_t coins) {
+        if (me) me->coins.SetValue(me->coins.Value() + coins);
         if (PropertyInfoBar* bar = NavigationBar()) bar->AddDisplayedValue(ControllerType::Coin, coins, true);
     };
     s.playGNBDrama = [] {
@@ -351,16 +307,11 @@ PuxmLobbyMainArea::Services PanelServices() {
 }
 
 PuxmMainCharacterInfo::Services CharacterInfoServices() {
-    PuxmMainCharacterInfo::Services s{.sounds = Roles().sounds};
+    PuxmMainCharacterInfo::Services s{
+        .sounds = Roles().sounds, .popups = Roles().popups, .connection = Roles().connection};
     s.me = MyInfo();
-    if (Global* root = Global::GetInstance()) s.master = &root->Master();
-    s.isPopupOpen = [](const std::string& name) { return PopupOpen(name); };
-    s.topPopupName = [] {
-        const PopupManager* stack = PopupManager::GetInstance();
-        const auto top = stack ? stack->GetCurrentPopupHandle() : nullptr;
-        const PopupBase* popup = top ? top->Popup.Get() : nullptr;
-        return popup ? popup->PopupName() : std::string();
-    };
+    Global* root = Global::GetInstance();
+    if (root) s.master = &root->Master();
     s.openPopup = [](const std::string& name, PopupParam param, std::function<void()> onClosed) {
         return OpenPopupNamed(name, std::move(param), [onClosed = std::move(onClosed)](POPUP_RESULT_ID) {
             if (onClosed) onClosed();
@@ -385,13 +336,8 @@ PuxmMainCharacterInfo::Services CharacterInfoServices() {
         }
     };
     s.contentCheck = ContentCheck;
-    s.isConnected = [] {
-        const BrisaNet* net = BrisaNet::GetInstance();
-        return net != nullptr && net->IsConnected();
-    };
-    s.equipRequest = [](const proto::EquipCharacterReq& req,
-                        std::function<void(std::optional<proto::EquipCharacterRes>)> done) {
-        Global* root = Global::GetInstance();
+    s.equipRequest = [root](const proto::EquipCharacterReq& req,
+                            std::function<void(std::optional<proto::EquipCharacterRes>)> done) {
         if (!root) {
             if (done) done(std::nullopt);
             return;

@@ -49,7 +49,11 @@ Pux3DModelController* ModelController(Controller controller) {
 
 PuxmGameResultMain::Services ResultScreenServices(std::function<void(std::function<void(bool)>)> leaveRoom) {
     PuxmGameResultMain::Services s{
-        .sounds = Roles().sounds, .indicator = Roles().indicator, .scenes = Roles().scenes, .boxes = Roles().boxes};
+        .sounds = Roles().sounds,
+        .indicator = Roles().indicator,
+        .scenes = Roles().scenes,
+        .boxes = Roles().boxes,
+        .texts = Roles().texts};
     Global* root = Global::GetInstance();
     if (root) s.play = root->PlayInfo();
     s.placeCharacter = [](Controller controller, PuxCharacterManager::Location location) {
@@ -64,9 +68,6 @@ PuxmGameResultMain::Services ResultScreenServices(std::function<void(std::functi
     s.scaleMainModel = [](float scale) {
         Pux3DModelController* c = ModelController(Controller::Main);
         if (Pux3DModelSkin* model = c ? c->Model.Get() : nullptr) model->transform().localScale = {scale, scale, scale};
-    };
-    s.versusRichText = [](const std::string& key, int fontSize) {
-        return Localization::Inst().GetRichText(MsFileTypeName(MS_FILE_TYPE::Scene_Game_Multi), key, fontSize);
     };
     s.nextRewardText = [](std::int64_t seconds) {
         return TimeHelper::ToLocalizedString(std::chrono::seconds(seconds), static_cast<int>(MS_FILE_TYPE::Scene_Game_Multi),
@@ -167,10 +168,11 @@ engine::Ref<PuxmGameResultMain> BuildVersusResult(engine::GameObject& canvas,
     subSkill->getKeySubSkill = ChildWith<engine::Image>(*subSkillRoot, "GetKeySubSkill");
     subSkill->mmrSubSkill = ChildWith<engine::Image>(*subSkillRoot, "MmrSubSkill");
     PuxmGameResultSubSkill::Services sub;
-    if (Global* r = Global::GetInstance()) sub.play = r->PlayInfo();
-    sub.bubble = [](std::int32_t code, std::function<void(const engine::Sprite&)> onSprite) {
-        Global* r = Global::GetInstance();
-        engine::GameObject* holder = r ? r->Resources().sprite.Get() : nullptr;
+    Global* r = Global::GetInstance();
+    if (r) sub.play = r->PlayInfo();
+    const GlobalResources* resources = r ? &r->Resources() : nullptr;
+    sub.bubble = [resources](std::int32_t code, std::function<void(const engine::Sprite&)> onSprite) {
+        engine::GameObject* holder = resources ? resources->sprite.Get() : nullptr;
         SpriteResource* sprites = holder ? holder->GetComponent<SpriteResource>() : nullptr;
         if (sprites) sprites->GetSubCharacterBubbleSpeech(code, [onSprite = std::move(onSprite)](engine::Sprite s) { onSprite(s); });
     };

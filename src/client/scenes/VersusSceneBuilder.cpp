@@ -251,19 +251,12 @@ void WireVersusHud(VersusBuild& build) {
     hudLinks.launcher = build.launcher;
     hudLinks.root = &root;
     hudLinks.playInfo = build.playInfo;
-    hudLinks.onTutorial = [] {
-        const TutorialManager* manager = LiveTutorialManager();
-        return manager && manager->OnTutorial();
-    };
-    hudLinks.myCostume = [](proto::CharacterCode code) {
-        const GlobalMyInfo* info = MyInfo();
-        const auto* character = info ? info->GetCharacterInfo(code) : nullptr;
+    const GlobalMyInfo* myInfo = root_parts::MyInfo(root);
+    hudLinks.myCostume = [myInfo](proto::CharacterCode code) {
+        const auto* character = myInfo ? myInfo->GetCharacterInfo(code) : nullptr;
         return character ? character->data.charactercostumetype() : proto::COSTUME_TYPE_NONE;
     };
-    hudLinks.leagueGrade = [] {
-        const GlobalMyInfo* info = MyInfo();
-        return info ? info->leagueGrade.Value() : 0;
-    };
+    hudLinks.leagueGrade = [myInfo] { return myInfo ? myInfo->leagueGrade.Value() : 0; };
     engine::Ref<PuxmGameBoard> boardRef(build.board);
     hudLinks.activeSkill = [boardRef] {
         if (PuxmGameBoard* b = boardRef.Get()) b->ActiveSkill(0);
@@ -286,19 +279,15 @@ void WireVersusHud(VersusBuild& build) {
 void WireVersusSkills(VersusBuild& build) {
     Global& root = build.root;
     VersusSceneParts::Owned& parts = *build.owned;
-    VersusSceneParts::Owned* partsPtr = &parts;
-    PuxSkillManagerServices skillServices{.sounds = Roles().sounds};
+    PuxSkillManagerServices skillServices{.sounds = Roles().sounds, .connection = Roles().connection};
     skillServices.versusWidgets = build.versusHud.skillWidgets;
     skillServices.playInfo = build.playInfo;
     skillServices.master = &root.Master();
     skillServices.player = MyInfo();
     skillServices.random = root.Random();
     skillServices.server = &parts.server;
-    skillServices.isConnected = [partsPtr] { return partsPtr->stageLink.IsConnected(); };
-    skillServices.table = [] {
-        Global* r = Global::GetInstance();
-        return r ? dynamic_cast<const GlobalTable*>(r->ClientTable()) : nullptr;
-    };
+    const auto* table = dynamic_cast<const GlobalTable*>(root.ClientTable());
+    skillServices.table = [table] { return table; };
     PuxSkillManager* skills =
         parts.skills.Build(*SceneChild("PuxSkillManager", build.sceneRoot), std::move(skillServices));
     build.skills = skills;
@@ -375,7 +364,7 @@ PuxmGameFieldDoors WireVersusField(VersusBuild& build) {
     const GlobalTable* table = dynamic_cast<const GlobalTable*>(build.root.ClientTable());
     field->SetPlayInfo(playInfo);
     field->SetEventRoundOne([] { return false; });
-    PuxmGameFieldDoors doors{.sounds = Roles().sounds};
+    PuxmGameFieldDoors doors{.sounds = Roles().sounds, .popups = Roles().popups, .tutorials = Roles().tutorials};
     doors.server = &parts.server;
     doors.link = &parts.boardLink;
     doors.indicator = &parts.indicator;
@@ -390,31 +379,22 @@ PuxmGameFieldDoors WireVersusField(VersusBuild& build) {
         const GlobalMyInfo* info = MyInfo();
         return info ? info->UserNo() : std::int64_t{0};
     };
-    doors.onTutorial = [] {
-        const TutorialManager* manager = LiveTutorialManager();
-        return manager && manager->OnTutorial();
-    };
-    doors.reportIngameEnter = [] {
-        if (TutorialManager* manager = LiveTutorialManager())
-            manager->SetCurEventConditionType(proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_INGAME_ENTER);
-    };
     doors.pressSpeechBubble = PressSpeechBubble;
-    doors.topPopup = TopPopupKind;
-    doors.closeTopPopup = CloseTopPopup;
     doors.sizeBoard = [partsPtr](const MapInfo& map) { partsPtr->SizeFor(map); };
     doors.removeStoredEndListener = [] {
         if (BrisaNet* net = BrisaNet::GetInstance()) net->User().UnlistenMultiGameEnd();
     };
-    doors.onMyResult = [playInfo, fieldRef = engine::Ref<PuxmGameField>(field)](
+    GlobalMyInfo* myInfo = root_parts::MyInfo(build.root);
+    doors.onMyResult = [playInfo, myInfo, fieldRef = engine::Ref<PuxmGameField>(field)](
                            const proto::MatchingEndInfo& mine, const proto::MatchingEndInfo* theirs, bool isWin) {
-        if (GlobalMyInfo* info = MyInfo()) info->SetMultiReviewWinCount(mine.winmatchcount(), isWin);
+        if (myInfo) myInfo->SetMultiReviewWinCount(mine.winmatchcount(), isWin);
         AchievementManager::Inst().IncrementMultiWin(mine.winmatchcount(), isWin);
         AchievementManager::Inst().IncrementLeagueRankUp(mine.afterleaguegrade());
         engine::Debug::Log(std::string("versus: result ") + ResultTypeName(mine.resulttype()) + ", wins " +
                            std::to_string(mine.winmatchcount()));
         const PuxmGameField* f = fieldRef.Get();
         const PuxmGameBoard* board = f ? f->puxmGameBoard() : nullptr;
-        if (playInfo) TrackVersusEnd(*playInfo, MyInfo(), mine, theirs, board ? board->PlayTime() : 0.0f);
+        if (playInfo) TrackVersusEnd(*playInfo, myInfo, mine, theirs, board ? board->PlayTime() : 0.0f);
     };
     doors.effects = PuxEffectManager::Inst();
     doors.skills = build.skills;

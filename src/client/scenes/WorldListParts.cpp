@@ -35,7 +35,6 @@
 #include "client/wiring/RewardAnalytics.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
-#include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "ui/widgets/RecyclingList.h"
 #include "ui/widgets/icons/AssetHelper.h"
 #include "world/lobby/LobbyWorld.h"
@@ -164,7 +163,7 @@ void BuildRowTemplate(engine::GameObject& row) {
 
 
 WorldListSlotView::Services WorldRowServices(NaviWorldList& panel, LobbyWorld* world) {
-    WorldListSlotView::Services s;
+    WorldListSlotView::Services s{.boxes = Roles().boxes, .badges = Roles().badges};
     const engine::Ref<LobbyWorld> worldRef(world);
     const engine::Ref<NaviWorldList> panelRef(&panel);
     s.chapter.goToChapter = [worldRef](std::int32_t chapter) {
@@ -178,10 +177,9 @@ WorldListSlotView::Services WorldRowServices(NaviWorldList& panel, LobbyWorld* w
     s.chapter.closeWorldList = [panelRef] {
         if (NaviWorldList* p = panelRef.Get()) p->Close(false);
     };
-    s.chapter.openComingSoonPopup = [] {
-        Global* root = Global::GetInstance();
-        if (!root) return;
-        root->Contents().UpdateChapterDataIfAvailable([] {
+    Global& root = Global::Inst();
+    s.chapter.openComingSoonPopup = [&root] {
+        root.Contents().UpdateChapterDataIfAvailable([] {
             PopupManager* stack = PopupManager::Inst();
             if (!stack) return;
             const PopupMsgBox::Args box{MS_FILE_TYPE::Scene_Lobby, "World_Wait_Title", MS_FILE_TYPE::Scene_Lobby,
@@ -195,16 +193,12 @@ WorldListSlotView::Services WorldRowServices(NaviWorldList& panel, LobbyWorld* w
         OpenPopupThenCall("world list", PopupNameOf<PopupStarSpecialStage>(),
                           PopupParam(PopupStarSpecialStage::Args{start, max, std::move(map)}), false, std::move(onClosed));
     };
-    s.sendHiddenStageReward = [](std::int32_t worldIndex,
-                                 std::function<void(std::optional<proto::HiddenStageRewardRes>)> onReply) {
-        Global* root = Global::GetInstance();
-        if (!root) {
-            if (onReply) onReply(std::nullopt);
-            return;
-        }
+    GameServerRequests* server = &root.Server();
+    s.sendHiddenStageReward = [server](std::int32_t worldIndex,
+                                       std::function<void(std::optional<proto::HiddenStageRewardRes>)> onReply) {
         proto::HiddenStageRewardReq req;
         req.set_worldindex(worldIndex);
-        root->Server().Request<proto::HiddenStageRewardRes>(req, std::move(onReply), true);
+        server->Request<proto::HiddenStageRewardRes>(req, std::move(onReply), true);
     };
     s.applyRewardItems = [](const google::protobuf::RepeatedPtrField<proto::RewardData>& rewards) {
         GlobalMyInfo* info = MyInfo();
@@ -212,16 +206,6 @@ WorldListSlotView::Services WorldRowServices(NaviWorldList& panel, LobbyWorld* w
         PuxRewardHelper helper(*info);
         const engine::Subscription analytics = TrackAppliedRewards(helper);
         helper.ApplyRewardItem(rewards, true);
-    };
-    s.openErrorBox = [](proto::ErrorCode code) {
-        PopupManager* stack = PopupManager::Inst();
-        if (!stack) return;
-        PopupMsgBox::Args args;
-        args.Error = Error(code);
-        stack->Open<PopupMsgErrorBox>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
-    };
-    s.refreshNavigationBadge = [] {
-        if (Global* root = Global::GetInstance()) root->NotificationBadge().Refresh(proto::NOTIFICATION_TYPE_NAVIGATION);
     };
     s.badgeOf = [](std::int32_t badgeType) -> std::optional<proto::UserBadgeData> {
         const GlobalMyInfo* info = MyInfo();
@@ -292,18 +276,13 @@ NaviWorldList* BuildWorldListObjects(engine::GameObject& naviObj) {
 }
 
 void WireWorldList(NaviWorldList& panel, LobbyWorld* world) {
-    NaviWorldList::Services s{.sounds = Roles().sounds, .indicator = Roles().indicator};
+    NaviWorldList::Services s{
+        .sounds = Roles().sounds, .indicator = Roles().indicator, .popups = Roles().popups};
     s.enterNavigation = [] {
         if (GlobalMyInfo* info = MyInfo()) info->Location().SetValue(proto::WORLD_NAVIGATION);
     };
     s.restoreLocation = [] {
         if (GlobalMyInfo* info = MyInfo()) info->PrevLocation();
-    };
-    s.showPopupBlocker = [] {
-        if (PopupManager* stack = PopupManager::Inst()) stack->ShowBlocker();
-    };
-    s.hidePopupBlocker = [] {
-        if (PopupManager* stack = PopupManager::Inst()) stack->HideBlocker();
     };
     s.openClearReward = [](PopupHiddenStageClearRewardArgs args, std::function<void()> onClosed) {
         OpenPopupThenCall("world list", PopupNameOf<PopupHiddenStageClearReward>(), PopupParam(std::move(args)),
@@ -312,22 +291,21 @@ void WireWorldList(NaviWorldList& panel, LobbyWorld* world) {
     panel.SetServices(std::move(s));
 
     if (!panel.listController) return;
-    WorldListScrollerController::Services list;
+    WorldListScrollerController::Services list{.row = WorldRowServices(panel, world),
+                                               .eventRow = EventRowServices(&panel)};
     list.singleGameInfo = MyInfo() ? &MyInfo()->singleGameInfo : nullptr;
-    list.lastChapterNumber = []() -> std::optional<std::int32_t> {
-        Global* root = Global::GetInstance();
-        if (!root || !root->Master().CheckLastChapterNumber()) return std::nullopt;
-        const auto& data = root->Master().MasterData();
+    const GlobalMaster* master = &Global::Inst().Master();
+    list.lastChapterNumber = [master]() -> std::optional<std::int32_t> {
+        if (!master->CheckLastChapterNumber()) return std::nullopt;
+        const auto& data = master->MasterData();
         return data.drquillobasedata().game().lastchapternumber();
     };
     list.loadRowTemplate = [](std::function<void(engine::GameObject*)> onLoaded) {
         return AssetHelper::LoadFromAssetBundle<engine::GameObject*>(kWorldListBundle, kWorldListRowAsset,
                                                                       std::move(onLoaded));
     };
-    list.row = WorldRowServices(panel, world);
     list.refreshMyPosImage = WorldListMyPosRefresher(world);
     list.eventRows = EventWorldRows;
-    list.eventRow = EventRowServices(&panel);
     // The event row's template carries its services, so every copy of it does.
     if (engine::GameObject* eventRow = panel.listController->eventRowTemplate) {
         if (auto* view = eventRow->GetComponent<EventListSlotView>()) view->SetServices(list.eventRow);

@@ -12,6 +12,7 @@
 #include "assets/text/pack/LocalizationFileDownloader.h"
 #include "client/ClientLogin.h"
 #include "client/ClientRoles.h"
+#include "client/RootParts.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -183,9 +184,9 @@ AccountScreenDoors::AccountScreenDoors(ClientLogin* login) : _login(login != nul
         return login->rewardManager != nullptr && login->rewardManager->ContainsReceivedRewardList(rewardIdx);
     };
     download.trackFunnel = TrackFunnel;
-    download.setSplashLogoAssetDownloadFlag = [] {
-        Global* root = Global::GetInstance();
-        if (auto* me = root != nullptr ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr) {
+    // The doors are made after the root and ended before it.
+    download.setSplashLogoAssetDownloadFlag = [root = Global::GetInstance()] {
+        if (GlobalMyInfo* me = root != nullptr ? root_parts::MyInfo(*root) : nullptr) {
             me->splashLogoAssetDownloadFlag = true;
         }
     };

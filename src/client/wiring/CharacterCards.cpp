@@ -6,6 +6,7 @@
 #include "app/root/Global.h"
 #include "app/root/GlobalResources.h"
 #include "assets/resources/SpriteResource.h"
+#include "client/RootParts.h"
 #include "client/popups/PopupTemplateParts.h"
 #include "engine/GameObject.h"
 #include "skills/characters/PuxGameCharacterCard.h"
@@ -72,8 +73,8 @@ engine::GameObject* MakeCharacterCard(engine::Transform* parent) {
     card->txtRankGauge = CardPartWith<engine::Text>(*root, "RankGaugeText");
     card->txtRankGauge->fontSize = 22;
     card->costumeBedge = popup_parts::Child(*root, "CostumeBadge");
-    const Global& global = Global::Inst();
-    if (const auto* player = dynamic_cast<const GlobalMyInfo*>(global.MyInfo())) {
+    Global& global = Global::Inst();
+    if (const GlobalMyInfo* player = root_parts::MyInfo(global)) {
         card->SetDoors(PuxGameCharacterCard::FromStores(*player, global.Master(), RootSprites(global)));
     }
     root->SetActive(true);

@@ -185,10 +185,7 @@ void StartCharacterPool(Global& root) {
     const bool active = holder.activeSelf();
     holder.SetActive(false);
     auto* pool = holder.AddComponent<CharacterObject>();
-    CharacterObject::Services s{.scenes = Roles().scenes};
-    s.loadAsset = [](AssetKind kind, std::string asset, std::string bundle) {
-        return Assets().LoadAssetAsync(kind, std::move(asset), std::move(bundle));
-    };
+    CharacterObject::Services s{.scenes = Roles().scenes, .assets = Roles().assets};
     // A loader that is not starting (initialised, or a service without
     // bundles) answers at once: built-in bundles, or a clear failure.
     s.loaderInitialized = [] {

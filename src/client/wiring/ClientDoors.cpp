@@ -5,6 +5,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "assets/sound/SoundManager.h"
 #include "client/ClientLogin.h"
+#include "client/RootParts.h"
 #include "client/popups/BadgePopupTemplates.h"
 #include "client/popups/BuddyPopupTemplates.h"
 #include "client/popups/CharacterPopupTemplates.h"
@@ -106,9 +107,7 @@ ClientDoors::ClientDoors(Global& root, ClientLogin* login) {
             sound->PlaySound(SOUND_COMMON::Click_1, SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
         }
     });
-    AttributionWrapper::Inst().SetOptOutSender([](const auto& message) {
-        if (Global* global = Global::GetInstance()) global->Server().Send(message);
-    });
+    AttributionWrapper::Inst().SetOptOutSender([&root](const auto& message) { root.Server().Send(message); });
     UlmeterWrapper::SocialLinks links;
     links.zinnetUserId = [] {
         const social::SocialZinnet* zinnet = social::SocialZinnet::GetInstance();
@@ -119,13 +118,12 @@ ClientDoors::ClientDoors(Global& root, ClientLogin* login) {
         return facebook != nullptr && facebook->IsLoggedIn();
     };
     UlmeterWrapper::Inst().SetSocialLinks(std::move(links));
-    auto* myInfo = dynamic_cast<GlobalMyInfo*>(root.MyInfo());
+    GlobalMyInfo* myInfo = root_parts::MyInfo(root);
     if (myInfo != nullptr) BadgeGainHelper::SetServices(BadgeGainServices(*myInfo));
-    BadgeServices::Set(BadgeRootServices());
-    CharInfoServices::Set(CharInfoRootServices());
+    BadgeServices::Set(BadgeRootServices(root));
+    CharInfoServices::Set(CharInfoRootServices(root));
     PopupCharInfo::SetArgsReaders(CharInfoArgsReaders());
-    BuddyServices::Set(BuddyRootServices());
-    ScoutViewServices::Set(ScoutViewRootServices(login));
+    BuddyServices::Set(BuddyRootServices(root));
     PopupEventSpecialOffers::SetServices(OfferPopupRootServices());
     BuddyPopup::SetArgsReaders(BuddyArgsReaders());
     if (login == nullptr) return;
@@ -141,7 +139,6 @@ ClientDoors::~ClientDoors() {
     CharInfoServices::Clear();
     PopupCharInfo::SetArgsReaders({});
     BuddyServices::Clear();
-    ScoutViewServices::Clear();
     PopupEventSpecialOffers::SetServices({});
     BuddyPopup::SetArgsReaders({});
     if (AttributionWrapper* attribution = AttributionWrapper::GetInstance()) attribution->SetOptOutSender(nullptr);

@@ -14,6 +14,7 @@
 #include "engine/ui/Toggle.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "ui/debug/DebugMode.h"
+#include "ui/screen/CutoutInfo.h"
 #endif
 
 namespace tavor {
@@ -48,6 +49,8 @@ DebugModeServices PlatformServices() {
             [receiver = std::move(receiver)](ErrorCode code) { receiver(static_cast<std::int32_t>(code)); });
     };
     services.resetAccount = [] { SocialHalvern::Inst().ResetAccount({}); };
+    services.hasDisplayCutoutInterface = [] { return CutoutInfo().HasDisplayCutoutInterface(); };
+    services.enableFullScreen = [] { CutoutInfo().EnableFullScreen(); };
     return services;
 }
 

@@ -54,17 +54,14 @@ const GlobalTable* ClientTables() {
     return root != nullptr ? dynamic_cast<const GlobalTable*>(root->ClientTable()) : nullptr;
 }
 
-EffectManagerServices EffectServices(ClientLogin* login) {
-    EffectManagerServices s{.sounds = Roles().sounds};
+EffectManagerServices EffectServices() {
+    EffectManagerServices s{.sounds = Roles().sounds, .tutorials = Roles().tutorials};
     s.table = ClientTables;
     s.watchMainScene = [](std::function<void(SCENE_TYPE)> onScene) -> engine::Subscription {
         Global* root = Global::GetInstance();
         if (root == nullptr) return {};
         return root->Scene().CurMainSceneProperty().Subscribe(
             [onScene = std::move(onScene)](const SCENE_TYPE& scene) { onScene(scene); });
-    };
-    s.isClearTutorial = [login](std::int32_t eventId) {
-        return login != nullptr && login->tutorials != nullptr && login->tutorials->IsClearTutorial(eventId);
     };
     s.loadTemplate = [](const std::string& asset, const std::string& bundle) -> std::unique_ptr<EffectTemplateRequest> {
         if (AssetBundleLoader::GetInstance() == nullptr) return nullptr;
@@ -113,7 +110,7 @@ void LogSceneEffects(PuxEffectManager& manager, SCENE_TYPE scene) {
                        std::to_string(animations) + " animation, " + std::to_string(animators) + " animator)");
 }
 
-engine::GameObject* BuildEffectManager(engine::Transform* parent, ClientLogin* login) {
+engine::GameObject* BuildEffectManager(engine::Transform* parent) {
     engine::GameObject* object = engine::GameObject::Create("PuxEffectManager", parent);
     object->SetActive(false);
     engine::GameObject* pool = engine::GameObject::Create("Pool", &object->transform());
@@ -124,7 +121,7 @@ engine::GameObject* BuildEffectManager(engine::Transform* parent, ClientLogin* l
     for (const char* name : kBuiltInParticles) {
         manager->particleEffect.emplace_back(BuiltInParticle(name, builtIn->transform()));
     }
-    manager->SetServices(EffectServices(login));
+    manager->SetServices(EffectServices());
     manager->sceneEffectsReady()
         .Subscribe([manager](const SCENE_TYPE& scene) { LogSceneEffects(*manager, scene); })
         .AddTo(manager->lifetime());
@@ -134,10 +131,10 @@ engine::GameObject* BuildEffectManager(engine::Transform* parent, ClientLogin* l
 
 }  // namespace
 
-void RegisterEffectTemplates(engine::Resources& resources, ClientLogin* login) {
+void RegisterEffectTemplates(engine::Resources& resources) {
     RegisterEffectBundleComponents();
     resources.RegisterTemplate(kEffectManagerTemplate,
-                               [login](engine::Transform* parent) { return BuildEffectManager(parent, login); });
+                               [](engine::Transform* parent) { return BuildEffectManager(parent); });
 }
 
 void AddEffectLoginServices(AuthenticationServices& services) { services.puxEffectManager = kEffectManagerTemplate; }

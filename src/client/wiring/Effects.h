@@ -20,7 +20,6 @@ namespace tavor {
 
 class CharacterEffects;
 struct AuthenticationServices;
-struct ClientLogin;
 struct SystemServices;
 
 namespace engine {
@@ -29,9 +28,8 @@ class Resources;
 
 inline constexpr const char* kEffectManagerTemplate = "Prefabs/Common/PuxEffectManager";
 
-// The effect components and the manager's template; `login` (may be null:
-// no tutorial is ever clear) must outlive the templates' use.
-void RegisterEffectTemplates(engine::Resources& resources, ClientLogin* login);
+// The effect components and the manager's template.
+void RegisterEffectTemplates(engine::Resources& resources);
 // The login makes the manager from the template.
 void AddEffectLoginServices(AuthenticationServices& services);
 void AddEffectResetStep(SystemServices& services);

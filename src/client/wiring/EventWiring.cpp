@@ -9,6 +9,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "app/PubSubSystem.h"
 #include "client/RootParts.h"
 #include "engine/Debug.h"
@@ -110,12 +111,7 @@ bool IsQuestionBoxEventOpen() {
 }
 
 void StartEventRegistry(ClientLogin& login) {
-    PuxEventManager::Services services;
-    services.serverClock = []() -> std::optional<ServerTime> {
-        const Global* root = Global::GetInstance();
-        return root != nullptr ? root->ServerClock() : std::nullopt;
-    };
-    services.unscaledTime = [] { return engine::Engine::Instance().time().unscaledTime(); };
+    PuxEventManager::Services services{.clock = Roles().clock};
     services.tasks = &engine::Engine::Instance().tasks();
     services.heartDueTime = []() -> std::int64_t {
         const GlobalMyInfo* myInfo = MyInfo();

@@ -18,7 +18,6 @@
 #include "sdk/login/WebLink.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
-#include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "ui/v2/SceneLoader.h"
 #include "ui/v2/UIManager.h"
 #include "world/event/AstrineEventIconController.h"
@@ -75,9 +74,7 @@ std::unique_ptr<RichEventAdmissionInfoManager> StartAdmissionManager(Global& roo
 }
 
 PopupConfirmEventPurchase::Services ConfirmPurchaseServices() {
-    PopupConfirmEventPurchase::Services s{.connection = Roles().connection};
-    s.eulaRegion = [] { return WebLink::EulaRegion; };
-    return s;
+    return {.connection = Roles().connection, .account = Roles().account};
 }
 
 void RegisterEventWorldTemplates(engine::Resources& resources) {
@@ -107,9 +104,8 @@ AstrineEventEntryIconController* BuildEventEntryIcon(engine::GameObject& parent)
 }
 
 AstrineEventEntryIconController::Services EntryIconServices() {
-    AstrineEventEntryIconController::Services s;
+    AstrineEventEntryIconController::Services s{.clock = Roles().clock};
     s.admission = RichEventAdmissionInfoManager::GetInstance();
-    s.serverClock = ServerNow;
     s.requestEventInfo = [](std::function<void(std::optional<proto::RichEventInfoRes>)> onAnswer) {
         GameServerRequests* server = Requests();
         if (!server) {
@@ -143,15 +139,12 @@ std::vector<std::shared_ptr<EventWorldListScrollerData>> EventWorldRows() {
 }
 
 EventListSlotView::Services EventRowServices(NaviWorldList* panel) {
-    EventListSlotView::Services s;
+    EventListSlotView::Services s{.clock = Roles().clock, .connection = Roles().connection, .boxes = Roles().boxes};
     s.admission = RichEventAdmissionInfoManager::GetInstance();
-    s.serverClock = ServerNow;
     const engine::Ref<NaviWorldList> panelRef(panel);
     s.closeWorldList = [panelRef] {
         if (NaviWorldList* list = panelRef.Get()) list->Close(false);
     };
-    s.checkServiceAvailable = [] { return Roles().connection.PassServiceGate(); };
-    s.isLoggedIn = [] { return Roles().connection.IsConnectedAndLoggedIn(); };
     s.openConfirmPurchase = [](const PopupConfirmEventPurchase::Args& args,
                                std::function<void(POPUP_RESULT_ID)> onClosed) {
         PopupManager* stack = PopupManager::Inst();
@@ -178,14 +171,7 @@ EventListSlotView::Services EventRowServices(NaviWorldList* panel) {
     };
     s.applyWallet = [](const proto::UserPropertyData& wallet) {
         Global* root = Global::GetInstance();
-        if (auto* info = root ? dynamic_cast<GlobalMyInfo*>(root->MyInfo()) : nullptr) info->UpdatePropertyInfo(wallet);
-    };
-    s.openErrorBox = [](proto::ErrorCode code) {
-        PopupManager* stack = PopupManager::Inst();
-        if (!stack) return;
-        PopupMsgBox::Args args;
-        args.Error = Error(code);
-        stack->Open<PopupMsgErrorBox>(std::move(args), {}, true, POPUP_DEPTH::DEFAULT);
+        if (GlobalMyInfo* info = root ? root_parts::MyInfo(*root) : nullptr) info->UpdatePropertyInfo(wallet);
     };
     return s;
 }

@@ -25,7 +25,8 @@ GlobalBonusStage* BonusStageStore() {
 }  // namespace
 
 LobbyBonusStageIcon::Services BonusStageIconServices() {
-    LobbyBonusStageIcon::Services s{.sounds = Roles().sounds};
+    LobbyBonusStageIcon::Services s{
+        .sounds = Roles().sounds, .tutorials = Roles().tutorials, .badges = Roles().badges};
     s.bonusStageStatus = []() -> std::optional<std::int32_t> {
         const GlobalBonusStage* store = BonusStageStore();
         if (!store) return std::nullopt;
@@ -46,20 +47,10 @@ LobbyBonusStageIcon::Services BonusStageIconServices() {
             if (onNotify) onNotify(on);
         });
     };
-    s.isTutorialCleared = [](proto::TutorialEventKey key) {
-        const TutorialManager* tutorials = LiveTutorialManager();
-        return tutorials != nullptr && tutorials->IsClearTutorial(key);
-    };
     // The shop's diamond page carries the bonus-stage banner, the way into
     // the stage; the icon's state is the banner's to show again.
     s.openBonusStage = [](LobbyBonusStageIcon::IconState, std::function<void(std::int32_t)> onClosed) {
         PropertyInfoBar::OpenShopPopup(ShopType::Diamond, std::move(onClosed));
-    };
-    s.refreshBadges = [] {
-        if (Global* root = Global::GetInstance()) {
-            root->NotificationBadge().Refresh(
-                {proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX, proto::NOTIFICATION_TYPE_SHOP});
-        }
     };
     return s;
 }

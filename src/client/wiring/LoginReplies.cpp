@@ -8,6 +8,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "app/stores/GlobalFriend.h"
+#include "client/RootParts.h"
 #include "engine/Debug.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "session/BrisaNet.h"
@@ -23,7 +24,7 @@ void TakePlaySessionFacts(Global& root, const gameproto::GameLoginRes& login) {
     play->isFriendBattle = false;
     play->hideLeagueRankDisplay.SetValue(login.hideleaguerankdisplay());
     if (play->gameMode.Value() == proto::GAME_MODE_MULTI) return;
-    const auto* myInfo = dynamic_cast<const GlobalMyInfo*>(root.MyInfo());
+    const GlobalMyInfo* myInfo = root_parts::MyInfo(root);
     const CharacterEquip* single = myInfo != nullptr ? myInfo->GetAllCharacter(proto::GAME_MODE_SINGLE) : nullptr;
     if (single != nullptr) play->User[0].characterInfo[0].characterCode.SetValue(single->code[0].Value());
 }

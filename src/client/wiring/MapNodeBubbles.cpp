@@ -67,10 +67,9 @@ void AddNodeRewardBubbleHooks(LobbyStageBase::Services& s, const ClientLogin* lo
         return lesson != nullptr && rewards != nullptr &&
                !rewards->ContainsReceivedRewardList(lesson->baseData.rewardidx());
     };
-    s.hasChapterClearReward = [](const std::string& mapId) {
-        const Global* root = Global::GetInstance();
-        return root != nullptr && root->Master().IsExistChapterClearReward(mapId);
-    };
+    // The map's nodes are the lobby scene's: they end before the root.
+    const GlobalMaster* master = &Global::Inst().Master();
+    s.hasChapterClearReward = [master](const std::string& mapId) { return master->IsExistChapterClearReward(mapId); };
 }
 
 LobbyHiddenStageBase::Services HiddenStageNodeServices() {

@@ -3,6 +3,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/stores/GlobalBonusStage.h"
 #include "assets/bundle/BuiltInAssets.h"
+#include "client/RootParts.h"
 #include "client/scenes/LobbySceneParts.h"
 #include "client/wiring/EventStageWiring.h"
 #include "client/wiring/Tutorials.h"
@@ -22,9 +23,8 @@ StageReadyViewServices ViewServices(Global& root) {
     services.eventStageRound = RegistryEventRound;
     services.eventStageRecord = RegistryEventRoundStage;
     services.eventWorldStage = [](const std::string& mapId) { return WorldProgressState::GetStageClone(mapId); };
-    services.singleGameInfo = []() -> const SingleGameInfo* {
-        Global* global = Global::GetInstance();
-        const auto* myInfo = global ? dynamic_cast<const GlobalMyInfo*>(global->MyInfo()) : nullptr;
+    services.singleGameInfo = [&root]() -> const SingleGameInfo* {
+        const GlobalMyInfo* myInfo = root_parts::MyInfo(root);
         return myInfo ? &myInfo->singleGameInfo : nullptr;
     };
     services.resetClearValueOfTutorial = [](std::int32_t tutorialId, bool cleared) {

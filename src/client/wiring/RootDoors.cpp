@@ -14,6 +14,7 @@
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/images/RemoteRawImage.h"
 #include "client/ClientLogin.h"
+#include "client/RootParts.h"
 #include "client/popups/FriendPopupTemplates.h"
 #include "client/wiring/RestartingErrorBox.h"
 #include "client/wiring/SocialLinks.h"
@@ -73,7 +74,7 @@ void AddFriendDoors(GlobalFriend::Services& friends, ClientLogin* login) {
     };
     friends.myUserNo = []() -> std::int64_t {
         Global* root = Global::GetInstance();
-        const auto* info = root != nullptr ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+        const GlobalMyInfo* info = root != nullptr ? root_parts::MyInfo(*root) : nullptr;
         return info != nullptr ? info->UserNo() : 0;
     };
     if (login != nullptr) {

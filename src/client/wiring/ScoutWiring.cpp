@@ -39,13 +39,10 @@ void Sprite(void (SpriteResource::*lookup)(std::int32_t, SpriteResource::SpriteC
 
 }  // namespace
 
-ScoutViewServices ScoutViewRootServices(ClientLogin* login) {
-    ScoutViewServices s{.sounds = Roles().sounds, .texts = Roles().texts};
-    s.myInfo = MyInfo;
-    s.master = []() -> const GlobalMaster* {
-        Global* root = Global::GetInstance();
-        return root ? &root->Master() : nullptr;
-    };
+ScoutViewServices ScoutViewRootServices(Global& root, ClientLogin* login) {
+    ScoutViewServices s{.sounds = Roles().sounds, .texts = Roles().texts, .items = Roles().items};
+    s.myInfo = [&root] { return MyInfo(root); };
+    s.master = [&root]() -> const GlobalMaster* { return &root.Master(); };
     // Empty: the platform's language.
     s.languageCode = [] { return std::string(); };
     s.characterNormal = [](std::int32_t code, std::function<void(engine::Sprite)> done) {
@@ -54,14 +51,8 @@ ScoutViewServices ScoutViewRootServices(ClientLogin* login) {
     s.profileThumbnail = [](std::int32_t code, std::function<void(engine::Sprite)> done) {
         Sprite(&SpriteResource::GetProfileThumbnailIcon, code, std::move(done));
     };
-    s.itemIcon = [](std::int32_t code, proto::ItemType type) {
-        SpriteResource* sprites = UiResources::Sprites();
-        return sprites ? sprites->GetItemIcon(code, type) : engine::Sprite();
-    };
-    s.sizeProperty = [](proto::CharacterCode code) -> std::optional<CharacterSizePropertyData> {
-        Global* root = Global::GetInstance();
-        if (!root) return std::nullopt;
-        const auto* table = dynamic_cast<const GlobalTable*>(root->ClientTable());
+    s.sizeProperty = [&root](proto::CharacterCode code) -> std::optional<CharacterSizePropertyData> {
+        const auto* table = dynamic_cast<const GlobalTable*>(root.ClientTable());
         if (!table) return std::nullopt;
         return table->GetResourceSizeProperty(code);
     };
@@ -112,12 +103,11 @@ ScoutViewServices ScoutViewRootServices(ClientLogin* login) {
     s.showErrorBox = [login](std::int32_t code) {
         if (login && login->ui) login->ui->ShowErrorBox(Error(static_cast<ErrorCode>(code)), kPopupDepthDefault, {});
     };
-    s.pickCostume = [](proto::CharacterCode code, std::function<void(bool)> onDone) {
-        if (Global* root = Global::GetInstance()) SendScoutCostumePick(root->Server(), code, std::move(onDone));
+    s.pickCostume = [&root](proto::CharacterCode code, std::function<void(bool)> onDone) {
+        SendScoutCostumePick(root.Server(), code, std::move(onDone));
     };
-    s.scoutIdle = [] {
-        Global* root = Global::GetInstance();
-        if (GlobalPlayInfo* play = root ? root->PlayInfo() : nullptr) play->scoutState = ScoutState::Idle;
+    s.scoutIdle = [&root] {
+        if (GlobalPlayInfo* play = root.PlayInfo()) play->scoutState = ScoutState::Idle;
     };
     s.skillText = [](proto::GameMode mode, proto::CharacterCode code) {
         const engine::Text sized;
@@ -128,8 +118,9 @@ ScoutViewServices ScoutViewRootServices(ClientLogin* login) {
 
 PopupEventSpecialOffers::Services OfferPopupRootServices() {
     PopupEventSpecialOffers::Services s;
-    s.deleteSpecialOffers = [](ESpecialOfferType slot) {
-        Global* root = Global::GetInstance();
+    // Set after the root is built and emptied before it ends.
+    Global* root = Global::GetInstance();
+    s.deleteSpecialOffers = [root](ESpecialOfferType slot) {
         if (auto* offers = root ? dynamic_cast<GlobalSpecialOffers*>(root->SpecialOffers()) : nullptr) {
             offers->DeleteSpecialOffers(slot);
         }
@@ -141,8 +132,7 @@ PopupEventSpecialOffers::Services OfferPopupRootServices() {
             if (onClosed) onClosed(h.ResultId().value_or(POPUP_RESULT_ID::NONE));
         });
     };
-    s.readyItemValue = [](std::int32_t itemId) {
-        Global* root = Global::GetInstance();
+    s.readyItemValue = [root](std::int32_t itemId) {
         const auto* row = root ? root->Master().GetItemDataFromItemCode(static_cast<proto::ItemCode>(itemId)) : nullptr;
         return row ? row->itemvalue() : 0;
     };

@@ -10,10 +10,12 @@
 
 namespace tavor {
 
+class Global;
 struct ClientLogin;
 
-// The error box goes through the login's boxes; none without a login.
-ScoutViewServices ScoutViewRootServices(ClientLogin* login);
+// The error box goes through the login's boxes; none without a login. The
+// services read `root` at each call: clear them before it ends.
+ScoutViewServices ScoutViewRootServices(Global& root, ClientLogin* login);
 PopupEventSpecialOffers::Services OfferPopupRootServices();
 
 }  // namespace tavor

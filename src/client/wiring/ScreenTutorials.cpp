@@ -100,9 +100,7 @@ using LoginSource = std::function<ClientLogin*()>;
 ClientLogin* LoginOf(const LoginSource& source) { return source ? source() : nullptr; }
 
 LobbyTutorialDoors LobbyDoors(LoginSource source) {
-    LobbyTutorialDoors d{.sounds = Roles().sounds, .analytics = Roles().analytics};
-    d.isLegalRequestUser = [] { return SocialHalvern::Inst().IsLegalRequestUser(); };
-    d.isLinkedHalvern = [] { return SocialHalvern::Inst().IsLinkedHalvern(); };
+    LobbyTutorialDoors d{.sounds = Roles().sounds, .analytics = Roles().analytics, .account = Roles().account};
     d.downloadAssetBundles = [source](bool withContentReward, std::function<void()> done) {
         platform::Preferences().SetInt(kDownloadOnInitKey, 1);
         platform::Preferences().Save();
@@ -236,9 +234,17 @@ TutorialControllerMade MakeBuddyTutorialController(engine::GameObject& canvas) {
     return {controller, &buddy->gameObject()};
 }
 
-void RegisterScreenTutorialControllers(std::function<ClientLogin*()> login) {
+ScreenTutorialDoors::ScreenTutorialDoors(std::function<ClientLogin*()> login) {
     Login() = login;
     TutorialCharacterSelect::SetServices(PickerServices(std::move(login)));
+}
+
+ScreenTutorialDoors::~ScreenTutorialDoors() {
+    TutorialCharacterSelect::ClearServices();
+    Login() = nullptr;
+}
+
+void RegisterScreenTutorialControllers() {
     RegisterTutorialController(TutorialContentType::LobbyTutorial, MakeLobbyTutorialController);
     RegisterTutorialController(TutorialContentType::ScoutTutorial, MakeScoutTutorialController);
     RegisterTutorialController(TutorialContentType::BuddyTutorial, MakeBuddyTutorialController);

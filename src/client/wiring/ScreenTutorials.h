@@ -18,8 +18,18 @@ struct ClientLogin;
 TutorialControllerMade MakeLobbyTutorialController(engine::GameObject& canvas);
 TutorialControllerMade MakeScoutTutorialController(engine::GameObject& canvas);
 TutorialControllerMade MakeBuddyTutorialController(engine::GameObject& canvas);
-// Registers the factories above and the picker's services; `login` gives
-// the client's login (null without one), asked each time it is needed.
-void RegisterScreenTutorialControllers(std::function<ClientLogin*()> login);
+// Registers the factories above.
+void RegisterScreenTutorialControllers();
+
+// Installs the picker's services and the lobby controller's login while it
+// lives; `login` gives the client's login (null without one), asked each
+// time it is needed.
+class ScreenTutorialDoors {
+public:
+    explicit ScreenTutorialDoors(std::function<ClientLogin*()> login);
+    ~ScreenTutorialDoors();
+    ScreenTutorialDoors(const ScreenTutorialDoors&) = delete;
+    ScreenTutorialDoors& operator=(const ScreenTutorialDoors&) = delete;
+};
 
 }  // namespace tavor

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "client/ClientRoles.h"
 #include "app/Error.h"
 #include "app/play/GameState.h"
 #include "app/play/GlobalPlayInfo.h"
@@ -92,7 +93,6 @@ void AddRecoverySeams(NetworkRecoveryServices& recovery, SessionUi* fallbackUi) 
 void AddManagementSeams(ServiceManagementServices& management) {
     // The id the game login sends too.
     management.deviceId = [] { return DeviceSystemInfo::UniqueDeviceId(); };
-    management.localUtcOffset = [] { return std::chrono::seconds(platform::DeviceInfo().LocalOffsetSeconds()); };
     management.setContentsVersion = [](std::string_view version) {
         if (Global* root = Global::GetInstance()) root->Contents().SetContentsVersion(version);
     };
@@ -107,14 +107,7 @@ void AddAccountSeams(AccountManager::Services& account) {
 }
 
 TutorialRewardRequests::Services TutorialRewardSeams() {
-    TutorialRewardRequests::Services services;
-    services.refreshNavigationBadge = [] {
-        if (Global* root = Global::GetInstance()) root->NotificationBadge().Refresh(proto::NOTIFICATION_TYPE_NAVIGATION);
-    };
-    services.refreshMailboxBadge = [] {
-        if (Global* root = Global::GetInstance()) root->NotificationBadge().Refresh(proto::NOTIFICATION_TYPE_MAILBOX);
-    };
-    return services;
+    return TutorialRewardRequests::Services{.badges = Roles().badges};
 }
 
 void ShowServiceNotice(ServiceStates state, std::function<void(int result)> onClose) {

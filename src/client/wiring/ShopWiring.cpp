@@ -89,8 +89,8 @@ BasePurchaseItem::Services PurchaseRowServices(ClientLogin& login, std::weak_ptr
     s.purchasePhase = [] { return SocialHalvern::Inst().PurchasePhase(); };
     s.resetPendingPurchase = [] { SocialHalvern::Inst().ResetPendingPurchase(); };
     s.isSavedPurchaseItem = [](std::string_view sku, std::int32_t round) {
-        const Global* root = Global::GetInstance();
-        const auto* info = root ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+        Global* root = Global::GetInstance();
+        const GlobalMyInfo* info = root ? MyInfo(*root) : nullptr;
         return info != nullptr && info->CheckSavedPurchaseItem(sku, round);
     };
     s.purchase = [](const std::string& sku, std::function<void(ErrorCode)> onDone) {
@@ -128,9 +128,8 @@ BasePurchaseItem::Services PurchaseRowServices(ClientLogin& login, std::weak_ptr
 }
 
 BaseSpecialOfferView::Services OfferViewServices(ClientLogin& login, std::weak_ptr<bool> alive) {
-    BaseSpecialOfferView::Services s{.sounds = Roles().sounds, .clock = Roles().clock};
+    BaseSpecialOfferView::Services s{.sounds = Roles().sounds, .clock = Roles().clock, .texts = Roles().texts};
     s.product = [](const std::string& sku) { return SocialHalvern::Inst().GetVCMProduct(sku); };
-    s.text = LocalizedText;
 
     s.savePurchaseItem = [](const std::string& sku, std::int32_t round) {
         if (GlobalMyInfo* info = MyInfo()) info->SavePurchaseItem(sku, round);
@@ -241,7 +240,11 @@ ShopScreenServices ShopScreenServicesOf(ClientLogin& login, std::weak_ptr<bool> 
                          .indicator = Roles().indicator,
                          .connection = Roles().connection,
                          .player = Roles().player,
-                         .clock = Roles().clock};
+                         .clock = Roles().clock,
+                         .account = Roles().account,
+                         .items = Roles().items,
+                         .texts = Roles().texts,
+                         .boxes = Roles().boxes};
     Global* root = Global::GetInstance();
     s.server = root ? &root->Server() : nullptr;
     s.hearts = [] { return MyInfo() ? MyInfo()->hearts.Value() : 0; };
@@ -287,14 +290,10 @@ ShopScreenServices ShopScreenServicesOf(ClientLogin& login, std::weak_ptr<bool> 
             if (onClose) onClose(ResultOf(result));
         });
     };
-    s.showMessage = [](const PopupMsgBox::Args& box, ShopScreenServices::Closed onClose) {
-        OpenWithResult<PopupMsgBox>(box, std::move(onClose));
-    };
     s.openHeartPurchase = [](const HeartPurchaseArgs& args, ShopScreenServices::Closed onClose) {
         OpenWithResult<PopupHeartPurchase>(args, std::move(onClose));
     };
     s.closeAllShops = [] { ForceClose(kShopPopupName); };
-    s.text = LocalizedText;
     s.localizedNumber = [](std::int32_t value) { return NumberExtensions::ToLocalizedString(value); };
     s.isVisibleCommercialLaw = [](const std::string& currency) {
         return WebLink::IsVisibleSpecifiedCommercialTransactionsLaw(currency);
@@ -312,8 +311,6 @@ ShopScreenServices ShopScreenServicesOf(ClientLogin& login, std::weak_ptr<bool> 
         return stack != nullptr && stack->GetActivePopup("PopupStageReady") != nullptr;
     };
     s.isHeartIntervalEventOpen = [] { return OpenHeartIntervalEvent().has_value(); };
-    s.isLegalRequestUser = [] { return SocialHalvern::Inst().IsLegalRequestUser(); };
-    s.eulaRegion = [] { return WebLink::EulaRegion; };
     s.openFriendMailbox = [] {
         ForceClose(kShopPopupName);
         ForceClose("PopupMailbox");
@@ -332,27 +329,7 @@ ShopScreenServices ShopScreenServicesOf(ClientLogin& login, std::weak_ptr<bool> 
         ForceClose(PopupNameOf<PopupHeartShopLoginSns>());
         OpenWithResult<PopupHeartShopLoginSns>(PopupParam{}, std::move(onClose));
     };
-    s.mainSns = [] { return MyInfo() ? MyInfo()->mainSns : SnsType::ZINNET; };
-    s.isSnsLoggedIn = IsSnsLoggedIn;
-    s.signalUpdateLinkSns = [] {
-        if (GlobalFriend* friends = root_parts::Friends()) friends->SignalUpdateLinkSns();
-    };
     s.doctorMedals = [] { return MyInfo() ? MyInfo()->doctorMedals.Value() : 0; };
-    s.itemQuantity = [](std::int32_t code) -> std::optional<std::int32_t> {
-        const GlobalMyInfo* my = MyInfo();
-        const proto::ItemData* item = my ? my->GetItem(static_cast<proto::ItemCode>(code)) : nullptr;
-        if (item == nullptr) return std::nullopt;
-        return item->quantity();
-    };
-    s.itemIcon = [](std::int32_t code, std::int32_t type) {
-        SpriteResource* sprites = UiResources::Sprites();
-        return sprites ? sprites->GetItemIcon(code, static_cast<proto::ItemType>(type)) : engine::Sprite();
-    };
-    s.itemName = [](std::int32_t code) {
-        return Localization::Inst()
-            .GetText(MS_FILE_TYPE::Glossary_ItemName, proto::ItemCode_Name(static_cast<proto::ItemCode>(code)))
-            .Text();
-    };
     s.trackHeartPurchase = [](std::int32_t gained, std::int32_t hearts) {
         UlmeterWrapper& analytics = UlmeterWrapper::Inst();
         analytics.TrackDiamondsEvent(UlmeterWrapper::PropertyChangeReason::U_BUY_HEART, "");
@@ -366,7 +343,7 @@ ShopScreenServices ShopScreenServicesOf(ClientLogin& login, std::weak_ptr<bool> 
 }
 
 BonusStageServices BonusStageServicesOf() {
-    BonusStageServices s;
+    BonusStageServices s{.shops = Roles().shops};
     s.store = []() -> GlobalBonusStage* {
         Global* root = Global::GetInstance();
         return root ? dynamic_cast<GlobalBonusStage*>(root->BonusStage()) : nullptr;
@@ -398,9 +375,6 @@ BonusStageServices BonusStageServicesOf() {
         co_await opened;
     };
     s.forceClose = ForceClose;
-    s.openDiamondShop = [] {
-        if (PropertyInfoBar* bar = NavigationBar()) bar->OnClickShop(ShopType::Diamond);
-    };
     s.showBlocker = [] {
         if (PopupManager* stack = PopupManager::Inst()) stack->ShowBlocker();
     };
@@ -462,7 +436,7 @@ ClientShop::~ClientShop() {
     SpecialOfferShop::ClearServices();
     PopupDiamondBalance::ClearServices();
     ShopScreenServices::Clear();
-    BonusStageServices::Set({});
+    BonusStageServices::Clear();
     PopupShopPaymentLimit::SetText({});
     if (SocialHalvern* halvern = SocialHalvern::GetInstance()) halvern->SetPurchaseEventSink(nullptr);
     if (current == this) current = nullptr;

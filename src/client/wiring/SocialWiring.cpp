@@ -43,7 +43,7 @@ void StartRanking(ClientLogin& login) {
     services.socialLogins = [] { return SocialLogins(); };
     services.myUserNo = []() -> std::int64_t {
         Global* root = Global::GetInstance();
-        const auto* info = root != nullptr ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+        const GlobalMyInfo* info = root != nullptr ? root_parts::MyInfo(*root) : nullptr;
         return info != nullptr ? info->UserNo() : 0;
     };
     login.ranking = std::make_unique<RankingRequests>(login.server, std::move(services));

@@ -1,5 +1,6 @@
 #include "client/wiring/TutorialBackKey.h"
 
+#include "client/ClientRoles.h"
 #include "client/scenes/VersusBackKeyParts.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/ui/Button.h"
@@ -25,7 +26,8 @@ void PressTutorialBackKey() {
     if (!TutorialSessionReady()) return;
     if (PressSpeechBubble()) return;
     if (PressCutsceneTap()) return;
-    if (TopPopupKind() == VersusTopPopup::Tutorial) CloseTopPopup();
+    Popups& popups = Roles().popups;
+    if (popups.TopPopup() == TopPopupKind::Tutorial) popups.CloseTopPopup(POPUP_RESULT_ID::FORCE);
 }
 
 }  // namespace tavor

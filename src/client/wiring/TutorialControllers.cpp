@@ -8,6 +8,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "assets/text/Localization.h"
 #include "client/ClientRoles.h"
+#include "client/RootParts.h"
 #include "client/scenes/StageSceneBuilder.h"
 #include "client/scenes/VersusSceneBuilder.h"
 #include "client/wiring/TutorialParts.h"
@@ -111,7 +112,7 @@ void OpenTutorialTip(const std::string& tutorialId, std::function<void()> onClos
 MultiLobbyTutorialDoors ClientVersusLobbyTutorialDoors() {
     MultiLobbyTutorialDoors d;
     Global* root = Global::GetInstance();
-    d.me = root ? dynamic_cast<const GlobalMyInfo*>(root->MyInfo()) : nullptr;
+    d.me = root ? root_parts::MyInfo(*root) : nullptr;
     d.requestPracticeMap = RequestPracticeMap;
     d.characterName = [](proto::CharacterCode code) {
         return Localization::Inst().GetText(MS_FILE_TYPE::Glossary_Characters, proto::CharacterCode_Name(code)).Text();

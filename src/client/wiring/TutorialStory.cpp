@@ -12,6 +12,7 @@
 #include "assets/bundle/AssetBundleRequestWrapper.h"
 #include "assets/text/Localization.h"
 #include "client/ClientLogin.h"
+#include "client/ClientRoles.h"
 #include "client/RootParts.h"
 #include "client/popups/OpenPopupByName.h"
 #include "client/popups/UiTemplateParts.h"
@@ -20,7 +21,6 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "popups/rewards/RewardPopupLooks.h"
-#include "sdk/halvern/SocialHalvern.h"
 #include "session/SessionUi.h"
 #include "session/user/TutorialRewardRequests.h"
 #include "settings/tutorial/PopupReplayDemoTutorial.h"
@@ -182,7 +182,7 @@ void RegisterTutorialStoryTemplates(engine::Resources& resources) {
 }
 
 void FillTutorialViewServices() {
-    TutorialViewServices& s = TutorialViewServices::Get();
+    TutorialViewServices s{.account = Roles().account};
     s.openTipPopup = [](const std::string& tutorialId) {
         OpenPopupThenCall("tutorial list", kTutorialTipPopupName, PopupParam(PopupTutorialArgs{tutorialId}), true, {});
     };
@@ -190,7 +190,7 @@ void FillTutorialViewServices() {
         OpenPopupThenCall("tutorial list", "PopupReplayDemoTutorial", PopupParam(PopupReplayDemoTutorial::Args{entry}), true,
                           {});
     };
-    s.isLegalRequestUser = [] { return SocialHalvern::Inst().IsLegalRequestUser(); };
+    TutorialViewServices::Set(std::move(s));
 }
 
 void OpenTutorialReplay(std::int32_t eventId, std::function<void()> onExit, bool closeAllButThis, SCENE_TYPE scene) {
@@ -214,6 +214,8 @@ std::optional<std::int32_t> AutoPlayTutorialOfStage(std::int32_t mainIndex) {
     return entry->baseData.eventid();
 }
 
-void CheckTutorialViewSeams(SeamCheck& seams) { seams.Check("TutorialListSlotView", TutorialViewServices::Get()); }
+void CheckTutorialViewSeams(SeamCheck& seams) {
+    seams.CheckInstalled("TutorialListSlotView", TutorialViewServices::Get());
+}
 
 }  // namespace tavor

@@ -1,5 +1,6 @@
 #include "client/wiring/TutorialsStage.h"
 
+#include "client/ClientRoles.h"
 #include "client/scenes/VersusBackKeyParts.h"
 #include "client/wiring/Tutorials.h"
 #include "engine/tasks/TaskRunner.h"
@@ -38,7 +39,6 @@ void SetResultTutorialDoors(PuxsPanelResultDoors& d) {
 }
 
 void SetLimitTutorialHooks(PuxGamePlayLimitServices& s) {
-    s.onTutorial = TutorialRuns;
     s.setNeedActionCondition = [](proto::TutorialNeedActionConditionType kind, std::int32_t on, std::int32_t count) {
         if (TutorialManager* manager = LiveTutorialManager()) manager->SetNeedConditionData(kind, on != 0, count);
     };
@@ -57,14 +57,13 @@ void SetMissionTutorialHooks(PuxsGameMissionServices& s) {
 void SetFieldTutorialDoors(PuxsGameFieldDoors& d) {
     d.tutorialRunning = TutorialRuns;
     d.closeTopMessageBox = [] {
-        const VersusTopPopup top = TopPopupKind();
-        if (top != VersusTopPopup::MessageBox && top != VersusTopPopup::ErrorBox) return false;
-        CloseTopPopup();
-        return true;
+        Popups& popups = Roles().popups;
+        return popups.TopPopupIsBox() && popups.CloseTopPopup(POPUP_RESULT_ID::FORCE);
     };
     d.pressTutorialBubble = PressSpeechBubble;
     d.closeTopTutorialPopup = [] {
-        if (TopPopupKind() == VersusTopPopup::Tutorial) CloseTopPopup();
+        Popups& popups = Roles().popups;
+        if (popups.TopPopup() == TopPopupKind::Tutorial) popups.CloseTopPopup(POPUP_RESULT_ID::FORCE);
     };
 }
 

@@ -22,17 +22,12 @@ void SetChapterFaultHooks(LobbyChapter::Services& services) {
 }
 
 void SetChapterContentHooks(LobbyWorldMap::Services& services) {
-    services.updateChapterDataIfAvailable = [](std::function<void()> action) {
-        Global* root = Global::GetInstance();
-        if (root != nullptr) {
-            root->Contents().UpdateChapterDataIfAvailable(std::move(action));
-        } else if (action) {
-            action();
-        }
+    // The map is the lobby scene's: it ends before the root.
+    Global* root = &Global::Inst();
+    services.updateChapterDataIfAvailable = [root](std::function<void()> action) {
+        root->Contents().UpdateChapterDataIfAvailable(std::move(action));
     };
-    services.memCleanUnusedAssets = [] {
-        if (Global* root = Global::GetInstance()) root->MemCleanUnusedAssets();
-    };
+    services.memCleanUnusedAssets = [root] { root->MemCleanUnusedAssets(); };
 }
 
 }  // namespace tavor

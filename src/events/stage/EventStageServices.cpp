@@ -15,8 +15,8 @@ std::string EventStageFirstEnterKey(std::int32_t eventId, const std::string& baa
 engine::Task PlaceLoadedTemplate(EventStageServicesPtr services, std::string asset, std::string bundle,
                                  engine::Ref<engine::GameObject> holder, std::optional<int> sortingShift,
                                  std::function<void(engine::GameObject&)> placed) {
-    if (!services || !services->loadTemplate) co_return;
-    std::unique_ptr<AssetRequest> request = services->loadTemplate(asset, bundle);
+    if (!services) co_return;
+    std::unique_ptr<AssetRequest> request = services->assets.Load(AssetKind::Template, asset, bundle);
     if (!request) co_return;
     co_await WaitForAsset(*request);
     const TemplateAsset loaded = request->AssetAs<TemplateAsset>();

@@ -22,10 +22,12 @@
 #include "proto/rules/ServerClockText.h"
 #include "roles/Analytics.h"
 #include "roles/Clock.h"
+#include "roles/GameAssets.h"
 #include "roles/PlayerData.h"
 #include "roles/Scenes.h"
 #include "roles/Sounds.h"
 #include "roles/Texts.h"
+#include "roles/Tutorials.h"
 #include "rules/map/MapInfo.h"
 #include "session/events/PuxEventContext.h"
 
@@ -49,16 +51,19 @@ struct EventStageServices {
     // A round's reward as an in-game event, and the flush once its rewards
     // were taken.
     Analytics& analytics;
+    // The templates of bundles (the event's skin, the downloadable popup
+    // assets); a template that does not load is not placed.
+    GameAssets& assets;
+    // The event condition on the first tap (EventStageEnter), and the one
+    // before it back when the popup is left.
+    Tutorials& tutorials;
     // The time left as "EventStage_Limit_Time" shows it (days, hours,
     // minutes, seconds; a negative span as zero).
     std::function<std::string(Ticks remain)> remainTimeText{};
     // The registry's event-stage context and its event; null when none.
     std::function<const PuxEventEventStageContext*()> currentContext{};
     std::function<const PuxEventEventStage*(std::int32_t eventId)> eventOf{};
-    // A loaded template from a bundle (the event's skin, the downloadable
-    // popup assets); null when it does not load. The bundle of a
-    // downloadable popup asset by its name.
-    std::function<std::unique_ptr<AssetRequest>(const std::string& asset, const std::string& bundle)> loadTemplate{};
+    // The bundle of a downloadable popup asset by its name.
     std::function<std::string(const std::string& asset)> downloadableBundleOf{};
     // The stage map of a stage id; none when the master data has none.
     std::function<std::optional<MapInfo>(const std::string& stageId)> mapInfo{};
@@ -66,9 +71,7 @@ struct EventStageServices {
     std::function<std::int32_t()> playedSubIndex{};
     // The current main scene is the lobby.
     std::function<bool()> mainSceneIsLobby{};
-    // Tutorials: the event condition, the one before it, a condition's data.
-    std::function<void(std::int32_t condition)> setTutorialEventCondition{};
-    std::function<std::int32_t()> prevTutorialEventCondition{};
+    // Tutorials: a need-action condition's data.
     std::function<void(std::int32_t kind, bool on)> setNeedConditionData{};
     // Reward application: would the item overflow its inventory; apply it;
     // a gained badge into the badge store.
@@ -87,13 +90,10 @@ struct EventStageServices {
         hooks.Need("remainTimeText", remainTimeText)
             .Need("currentContext", currentContext)
             .Need("eventOf", eventOf)
-            .Need("loadTemplate", loadTemplate)
             .Need("downloadableBundleOf", downloadableBundleOf)
             .Need("mapInfo", mapInfo)
             .Need("playedSubIndex", playedSubIndex)
             .Need("mainSceneIsLobby", mainSceneIsLobby)
-            .Need("setTutorialEventCondition", setTutorialEventCondition)
-            .Need("prevTutorialEventCondition", prevTutorialEventCondition)
             .Need("setNeedConditionData", setNeedConditionData)
             .Need("isFullInventory", isFullInventory)
             .Need("applyReward", applyReward)

@@ -74,7 +74,7 @@ engine::Task MenuIconEventStage::OnClick(std::shared_ptr<const PuxEventEventStag
         AdvancedPlayerPrefs::SetBool(key, true);
         if (_services->setNeedConditionData) _services->setNeedConditionData(FirstEnterEventStage, true);
     }
-    if (_services->setTutorialEventCondition) _services->setTutorialEventCondition(EventStageEnter);
+    _services->tutorials.SetEventCondition(EventStageEnter);
     // One frame, so that a tutorial can react first.
     co_await engine::NextFrame();
     PopupManager* stack = PopupManager::Inst();

@@ -216,8 +216,7 @@ void PopupEventEventStage::OnExitButtonClicked() {
         _services->scenes.GoToLobby();
         return;
     }
-    if (_services && _services->setTutorialEventCondition && _services->prevTutorialEventCondition)
-        _services->setTutorialEventCondition(_services->prevTutorialEventCondition());
+    if (_services) _services->tutorials.SetEventCondition(_services->tutorials.PrevEventCondition());
     Close(POPUP_RESULT_ID::OK);
 }
 

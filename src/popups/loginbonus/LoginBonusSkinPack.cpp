@@ -80,8 +80,8 @@ void LoginBonusSkinPack::Rebind(PuxEventLoginBonusContext* context, const PuxEve
 void LoginBonusSkinPack::SetLoginBonusTime() {
     const std::int32_t base = _services && _services->countResetBaseTime ? _services->countResetBaseTime().value_or(0) : 0;
     const int hour = DailyResetLocalHour(base, LocalOffset());
-    const bool america = _services && _services->eulaRegion && _services->eulaRegion() == EulaRegionType::America;
-    const bool english = _services && _services->platformLanguage && _services->platformLanguage() == "en-US";
+    const bool america = _services && _services->account.EulaRegion() == EulaRegionType::America;
+    const bool english = _services && _services->account.Language() == "en-US";
     ResetClock clock = ResetClockOf(hour, america && english, skinType);
     _resetClock = std::move(clock.clock);
     _eventInformationTextKey = std::move(clock.label);

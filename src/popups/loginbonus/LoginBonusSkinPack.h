@@ -23,6 +23,7 @@
 #include "popups/loginbonus/LoginBonusStampView.h"
 #include "proto/rules/PuxEvent.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Account.h"
 #include "roles/Clock.h"
 #include "roles/Sounds.h"
 #include "session/events/PuxEventContext.h"
@@ -43,13 +44,12 @@ public:
         Sounds& sounds;
         // The server clock, and the device's offset from UTC.
         Clock& clock;
+        // The player's agreement region and the platform account's language
+        // ("en-US") pick the information text.
+        Account& account;
         // The master value `CountResetBaseTime` (seconds after 1970-01-01
         // 00:00 UTC); none without master data: the reset reads as 00 UTC.
         std::function<std::optional<std::int32_t>()> countResetBaseTime{};
-        // The player's legal region and the platform account's language
-        // ("en-US"); unset: General and no language.
-        std::function<EulaRegionType()> eulaRegion{};
-        std::function<std::string()> platformLanguage{};
     };
 
     ESkinType skinType = ESkinType::Normal;

@@ -19,8 +19,7 @@ namespace tavor {
 void PopupLoginBonus::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("loginBonusContext", loginBonusContext)
         .Need("eventOf", eventOf)
-        .Need("server", server)
-        .Need("refreshMailboxBadge", refreshMailboxBadge);
+        .Need("server", server);
 }
 
 PopupManager* PopupLoginBonus::Stack() const {
@@ -169,7 +168,7 @@ void PopupLoginBonus::OnAnswer(const std::optional<proto::ReceiveDailyLoginBonus
         _cachedContext->Progress = reply->receivedstampindex();
         _cachedContext->SetRemainTimeToNextInSec(reply->remaintimetonextinsec(), Now());
     }
-    if (_services && _services->refreshMailboxBadge) _services->refreshMailboxBadge();
+    if (_services) _services->badges.Refresh(proto::NOTIFICATION_TYPE_MAILBOX);
     if (_delay.valid()) StopTask(_delay);
     _delay = StartTask(AfterClaim());
 }

@@ -30,6 +30,7 @@
 #include "foundation/ServicesSlot.h"
 #include "popups/loginbonus/LoginBonusResult.h"
 #include "popups/loginbonus/LoginBonusSkinPack.h"
+#include "roles/NotificationBadges.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Connection.h"
 #include "proto/rules/PuxEvent.h"
@@ -54,6 +55,8 @@ public:
         BusyIndicator& indicator;
         // The claim goes out only on a connection with the player logged in.
         Connection& connection;
+        // The mailbox's badge once a claim is granted (the reward is mail).
+        NotificationBadges& badges;
         // The skin's services; the popup reads the server clock of the skin's.
         LoginBonusSkinPack::Services skin;
         // The player's login-bonus progress in the event registry and the
@@ -62,8 +65,6 @@ public:
         std::function<const PuxEvent*(std::int32_t eventId)> eventOf{};
         // The claim's request API.
         GameServerRequests* server = nullptr;
-        // The mailbox's notification dot asked for again.
-        std::function<void()> refreshMailboxBadge{};
         // Optional: the popup stack (the scene's singleton when unset).
         PopupManager* stack = nullptr;
 

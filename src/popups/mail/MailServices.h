@@ -20,6 +20,7 @@
 #include "foundation/RequiredHooks.h"
 #include "proto/rules/ServerClockText.h"
 #include "roles/Analytics.h"
+#include "roles/NotificationBadges.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Clock.h"
 #include "roles/Connection.h"
@@ -49,6 +50,8 @@ struct MailServices {
     // times) and the device's offset from UTC (an expiry without a zone is
     // local time).
     Clock& clock;
+    // Every badge again once the mailbox has closed.
+    NotificationBadges& badges;
     GlobalMyInfo* myInfo = nullptr;
     // The mailbox exchanges (shared by the popup, its mail and its rows).
     std::shared_ptr<MailboxRequests> mailbox{};
@@ -61,8 +64,6 @@ struct MailServices {
     std::function<bool()> hasUnreadInquiry{};
     std::function<void()> setReadInquiry{};
     std::function<void(std::int64_t userNo, const std::string& nickname)> openInquiryPage{};
-    // Asks for every kind of notification dot again.
-    std::function<void()> refreshAllBadges{};
     // The scout screen, when open below, shows the scout tickets now held
     // (mail may have brought some).
     std::function<void()> updateScoutTicketCount{};

@@ -28,8 +28,7 @@ void MailServices::DeclareRequired(RequiredHooks& hooks) const {
 
         .Need("hasUnreadInquiry", hasUnreadInquiry)
         .Need("setReadInquiry", setReadInquiry)
-        .Need("openInquiryPage", openInquiryPage)
-        .Need("refreshAllBadges", refreshAllBadges);
+        .Need("openInquiryPage", openInquiryPage);
     if (mailbox) hooks.NeedAll("mailbox", *mailbox);
 }
 
@@ -476,7 +475,7 @@ void PopupMailbox::OnDisable() {
     if (!_shown) return;
     _shown = false;
     if (GlobalMyInfo* my = _services->myInfo) my->PrevLocation();
-    if (_services->refreshAllBadges) _services->refreshAllBadges();
+    _services->badges.RefreshAll();
     if (_services->updateScoutTicketCount) _services->updateScoutTicketCount();
 }
 

@@ -131,7 +131,8 @@ private:
                                                     .connection = NoConnection(),
                                                     .texts = NoTexts(),
                                                     .analytics = NoAnalytics(),
-                                                    .clock = NoClock()});
+                                                    .clock = NoClock(),
+                                                    .badges = NoNotificationBadges()});
     std::vector<Entry> _mailbox;
     std::vector<std::int64_t> _mailboxIdList;
     std::vector<std::shared_ptr<FriendMailInfo>> _friendMailbox;

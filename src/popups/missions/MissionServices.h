@@ -18,10 +18,12 @@
 #include "foundation/RequiredHooks.h"
 #include "proto/rules/ServerClockText.h"
 #include "roles/Analytics.h"
+#include "roles/NotificationBadges.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Clock.h"
 #include "roles/Connection.h"
 #include "roles/Scenes.h"
+#include "roles/ShopDoor.h"
 #include "roles/Sounds.h"
 #include "ui/navigation/PropertyInfoBar.h"
 
@@ -57,6 +59,11 @@ struct MissionServices {
     Scenes& scenes;
     // Rewards taken and missions given up or viewed, flushed at each.
     Analytics& analytics;
+    // The shop shortcut: the navigation bar's shop on the diamond page.
+    ShopDoor& shops;
+    // The friends shortcut: once the friends popup closed with a result,
+    // the friends', missions' and mailbox's badges.
+    NotificationBadges& badges;
     GameServerRequests* server = nullptr;
     GlobalMyInfo* myInfo = nullptr;
     // The text of a label of "Popup_Mission", in the player's language or,
@@ -64,14 +71,11 @@ struct MissionServices {
     std::function<std::string(std::string_view label, bool english)> missionText{};
 
     // ---- Shortcuts ----
-    // The navigation bar's shop on a page, and its option button pressed.
-    std::function<void(ShopType page)> openShop{};
+    // The navigation bar's option button pressed.
     std::function<void()> pressOption{};
     // Runs `then` unless the server's character contents changed (a restart
     // is asked for instead).
     std::function<void(std::function<void()> then)> updateCharacterDataIfAvailable{};
-    // Fresh red-dot counts of these kinds.
-    std::function<void(const std::vector<proto::NotificationType>& kinds)> refreshBadges{};
 
     // ---- Optional ----
     // The popup stack (the scene's singleton when unset).
@@ -81,10 +85,8 @@ struct MissionServices {
         hooks.Need("server", server)
             .Need("myInfo", myInfo)
             .Need("missionText", missionText)
-            .Need("openShop", openShop)
             .Need("pressOption", pressOption)
-            .Need("updateCharacterDataIfAvailable", updateCharacterDataIfAvailable)
-            .Need("refreshBadges", refreshBadges);
+            .Need("updateCharacterDataIfAvailable", updateCharacterDataIfAvailable);
     }
 };
 

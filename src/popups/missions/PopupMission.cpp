@@ -229,7 +229,9 @@ void PopupMission::OnMissionShortcut(int dataIndex, std::int32_t missionId, EMis
         }
         case EMissionShortcut::Shop:
             ForceCloseSelf();
-            if (_services && _services->openShop) _services->openShop(ShopType::Diamond);
+            if (_services && !_services->shops.OpenFromBar(ShopType::Diamond)) {
+                engine::Debug::LogError("PopupMission: no navigation bar for the shop");
+            }
             break;
         case EMissionShortcut::Settings:
             ForceCloseSelf();
@@ -238,15 +240,15 @@ void PopupMission::OnMissionShortcut(int dataIndex, std::int32_t missionId, EMis
         case EMissionShortcut::Friends: {
             ForceCloseSelf();
             if (!stack) break;
-            // The popup is gone by the time the friends close: the hook is copied.
-            auto refresh = _services ? _services->refreshBadges : decltype(Services::refreshBadges){};
+            // The popup is gone by the time the friends close: the role outlives it.
+            NotificationBadges* badges = _services ? &_services->badges : nullptr;
             stack->Open(
                 "PopupFriend", {},
-                [refresh](PopupHandle& handle) {
+                [badges](PopupHandle& handle) {
                     const std::optional<POPUP_RESULT_ID> result = handle.ResultId();
-                    if (!result || *result == POPUP_RESULT_ID::NONE || !refresh) return;
-                    refresh({proto::NOTIFICATION_TYPE_FRIENDS, proto::NOTIFICATION_TYPE_MISSION,
-                             proto::NOTIFICATION_TYPE_MAILBOX});
+                    if (!result || *result == POPUP_RESULT_ID::NONE || !badges) return;
+                    badges->Refresh({proto::NOTIFICATION_TYPE_FRIENDS, proto::NOTIFICATION_TYPE_MISSION,
+                                     proto::NOTIFICATION_TYPE_MAILBOX});
                 },
                 true, POPUP_DEPTH::DEFAULT);
             break;

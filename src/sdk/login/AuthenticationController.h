@@ -89,6 +89,7 @@ struct AuthenticationServices {
     // Required (unset, the bundles not cached would only be logged).
     std::function<void(const std::vector<std::string>& bundles, std::function<void()> onDone)> downloadDataFiles;
     // The lobby; unset: the root's scene flow to LobbyScene.
+    // optional: the root's scene flow is how the running client enters the lobby.
     std::function<void()> goToLobby;
 
     void DeclareRequired(RequiredHooks& hooks) const;

@@ -15,8 +15,6 @@ namespace proto = com::ostrum::brisa::kvend::common::model::protocol;
 
 void AccountManager::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("account", account)
-        .Need("isFacebookLoggedIn", isFacebookLoggedIn)
-        .Need("isZinnetLoggedIn", isZinnetLoggedIn)
         .Need("setMainSnsType", setMainSnsType)
         .Need("disableAttribution", disableAttribution)
         .Need("optOutCrashReports", optOutCrashReports)
@@ -76,8 +74,8 @@ void AccountManager::RequestSetHalvernAccountInfo(AccountResult onDone) {
 void AccountManager::LoadProfile(std::int64_t userNo, std::string_view /*mainSnsType*/, ProfileResult onDone) {
     proto::ProfileReq req;
     req.set_userno(userNo);
-    req.set_islinkedfacebook(_services->isFacebookLoggedIn && _services->isFacebookLoggedIn());
-    req.set_islinkedzinnet(_services->isZinnetLoggedIn && _services->isZinnetLoggedIn());
+    req.set_islinkedfacebook(_services->signIn.IsSnsLoggedIn(SnsType::FACEBOOK));
+    req.set_islinkedzinnet(_services->signIn.IsSnsLoggedIn(SnsType::ZINNET));
     _server.Request<proto::ProfileRes>(
         req,
         [userNo, cb = std::move(onDone)](std::optional<proto::ProfileRes> res) {

@@ -26,6 +26,7 @@
 #include "app/Error.h"
 #include "app/root/GameServerRequests.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Account.h"
 #include "session/account/ProfileInfo.h"
 
 namespace tavor {
@@ -69,18 +70,17 @@ public:
 
     // All required.
     struct Services {
+        // Whether the game is signed in to each social network.
+        Account& signIn;
         HalvernAccountFacade* account = nullptr;
-        // Signed in to the social networks in the game.
-        std::function<bool()> isFacebookLoggedIn;
-        std::function<bool()> isZinnetLoggedIn;
         // The main social link the game server answered ("ZINNET" or other).
-        std::function<void(std::string_view mainSns)> setMainSnsType;
+        std::function<void(std::string_view mainSns)> setMainSnsType{};
         // Turns the attribution service off for the back-end user (it tells
         // the game server of the opt-out); the crash reports stop tracking;
         // the attribution event of an account link (`1`).
-        std::function<void(const std::string& baaSUserId)> disableAttribution;
-        std::function<void()> optOutCrashReports;
-        std::function<void(int linkEvent)> sendLinkEvent;
+        std::function<void(const std::string& baaSUserId)> disableAttribution{};
+        std::function<void()> optOutCrashReports{};
+        std::function<void(int linkEvent)> sendLinkEvent{};
 
         void DeclareRequired(RequiredHooks& hooks) const;
     };

@@ -214,7 +214,7 @@ bool EventRequests::ReceiveDailyLoginBonus(std::function<void(bool received)> on
                     progress->SetRemainTimeToNextInSec(reply->remaintimetonextinsec(), Now());
                 }
             }
-            if (_services.refreshMailboxBadge) _services.refreshMailboxBadge();
+            _services.badges.Refresh(proto::NOTIFICATION_TYPE_MAILBOX);
             if (onDone) onDone(true);
         });
     return true;

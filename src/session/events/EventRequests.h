@@ -33,6 +33,7 @@
 #include "engine/tasks/TaskRunner.h"
 #include "foundation/RequiredHooks.h"
 #include "proto/rules/PuxEvent.h"
+#include "roles/NotificationBadges.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Clock.h"
 #include "session/SessionUi.h"
@@ -69,9 +70,10 @@ public:
         BusyIndicator& indicator;
         // The server clock: the events' open times.
         Clock& clock;
+        // The mailbox's badge once a login-bonus claim is granted.
+        NotificationBadges& badges;
         // The connection is up and the user logged in.
         std::function<bool()> isLoggedIn{};
-        std::function<void()> refreshMailboxBadge{};
         // The event reward popup with its items; `onClosed` when the player
         // closes it.
         std::function<void(const std::vector<PuxEventRewardItem>& items, std::function<void()> onClosed)>
@@ -79,7 +81,6 @@ public:
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("isLoggedIn", isLoggedIn)
-                .Need("refreshMailboxBadge", refreshMailboxBadge)
                 .Need("openRewardPopup", openRewardPopup);
         }
     };

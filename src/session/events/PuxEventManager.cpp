@@ -59,10 +59,10 @@ void PuxEventManager::Send(const google::protobuf::Message& message) {
 }
 
 std::optional<ServerTime> PuxEventManager::ServerNow() const {
-    return _services.serverClock ? _services.serverClock() : std::nullopt;
+    return _services.clock.ServerNow();
 }
 
-double PuxEventManager::UnscaledNow() const { return _services.unscaledTime ? _services.unscaledTime() : 0.0; }
+double PuxEventManager::UnscaledNow() const { return _services.clock.UnscaledSeconds(); }
 
 void PuxEventManager::PullHeartDueTime(std::int32_t interval) {
     if (!_services.heartDueTime || !_services.setHeartDueTime) return;

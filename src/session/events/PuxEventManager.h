@@ -52,6 +52,7 @@
 #include "foundation/RequiredHooks.h"
 #include "proto/rules/PuxEvent.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Clock.h"
 #include "session/events/PuxEventContext.h"
 
 namespace tavor {
@@ -61,21 +62,18 @@ public:
     static constexpr const char* EventStageType = "EventStage";
 
     struct Services {
-        // The server clock (UTC now); none before it is synchronised.
-        std::function<std::optional<ServerTime>()> serverClock;
-        // The engine's unscaled seconds since start.
-        std::function<double()> unscaledTime;
+        // The server clock (UTC now; none before it is synchronised) and the
+        // engine's unscaled seconds since start.
+        Clock& clock;
         // Runs the expiry timer.
         engine::TaskRunner* tasks = nullptr;
         // The next heart's due time in unscaled seconds, read and set (the
         // heart-interval event pulls it in).
-        std::function<std::int64_t()> heartDueTime;
-        std::function<void(std::int64_t)> setHeartDueTime;
+        std::function<std::int64_t()> heartDueTime{};
+        std::function<void(std::int64_t)> setHeartDueTime{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
-            hooks.Need("serverClock", serverClock)
-                .Need("unscaledTime", unscaledTime)
-                .Need("tasks", tasks)
+            hooks.Need("tasks", tasks)
                 .Need("heartDueTime", heartDueTime)
                 .Need("setHeartDueTime", setHeartDueTime);
         }

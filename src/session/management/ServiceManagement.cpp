@@ -29,7 +29,7 @@ const Json& Object(const Json& object, const char* key) {
     if (!object.is_object() || !object.contains(key) || !object[key].is_object()) return kEmpty;
     return object[key];
 }
-std::vector<std::string> Texts(const Json& object, const char* key) {
+std::vector<std::string> JsonTexts(const Json& object, const char* key) {
     std::vector<std::string> out;
     if (!object.is_object() || !object.contains(key) || !object[key].is_array()) return out;
     for (const auto& item : object[key]) {
@@ -90,8 +90,6 @@ void ServiceManagementServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("market", market)
         .Need("appVersion", appVersion)
         .Need("deviceId", deviceId)
-        .Need("localUtcOffset", localUtcOffset)
-        .Need("loginText", loginText)
         .Need("setSupportedCountries", setSupportedCountries)
         .Need("setContentsVersion", setContentsVersion)
         .Need("setSupportInfo", setSupportInfo);
@@ -196,7 +194,7 @@ std::optional<std::string> ServiceManagement::SupportUrl(const std::string& base
 
 ServiceManagement::MaintenanceInfo ServiceManagement::MakeMaintenance(const std::string& from, const std::string& to,
                                                                       const std::string& label) const {
-    const auto offset = services.localUtcOffset ? services.localUtcOffset() : std::chrono::seconds(0);
+    const auto offset = services.clock.LocalUtcOffset();
     auto utcText = [offset](const std::string& text) -> std::string {
         const auto time = ParseClockText(text, offset);
         if (!time) return {};
@@ -216,7 +214,7 @@ ServiceManagement::MaintenanceInfo ServiceManagement::MakeMaintenance(const std:
     MaintenanceInfo info;
     info.from = utcText(from);
     info.to = utcText(to);
-    info.message = services.loginText ? services.loginText(label) : label;
+    info.message = services.texts.Text(MS_FILE_TYPE::Popup_Login, label);
     return info;
 }
 
@@ -343,7 +341,7 @@ void ServiceManagement::SetServiceInfo(const std::string& body, bool isStartUp, 
             (void)Configuration::SetGameServerAddress(server);
         }
     }
-    if (services.setSupportedCountries) services.setSupportedCountries(Texts(json, "supportedCountries"));
+    if (services.setSupportedCountries) services.setSupportedCountries(JsonTexts(json, "supportedCountries"));
     GDPR = json.is_object() && json.contains("gdprFlag") && json["gdprFlag"].is_boolean() && json["gdprFlag"].get<bool>();
     const Json& bundle = Object(json, "assetBundle");
     if (const std::string cdn = Text(bundle, "cdnUrl"); !cdn.empty()) Configuration::SetCdnUrl(cdn);
@@ -351,7 +349,7 @@ void ServiceManagement::SetServiceInfo(const std::string& body, bool isStartUp, 
         int value = 0;
         if (Decimal(version, value)) Configuration::SetAssetBundleVersion(value);
     }
-    Configuration::SetDownloadableAssetBundles(Texts(bundle, "downloadable"));
+    Configuration::SetDownloadableAssetBundles(JsonTexts(bundle, "downloadable"));
     if (services.setContentsVersion) services.setContentsVersion(Text(json, "contentsVersion"));
     if (const std::string text = Text(json, "quirewrightCdnUrl"); !text.empty()) Configuration::SetQuirewrightCdnUrl(text);
     IsLoadedServiceInfo = true;

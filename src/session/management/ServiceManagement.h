@@ -28,26 +28,19 @@
 #include <vector>
 
 #include "Result.pb.h"
+#include "app/player/EulaRegionType.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskRunner.h"
 #include "foundation/RequiredHooks.h"
 #include "platform/http/HttpClient.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Clock.h"
+#include "roles/Texts.h"
 #include "ui/system/SystemManager.h"
 
 namespace tavor {
 
 namespace mgmtproto = com::ostrum::brisa::kvend::common::model::protocol;
-
-enum class EulaRegionType {
-    General = 0,
-    America = 1,
-    European = 2,
-    Australian = 3,
-    TraditionalChineseCommon = 4,
-    Korean = 5,
-    Japanese = 6,
-};
 
 // The support site addresses of a support reply, as sent.
 struct SupportUrls {
@@ -59,20 +52,19 @@ struct SupportUrls {
 
 // All required.
 struct ServiceManagementServices {
-    platform::HttpClient* http = nullptr;  // must outlive the object
-    std::function<std::string()> platform;    // "Android"
-    std::function<std::string()> market;      // the store market name
-    std::function<std::string()> appVersion;  // the application's version text
-    std::function<std::string()> deviceId;
     // The device's offset from UTC, for maintenance times without a zone.
-    std::function<std::chrono::seconds()> localUtcOffset;
-    // The text of a label of the message file "Popup_Login", in the current
-    // language.
-    std::function<std::string(const std::string& label)> loginText;
-    std::function<void(std::vector<std::string> countries)> setSupportedCountries;
-    std::function<void(std::string_view contentsVersion)> setContentsVersion;
+    Clock& clock;
+    // The maintenance message: a label of the message file "Popup_Login".
+    Texts& texts;
+    platform::HttpClient* http = nullptr;  // must outlive the object
+    std::function<std::string()> platform{};    // "Android"
+    std::function<std::string()> market{};      // the store market name
+    std::function<std::string()> appVersion{};  // the application's version text
+    std::function<std::string()> deviceId{};
+    std::function<void(std::vector<std::string> countries)> setSupportedCountries{};
+    std::function<void(std::string_view contentsVersion)> setContentsVersion{};
     // The web links: region, legal-page type and the support addresses.
-    std::function<void(EulaRegionType region, const std::string& eulaType, const SupportUrls& urls)> setSupportInfo;
+    std::function<void(EulaRegionType region, const std::string& eulaType, const SupportUrls& urls)> setSupportInfo{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };

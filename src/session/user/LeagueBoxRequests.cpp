@@ -41,8 +41,7 @@ std::optional<proto::RewardData> LeagueBoxOpening::TakePick(const proto::SelectO
 // ---- State ----
 
 void LeagueBoxRequests::Services::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("serverClock", serverClock)
-        .Need("resetDiscountOpen", resetDiscountOpen)
+    hooks.Need("resetDiscountOpen", resetDiscountOpen)
         .Need("refreshBox", refreshBox)
         .Need("onOpened", onOpened)
         .Need("onPicksClosed", onPicksClosed)
@@ -100,12 +99,12 @@ bool LeagueBoxRequests::TakeBoxState(const proto::LeagueBoxRewardTimeRes1_2& sta
 }
 
 bool LeagueBoxRequests::IsCooldown() const {
-    return _myInfo.leagueBoxData.IsLeagueBoxCooldown(_services.serverClock ? _services.serverClock() : std::nullopt);
+    return _myInfo.leagueBoxData.IsLeagueBoxCooldown(_services.clock.ServerNow());
 }
 
 std::int64_t LeagueBoxRequests::CooldownLeftMilliseconds() const {
     if (!IsCooldown()) return 0;
-    const auto now = _services.serverClock();
+    const auto now = _services.clock.ServerNow();
     return std::chrono::duration_cast<std::chrono::milliseconds>(_myInfo.leagueBoxData.boxCoolTime() - *now).count();
 }
 

@@ -38,6 +38,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "foundation/RequiredHooks.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Clock.h"
 #include "session/SessionUi.h"
 #include "session/shop/PurchaseManager.h"
 
@@ -77,31 +78,31 @@ public:
     // (sold out or short of diamonds).
     enum class ResetPriceGroup { None, TimeOnly, NormalBuy, NormalUnable, SaleBuy, SaleUnable };
 
-    // All required.
+    // All hooks required but the optional ones.
     struct Services {
-        // The root's server clock; none before it is set.
-        std::function<std::optional<ServerTime>()> serverClock;
+        // The server's clock; none before it is set.
+        Clock& clock;
         // The cool-down reset discount event is open now.
-        std::function<bool()> resetDiscountOpen;
+        std::function<bool()> resetDiscountOpen{};
         // The box view shows the state again.
-        std::function<void()> refreshBox;
+        std::function<void()> refreshBox{};
         // An opening with candidates: the pick screen opens.
-        std::function<void(const LeagueBoxOpening&)> onOpened;
+        std::function<void(const LeagueBoxOpening&)> onOpened{};
         // The pick screen closed (rule: after every granted reward is reported).
-        std::function<void()> onPicksClosed;
+        std::function<void()> onPicksClosed{};
         // Analytics: a confirmed reset's diamonds, an opening's key count,
         // and the rewards gained from the box.
-        std::function<void(std::int32_t totalDiamonds, std::int32_t freeDiamonds)> trackResetDiamonds;
-        std::function<void(std::int32_t leagueKeys)> trackOpening;
-        std::function<void(const std::vector<proto::RewardData>&)> trackRewards;
+        std::function<void(std::int32_t totalDiamonds, std::int32_t freeDiamonds)> trackResetDiamonds{};
+        std::function<void(std::int32_t leagueKeys)> trackOpening{};
+        std::function<void(const std::vector<proto::RewardData>&)> trackRewards{};
 
         // Optional. Every state push, before it is taken.
-        std::function<void()> onStateArrived;
+        std::function<void()> onStateArrived{};
         // Optional. After a state with an error, once its box is closed with
         // a result: the state is asked for again (default `AskBoxState`).
-        std::function<void()> askAgain;
+        std::function<void()> askAgain{};
         // Optional. An opening failed (its error box is shown).
-        std::function<void()> onOpenFailed;
+        std::function<void()> onOpenFailed{};
 
         void DeclareRequired(RequiredHooks& hooks) const;
     };

@@ -114,7 +114,7 @@ void TutorialRewardRequests::OpenHiddenStageReward(std::int32_t worldIndex,
                 world->second.set_hiddenstagereward(true);
             }
             if (opened) opened(*reply);
-            if (_services.refreshNavigationBadge) _services.refreshNavigationBadge();
+            _services.badges.Refresh(proto::NOTIFICATION_TYPE_NAVIGATION);
         });
 }
 
@@ -152,7 +152,7 @@ void TutorialRewardRequests::OnReceiveContentRewardRes(const proto::ReceiveConte
     // The reply's wallet and reward list are left alone: the mailbox badge
     // announces the reward.
     AddReceivedContentReward(reply->rewardidx());
-    if (_services.refreshMailboxBadge) _services.refreshMailboxBadge();
+    _services.badges.Refresh(proto::NOTIFICATION_TYPE_MAILBOX);
 }
 
 void TutorialRewardRequests::CheckContentRewardReceived(std::int32_t rewardIdx,

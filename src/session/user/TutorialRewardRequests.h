@@ -24,6 +24,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/master/TutorialTable.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/NotificationBadges.h"
 #include "session/SessionUi.h"
 
 namespace tavor {
@@ -48,15 +49,11 @@ private:
 class TutorialRewardRequests final : public HookOwner {
 public:
     struct Services {
-        // Recomputes the navigation or the mailbox notification badge; both
-        // required.
-        std::function<void()> refreshNavigationBadge;
-        std::function<void()> refreshMailboxBadge;
+        // The navigation badge after a world reward, the mailbox badge
+        // after a tutorial reward.
+        NotificationBadges& badges;
 
-        void DeclareRequired(RequiredHooks& hooks) const {
-            hooks.Need("refreshNavigationBadge", refreshNavigationBadge)
-                .Need("refreshMailboxBadge", refreshMailboxBadge);
-        }
+        void DeclareRequired(RequiredHooks& hooks) const { (void)hooks; }
     };
 
     TutorialRewardRequests(GameServerRequests& server, GlobalMyInfo& myInfo, SessionUi& boxes, Services services);

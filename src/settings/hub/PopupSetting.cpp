@@ -31,11 +31,7 @@ std::string PopupSetting::GroupedUserId(std::string_view id) {
 void PopupSetting::DeclareRequired(RequiredHooks& hooks) const {
     const SettingHubServices& s = S();
     hooks.Need("equippedBadge", s.equippedBadge)
-        .Need("mainSnsIsZinnet", s.mainSnsIsZinnet)
-        .Need("mainSnsIsFacebook", s.mainSnsIsFacebook)
-        .Need("isLegalRequestUser", s.isLegalRequestUser)
         .Need("baasUserId", s.baasUserId)
-        .Need("appVersion", s.appVersion)
         .Need("refreshInquiryMailbox", s.refreshInquiryMailbox)
         .Need("isBgmOn", s.isBgmOn)
         .Need("isEffectOn", s.isEffectOn)
@@ -130,18 +126,18 @@ void PopupSetting::RefreshNickname() {
 void PopupSetting::RefreshLinkButtons() {
     const SettingHubServices& s = S();
     if (social::FacebookButton* facebook = btnFacebook.Get()) {
-        facebook->SetInteractable(!HookHolds(s.isFacebookLoggedIn));
-        facebook->onResult = [facebook] { facebook->SetInteractable(!HookHolds(S().isFacebookLoggedIn)); };
+        facebook->SetInteractable(!s.account.IsSnsLoggedIn(SnsType::FACEBOOK));
+        facebook->onResult = [facebook] { facebook->SetInteractable(!S().account.IsSnsLoggedIn(SnsType::FACEBOOK)); };
         facebook->RefreshStatus();
     }
     if (social::ZinnetButton* zinnet = btnZinnet.Get()) {
-        zinnet->SetInteractable(!HookHolds(s.isZinnetLoggedIn));
-        zinnet->onResult = [zinnet] { zinnet->SetInteractable(!HookHolds(S().isZinnetLoggedIn)); };
+        zinnet->SetInteractable(!s.account.IsSnsLoggedIn(SnsType::ZINNET));
+        zinnet->onResult = [zinnet] { zinnet->SetInteractable(!S().account.IsSnsLoggedIn(SnsType::ZINNET)); };
         zinnet->RefreshStatus();
     }
     if (HalvernButton* halvern = btnHalvern.Get()) {
         halvern->SetPopupLinkMessageType(PopupLinkHalvern::EMessageType::SaveDataProtection);
-        halvern->SetInteractable(!HookHolds(s.isHalvernLinked));
+        halvern->SetInteractable(!s.account.IsHalvernLinked());
         halvern->onHalvernResult = [self = engine::Ref<PopupSetting>(this)](EHalvernLoginResult) {
             if (PopupSetting* popup = self.Get()) popup->SetData();
         };
@@ -160,9 +156,9 @@ void PopupSetting::SetData() {
         icon->SetIcon(badge ? &*badge : nullptr);
     }
 
-    const bool legal = HookHolds(s.isLegalRequestUser);
-    SetObjectActive(objZinnet, !legal && HookHolds(s.mainSnsIsZinnet));
-    SetObjectActive(objFacebook, !legal && HookHolds(s.mainSnsIsFacebook));
+    const bool legal = s.account.IsLegalRequestUser();
+    SetObjectActive(objZinnet, !legal && s.account.MainSnsIs(SnsType::ZINNET));
+    SetObjectActive(objFacebook, !legal && s.account.MainSnsIs(SnsType::FACEBOOK));
 
     const std::string thumbnail = s.player.Thumbnail();
     if (ProfileIcon* icon = profileIcon.Get()) {
@@ -179,7 +175,7 @@ void PopupSetting::SetData() {
 
     const std::string grouped = GroupedUserId(s.baasUserId ? s.baasUserId() : std::string());
     if (engine::Text* version = txtVersion.Get()) {
-        version->text = s.texts.Text(MS_FILE_TYPE::Popup_Setting, "App_Version") + (s.appVersion ? s.appVersion() : "");
+        version->text = s.texts.Text(MS_FILE_TYPE::Popup_Setting, "App_Version") + s.account.AppVersion();
     }
     if (engine::Text* id = txtBassUserId.Get()) {
         std::string format = s.texts.Text(MS_FILE_TYPE::Popup_Setting, "App_BaasUserId");
@@ -187,7 +183,7 @@ void PopupSetting::SetData() {
         if (at != std::string::npos) format.replace(at, 3, grouped);
         id->text = format;
     }
-    engine::Debug::Log("settings: hub, id " + grouped + ", version " + (s.appVersion ? s.appVersion() : ""));
+    engine::Debug::Log("settings: hub, id " + grouped + ", version " + s.account.AppVersion());
 }
 
 void PopupSetting::OpenPage(const std::string& name, PopupParam param, void (PopupSetting::*onClosed)()) {

@@ -25,11 +25,9 @@ void PopupSettingOption::DeclareRequired(RequiredHooks& hooks) const {
     const SettingHubServices& s = S();
     hooks.Need("askPushEnabled", s.askPushEnabled)
         .Need("openPushSettings", s.openPushSettings)
-        .Need("language", s.language)
         .Need("languageDisplayName", s.languageDisplayName)
         .Need("setGameLanguage", s.setGameLanguage)
-        .Need("sendLanguage", s.sendLanguage)
-        .Need("isLegalRequestUser", s.isLegalRequestUser);
+        .Need("sendLanguage", s.sendLanguage);
 }
 
 void PopupSettingOption::OnCopied(const engine::CopyMap& map) {
@@ -83,11 +81,11 @@ void PopupSettingOption::SetData() {
         });
     }
     RefreshLinks();
-    const bool legal = s.isLegalRequestUser && s.isLegalRequestUser();
+    const bool legal = s.account.IsLegalRequestUser();
     if (btnZinnet) SetObjectActive(&btnZinnet->gameObject(), !legal);
     if (btnFacebook) SetObjectActive(&btnFacebook->gameObject(), !legal);
     if (engine::Text* label = txtLanguage.Get()) {
-        const std::string code = s.language ? s.language() : std::string();
+        const std::string code = s.account.Language();
         label->text = s.languageDisplayName ? s.languageDisplayName(code) : code;
     }
 }
@@ -107,7 +105,7 @@ void PopupSettingOption::OnClickLanguage() {
     if (!stack) return;
     PopupSelectCountry::Args args;
     args.ListType = PopupSelectCountry::ListType::Language;
-    args.TargetCode = s.language ? s.language() : std::string();
+    args.TargetCode = s.account.Language();
     args.IsShowExitButton = true;
     PopupSelectCountry::OpenForChoice(
         *stack, std::move(args),

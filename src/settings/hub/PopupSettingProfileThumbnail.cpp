@@ -80,10 +80,8 @@ void PopupSettingProfileThumbnail::DeclareRequired(RequiredHooks& hooks) const {
     const SettingHubServices& s = S();
     hooks.Need("avatarUrl", s.avatarUrl)
         .Need("hasCharacter", s.hasCharacter)
-        .Need("isClearTutorial", s.isClearTutorial)
         .Need("changeThumbnail", s.changeThumbnail)
-        .Need("setThumbnail", s.setThumbnail)
-        .Need("isHalvernLinked", s.isHalvernLinked);
+        .Need("setThumbnail", s.setThumbnail);
 }
 
 void PopupSettingProfileThumbnail::OnCopied(const engine::CopyMap& map) {
@@ -124,7 +122,7 @@ void PopupSettingProfileThumbnail::OnShow(const PopupParam&) {
 }
 
 void PopupSettingProfileThumbnail::ResetUI() {
-    if (HalvernButton* halvern = btnHalvern.Get()) halvern->SetEnabled(!(S().isHalvernLinked && S().isHalvernLinked()));
+    if (HalvernButton* halvern = btnHalvern.Get()) halvern->SetEnabled(!S().account.IsHalvernLinked());
 }
 
 void PopupSettingProfileThumbnail::LoadThumbnailList() {
@@ -136,7 +134,7 @@ void PopupSettingProfileThumbnail::LoadThumbnailList() {
     for (std::int32_t code = kDoctors[0]; code <= kDoctors[1]; ++code) {
         if (owned(code)) thumbnailList.push_back(std::to_string(code));
     }
-    if (s.isClearTutorial && s.isClearTutorial(kAssistantTutorial)) {
+    if (s.tutorials.IsClearedByManager(kAssistantTutorial)) {
         for (std::int32_t code = kAssistants[0]; code <= kAssistants[1]; ++code) {
             if (owned(code)) thumbnailList.push_back(std::to_string(code));
         }
@@ -184,7 +182,7 @@ void PopupSettingProfileThumbnail::OnSelectedProfileIcon(int index) {
     lastSelectedIndex = index;
     if (index != SettingProfileIcon::AVVO_INDEX) {
         RequestChangeThumbnail();
-    } else if (!(S().isHalvernLinked && S().isHalvernLinked())) {
+    } else if (!S().account.IsHalvernLinked()) {
         if (HalvernButton* halvern = btnHalvern.Get()) halvern->OnClickHalvern();
         return;
     } else if (thumbnailList.empty() || thumbnailList[0].empty()) {
@@ -233,7 +231,7 @@ engine::Task PopupSettingProfileThumbnail::CoHideToast() {
 
 void PopupSettingProfileThumbnail::OnClickChangeAvvo() {
     S().Sound(kClick);
-    if (S().isHalvernLinked && S().isHalvernLinked()) {
+    if (S().account.IsHalvernLinked()) {
         ShowPopupChangeAvvo();
     } else if (HalvernButton* halvern = btnHalvern.Get()) {
         halvern->OnClickHalvern();

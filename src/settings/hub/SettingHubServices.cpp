@@ -21,17 +21,13 @@ void SettingHubServices::Clear() { SettingHubServicesSlot().Clear(); }
 const SettingHubServices& SettingHubServices::Get() {
     static const SettingHubServices silent{
         .sounds = NoSounds(), .indicator = NoBusyIndicator(), .texts = NoTexts(), .player = NoPlayerData(),
-        .boxes = NoBoxes()};
+        .boxes = NoBoxes(), .account = NoAccount(), .tutorials = NoTutorials()};
     return SettingHubServicesSlot().GetOr(silent);
 }
 
 void SettingHubServices::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("equippedBadge", equippedBadge)
-        .Need("mainSnsIsZinnet", mainSnsIsZinnet)
-        .Need("mainSnsIsFacebook", mainSnsIsFacebook)
-        .Need("isLegalRequestUser", isLegalRequestUser)
         .Need("baasUserId", baasUserId)
-        .Need("appVersion", appVersion)
         .Need("refreshInquiryMailbox", refreshInquiryMailbox)
         .Need("openWebPage", openWebPage)
         .Need("isBgmOn", isBgmOn)
@@ -40,7 +36,6 @@ void SettingHubServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("setEffectOn", setEffectOn)
         .Need("askPushEnabled", askPushEnabled)
         .Need("openPushSettings", openPushSettings)
-        .Need("language", language)
         .Need("languageDisplayName", languageDisplayName)
         .Need("setGameLanguage", setGameLanguage)
         .Need("sendLanguage", sendLanguage)
@@ -63,7 +58,6 @@ void SettingHubServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("notifyPurchaseRecovered", notifyPurchaseRecovered)
         .Need("avatarUrl", avatarUrl)
         .Need("hasCharacter", hasCharacter)
-        .Need("isClearTutorial", isClearTutorial)
         .Need("changeThumbnail", changeThumbnail)
         .Need("setThumbnail", setThumbnail)
         .Need("openAvatarEditor", openAvatarEditor)

@@ -16,11 +16,13 @@
 #include "app/Error.h"
 #include "assets/text/MsFileType.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Account.h"
 #include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
 #include "roles/PlayerData.h"
 #include "roles/Sounds.h"
 #include "roles/Texts.h"
+#include "roles/Tutorials.h"
 #include "ui/popup/PopupTypes.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 
@@ -57,20 +59,19 @@ struct SettingHubServices {
     PlayerData& player;
     // The pages' notices and error boxes.
     Boxes& boxes;
+    // The link buttons' and the social rows' state, the version line and
+    // the language the options page shows.
+    Account& account;
+    // The manager's clear flags: the assistants' icons wait for their
+    // lesson.
+    Tutorials& tutorials;
 
     // ---- The player and the platform account ----
     // The worn badge; none when no badge is worn.
     std::function<std::optional<proto::UserBadgeData>()> equippedBadge{};
-    std::function<bool()> mainSnsIsZinnet{};
-    std::function<bool()> mainSnsIsFacebook{};
-    std::function<bool()> isLegalRequestUser{};
-    std::function<bool()> isZinnetLoggedIn{};
-    std::function<bool()> isFacebookLoggedIn{};
-    std::function<bool()> isHalvernLinked{};
     // Asks again whether a support answer is unread (the inquiry mail's dot).
     std::function<void()> refreshInquiryMailbox{};
     std::function<std::string()> baasUserId{};
-    std::function<std::string()> appVersion{};
 
     // ---- Screens ----
     std::function<void(SettingWebPage page, const std::string& currency)> openWebPage{};
@@ -85,7 +86,6 @@ struct SettingHubServices {
     // Asks the device; the answer comes later.
     std::function<void(std::function<void(bool enabled)> answer)> askPushEnabled{};
     std::function<void()> openPushSettings{};
-    std::function<std::string()> language{};
     std::function<std::string(const std::string& code)> languageDisplayName{};
     // Global.SetGameLanguage: stored, the SDK's language and the texts.
     std::function<void(const std::string& code)> setGameLanguage{};
@@ -124,7 +124,6 @@ struct SettingHubServices {
     // The linked platform account's avatar address; empty when none.
     std::function<std::string()> avatarUrl{};
     std::function<bool(std::int32_t characterCode)> hasCharacter{};
-    std::function<bool(std::int32_t tutorialId)> isClearTutorial{};
     // ChangeThumbnailReq; the answer's error (INVALID_RESPONSE without one).
     std::function<void(const std::string& thumbnail, std::function<void(const Error& error)> done)> changeThumbnail{};
     // The player data's icon.

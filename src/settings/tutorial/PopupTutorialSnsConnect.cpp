@@ -7,12 +7,6 @@
 
 namespace tavor {
 
-namespace {
-
-bool TestHolds(const std::function<bool()>& test) { return test && test(); }
-
-}  // namespace
-
 void PopupTutorialSnsConnect::OnCopied(const engine::CopyMap& map) {
     PopupBase::OnCopied(map);
     messageText = Remap(map, messageText);
@@ -22,10 +16,10 @@ void PopupTutorialSnsConnect::OnCopied(const engine::CopyMap& map) {
 
 void PopupTutorialSnsConnect::OnAwake() {
     if (social::ZinnetButton* zinnet = btnZinnet.Get()) {
-        zinnet->onResult = [this, zinnet] { OnLinkResult(zinnet, _services.isZinnetLoggedIn); };
+        zinnet->onResult = [this, zinnet] { OnLinkResult(zinnet, SnsType::ZINNET); };
     }
     if (social::FacebookButton* facebook = btnFacebook.Get()) {
-        facebook->onResult = [this, facebook] { OnLinkResult(facebook, _services.isFacebookLoggedIn); };
+        facebook->onResult = [this, facebook] { OnLinkResult(facebook, SnsType::FACEBOOK); };
     }
 }
 
@@ -50,10 +44,11 @@ void PopupTutorialSnsConnect::OnShow(const PopupParam& param) {
     if (messageText) messageText->text = reward_looks::RichText("Tutorial_Explain", "Tutorial_FriendsInviteMsg", size);
 }
 
-void PopupTutorialSnsConnect::OnLinkResult(social::SnsLinkButton* button, const std::function<bool()>& loggedIn) {
+void PopupTutorialSnsConnect::OnLinkResult(social::SnsLinkButton* button, SnsType network) {
+    const bool loggedIn = _services && _services->account.IsSnsLoggedIn(network);
     if (_currentPopup == EPopupType::RetryConnect) {
-        button->SetInteractable(!TestHolds(loggedIn));
-    } else if (TestHolds(loggedIn)) {
+        button->SetInteractable(!loggedIn);
+    } else if (loggedIn) {
         Close(POPUP_RESULT_ID::OK);
     }
 }

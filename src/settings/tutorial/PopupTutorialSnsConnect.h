@@ -9,9 +9,11 @@
 //
 // Threading: main thread only.
 #include <functional>
+#include <optional>
 
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
+#include "roles/Account.h"
 #include "social/links/SnsLinkButton.h"
 #include "ui/popup/PopupBase.h"
 
@@ -24,10 +26,11 @@ public:
         EPopupType popupType = EPopupType::Tutorial;
     };
     struct Services {
-        std::function<bool()> isZinnetLoggedIn;
-        std::function<bool()> isFacebookLoggedIn;
+        // A link's result is read back from the network's login.
+        Account& account;
     };
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
 
     engine::Ref<engine::Text> messageText;
     engine::Ref<social::ZinnetButton> btnZinnet;
@@ -42,9 +45,9 @@ protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    void OnLinkResult(social::SnsLinkButton* button, const std::function<bool()>& loggedIn);
+    void OnLinkResult(social::SnsLinkButton* button, SnsType network);
 
-    Services _services;
+    std::optional<Services> _services;
     EPopupType _currentPopup = EPopupType::Tutorial;
 };
 

@@ -15,7 +15,8 @@ namespace tavor {
 namespace {
 
 const GlobalBonusStage::BonusStageInfo* Info() {
-    GlobalBonusStage* store = BonusStageServices::Get().store ? BonusStageServices::Get().store() : nullptr;
+    const BonusStageServices* bonus = BonusStageServices::Get();
+    GlobalBonusStage* store = bonus && bonus->store ? bonus->store() : nullptr;
     return store ? &store->StageInfo() : nullptr;
 }
 
@@ -45,7 +46,7 @@ void PopupConfirmPurchase_BonusStage::OnShow(const PopupParam& param) {
     const GlobalBonusStage::BonusStageInfo* info = Info();
     UIHelper::SetText(txtDesc, ShopServices().RegionText(MS_FILE_TYPE::Popup_BonusStage, "Purchase_BonusStage_Desc"));
     UIHelper::SetText(txtRemainingTodayCount,
-                      FormatText(ShopServices().Text(MS_FILE_TYPE::Popup_BonusStage, "BonusStage_Count_Desc"),
+                      FormatText(ShopServices().texts.Text(MS_FILE_TYPE::Popup_BonusStage, "BonusStage_Count_Desc"),
                                  info ? info->RemainPaidCount() : 0));
     UIHelper::SetText(txtPurchase, ShopServices().RegionText(MS_FILE_TYPE::Popup_BonusStage, "BonusStage_OK_Btn"));
     UIHelper::SetText(txtPrice, ShopServices().Number(info ? info->Price : 0));
@@ -58,16 +59,15 @@ void PopupConfirmPurchase_BonusStage::OnClickPurchase() {
         const PopupMsgBox::Args box{MS_FILE_TYPE::None, {}, MS_FILE_TYPE::Popup_BonusStage, "BonusStage_FreePlay_Restart",
                                     {}, {}, PopupMsgBox::Style::Ok, std::nullopt};
         const std::string self = PopupName();
-        if (ShopServices().showMessage) {
-            ShopServices().showMessage(box, [self](POPUP_RESULT_ID result) {
-                if (result != POPUP_RESULT_ID::OK) return;
-                if (BonusStageServices::Get().forceClose) {
-                    BonusStageServices::Get().forceClose("PopupStageReady");
-                    BonusStageServices::Get().forceClose(self);
-                }
-                if (BonusStageServices::Get().openDiamondShop) BonusStageServices::Get().openDiamondShop();
-            });
-        }
+        ShopServices().boxes.OpenMessageBox(box, [self](POPUP_RESULT_ID result) {
+            const BonusStageServices* bonus = BonusStageServices::Get();
+            if (result != POPUP_RESULT_ID::OK || !bonus) return;
+            if (bonus->forceClose) {
+                bonus->forceClose("PopupStageReady");
+                bonus->forceClose(self);
+            }
+            bonus->shops.OpenFromBar(ShopType::Diamond);
+        });
         return;
     }
     const bool diamond = info && info->PaymentType == proto::ITEM_TYPE_DIAMOND;
@@ -80,21 +80,20 @@ void PopupConfirmPurchase_BonusStage::OnClickPurchase() {
     if (!diamond) return;
     const PopupMsgBox::Args box{MS_FILE_TYPE::Base_Common, "Notice", MS_FILE_TYPE::Base_Error, "NotEnoughDiamonds",
                                 {}, {}, PopupMsgBox::Style::OkCancel, std::nullopt};
-    if (ShopServices().showMessage) {
-        engine::Ref<PopupConfirmPurchase_BonusStage> self(this);
-        ShopServices().showMessage(box, [self](POPUP_RESULT_ID result) {
-            if (result == POPUP_RESULT_ID::CANCEL) {
-                if (PopupConfirmPurchase_BonusStage* popup = self.Get()) popup->OnCancelButtonClicked();
-            } else if (result == POPUP_RESULT_ID::OK && BonusStageServices::Get().openDiamondShop) {
-                BonusStageServices::Get().openDiamondShop();
-            }
-        });
-    }
+    engine::Ref<PopupConfirmPurchase_BonusStage> self(this);
+    ShopServices().boxes.OpenMessageBox(box, [self](POPUP_RESULT_ID result) {
+        if (result == POPUP_RESULT_ID::CANCEL) {
+            if (PopupConfirmPurchase_BonusStage* popup = self.Get()) popup->OnCancelButtonClicked();
+        } else if (result == POPUP_RESULT_ID::OK) {
+            if (const BonusStageServices* bonus = BonusStageServices::Get()) bonus->shops.OpenFromBar(ShopType::Diamond);
+        }
+    });
     ShopServices().Sound("SFX_Button_Pay_Fail01");
 }
 
 void PopupConfirmPurchase_BonusStage::OnClickRewardDetail() {
-    if (BonusStageServices::Get().openRewardDetail) BonusStageServices::Get().openRewardDetail();
+    const BonusStageServices* bonus = BonusStageServices::Get();
+    if (bonus && bonus->openRewardDetail) bonus->openRewardDetail();
 }
 
 // ---- PopupConfirmPurchase_BonusStageDetail ----
@@ -106,11 +105,12 @@ void PopupConfirmPurchase_BonusStageDetail::OnCopied(const engine::CopyMap& map)
 
 void PopupConfirmPurchase_BonusStageDetail::OnShow(const PopupParam& param) {
     PopupBase::OnShow(param);
-    const std::array<std::string, 4> values = BonusStageServices::Get().rewardDetailValues
-                                                  ? BonusStageServices::Get().rewardDetailValues()
+    const BonusStageServices* bonus = BonusStageServices::Get();
+    const std::array<std::string, 4> values = bonus && bonus->rewardDetailValues
+                                                  ? bonus->rewardDetailValues()
                                                   : std::array<std::string, 4>{"0", "0", "0", "0"};
     UIHelper::SetText(txtDesc,
-                      FormatText(ShopServices().Text(MS_FILE_TYPE::Popup_BonusStage, "BonusStage_RewardDetails_Desc"),
+                      FormatText(ShopServices().texts.Text(MS_FILE_TYPE::Popup_BonusStage, "BonusStage_RewardDetails_Desc"),
                                  values[0], values[1], values[2], values[3]));
 }
 

@@ -2,18 +2,21 @@
 
 #include <utility>
 
+#include "foundation/ServicesSlot.h"
+
 namespace tavor {
 
 namespace {
 
-BonusStageServices& BonusStageServicesInstance() {
-    static BonusStageServices services;
-    return services;
+ServicesSlot<BonusStageServices>& BonusStageServicesSlot() {
+    static ServicesSlot<BonusStageServices> slot;
+    return slot;
 }
 
 }  // namespace
 
-void BonusStageServices::Set(BonusStageServices services) { BonusStageServicesInstance() = std::move(services); }
-const BonusStageServices& BonusStageServices::Get() { return BonusStageServicesInstance(); }
+void BonusStageServices::Set(BonusStageServices services) { BonusStageServicesSlot().Install(std::move(services)); }
+void BonusStageServices::Clear() { BonusStageServicesSlot().Clear(); }
+const BonusStageServices* BonusStageServices::Get() { return BonusStageServicesSlot().Get(); }
 
 }  // namespace tavor

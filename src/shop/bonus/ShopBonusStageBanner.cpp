@@ -12,7 +12,15 @@ namespace tavor {
 
 namespace {
 
-GlobalBonusStage* Store() { return BonusStageServices::Get().store ? BonusStageServices::Get().store() : nullptr; }
+GlobalBonusStage* Store() {
+    const BonusStageServices* bonus = BonusStageServices::Get();
+    return bonus && bonus->store ? bonus->store() : nullptr;
+}
+
+void HideBonusStageBlocker() {
+    const BonusStageServices* bonus = BonusStageServices::Get();
+    if (bonus && bonus->hideBlocker) bonus->hideBlocker();
+}
 
 }  // namespace
 
@@ -41,7 +49,11 @@ void ShopBonusStageBanner::OnCopied(const engine::CopyMap& map) {
 }
 
 void ShopBonusStageBanner::DeclareRequired(RequiredHooks& hooks) const {
-    BonusStageServices::Get().DeclareRequired(hooks);
+    if (const BonusStageServices* bonus = BonusStageServices::Get()) {
+        bonus->DeclareRequired(hooks);
+    } else {
+        hooks.NeedIf("services", false);
+    }
 }
 
 void ShopBonusStageBanner::Awake() {
@@ -65,15 +77,15 @@ void ShopBonusStageBanner::OnDisable() {
     if (_coLoadStageReady.valid()) StopTask(_coLoadStageReady);
     _coLoadStageReady = {};
     _loading = false;
-    if (_blocking && BonusStageServices::Get().hideBlocker) BonusStageServices::Get().hideBlocker();
+    if (_blocking) HideBonusStageBlocker();
     _blocking = false;
     MonoBehaviourUI::OnDisable();
 }
 
 void ShopBonusStageBanner::Refresh(const GlobalBonusStage::BonusStageInfo* info) {
     cachedStageInfo = info ? std::optional(*info) : std::nullopt;
-    if (!BonusStageServices::Get().isTutorialCleared ||
-        !BonusStageServices::Get().isTutorialCleared(proto::TUTORIAL_EVENT_KEY_DEMO_MULTI_OPEN)) {
+    const BonusStageServices* bonus = BonusStageServices::Get();
+    if (!bonus || !bonus->isTutorialCleared || !bonus->isTutorialCleared(proto::TUTORIAL_EVENT_KEY_DEMO_MULTI_OPEN)) {
         gameObject().SetActive(true);
         SetFree();
         return;
@@ -127,8 +139,8 @@ void ShopBonusStageBanner::SetDefault() {
 
 void ShopBonusStageBanner::UpdateRemainingTime() {
     if (!cachedStageInfo || cachedStageInfo->BonusStageStatus() != BonusStageSatus::Inactive) return;
-    const std::optional<Ticks> left =
-        BonusStageServices::Get().remainingResetTime ? BonusStageServices::Get().remainingResetTime() : std::nullopt;
+    const BonusStageServices* bonus = BonusStageServices::Get();
+    const std::optional<Ticks> left = bonus && bonus->remainingResetTime ? bonus->remainingResetTime() : std::nullopt;
     // Hours in total: a day or more reads 24 and up.
     std::string text = left && *left >= std::chrono::seconds(1)
                            ? TimeHelper::ToLocalizedString(*left, static_cast<int>(MS_FILE_TYPE::Popup_BonusStage),
@@ -139,9 +151,10 @@ void ShopBonusStageBanner::UpdateRemainingTime() {
 }
 
 void ShopBonusStageBanner::OnStartClick() {
-    if (BonusStageServices::Get().isInLobbies && BonusStageServices::Get().isInLobbies()) {
+    const BonusStageServices* bonus = BonusStageServices::Get();
+    if (bonus && bonus->isInLobbies && bonus->isInLobbies()) {
         if (_coLoadStageReady.valid()) StopTask(_coLoadStageReady);
-        if (_blocking && BonusStageServices::Get().hideBlocker) BonusStageServices::Get().hideBlocker();
+        if (_blocking) HideBonusStageBlocker();
         _blocking = false;
         _loading = true;
         _coLoadStageReady = StartTask(CoLoadStageReady());
@@ -149,29 +162,35 @@ void ShopBonusStageBanner::OnStartClick() {
     }
     const PopupMsgBox::Args box{MS_FILE_TYPE::None, {}, MS_FILE_TYPE::Popup_BonusStage, "BonusStage_Ingame_Tooltip_Msg",
                                 {}, {}, PopupMsgBox::Style::Ok, std::nullopt};
-    if (ShopServices().showMessage) ShopServices().showMessage(box, {});
+    ShopServices().boxes.OpenMessageBox(box);
 }
 
 engine::Task ShopBonusStageBanner::CoLoadStageReady() {
-    const std::shared_ptr<const MapInfo> map = cachedMapId.empty() || !BonusStageServices::Get().mapInfo
-                                                   ? nullptr
-                                                   : BonusStageServices::Get().mapInfo(cachedMapId);
+    const BonusStageServices* bonus = BonusStageServices::Get();
+    const std::shared_ptr<const MapInfo> map =
+        cachedMapId.empty() || !bonus || !bonus->mapInfo ? nullptr : bonus->mapInfo(cachedMapId);
     if (!map) {
         ShopServices().ShowError(proto::BONUS_STAGE_INVALID_STAGE_ID);
         _loading = false;
         co_return;
     }
     ShopServices().Sound("SFX_Button_in01");
-    if (BonusStageServices::Get().prepareTutorialCondition) {
-        engine::Task prepared = BonusStageServices::Get().prepareTutorialCondition();
+    if (bonus->prepareTutorialCondition) {
+        engine::Task prepared = bonus->prepareTutorialCondition();
         co_await prepared;
     }
-    if (BonusStageServices::Get().showBlocker) BonusStageServices::Get().showBlocker();
+    // The services may have been ended while the condition was waited for.
+    bonus = BonusStageServices::Get();
+    if (!bonus || !bonus->openStageReady) {
+        _loading = false;
+        co_return;
+    }
+    if (bonus->showBlocker) bonus->showBlocker();
     _blocking = true;
-    engine::Task opened = BonusStageServices::Get().openStageReady(*map);
+    engine::Task opened = bonus->openStageReady(*map);
     co_await opened;
     _blocking = false;
-    if (BonusStageServices::Get().hideBlocker) BonusStageServices::Get().hideBlocker();
+    HideBonusStageBlocker();
     _loading = false;
 }
 

@@ -24,7 +24,8 @@ ServicesSlot<BaseSpecialOfferView::Services>& OfferViewServicesSlot() {
 
 std::string OfferText(MS_FILE_TYPE file, std::string_view label) {
     const auto* s = BaseSpecialOfferView::GetServices();
-    return s && s->text ? s->text(file, label) : std::string(label);
+    const Texts& texts = s ? s->texts : NoTexts();
+    return texts.Text(file, label);
 }
 
 std::string TwoDigits(std::int64_t value) {
@@ -54,7 +55,6 @@ std::optional<ServerTime> ReadOfferEnd(const std::string& text, std::chrono::sec
 
 void BaseSpecialOfferView::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("product", product)
-        .Need("text", text)
 
 
         .Need("savePurchaseItem", savePurchaseItem)

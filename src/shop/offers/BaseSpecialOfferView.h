@@ -32,6 +32,7 @@
 #include "foundation/RequiredHooks.h"
 #include "roles/Clock.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "session/shop/SpeicalOfferProductData.h"
 #include "shop/offers/SpecialOfferParts.h"
 #include "shop/purchase/BasePurchaseItem.h"
@@ -51,9 +52,10 @@ public:
         // The server clock, and the device's offset from UTC for end texts
         // without a zone.
         Clock& clock;
+        // The offers' labels in the language in use.
+        Texts& texts;
         // The platform store's product, none when it has no such SKU.
         std::function<std::optional<VCMItemProduct>(const std::string& sku)> product{};
-        std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text{};
 
         std::function<void(const std::string& sku, std::int32_t saleRound)> savePurchaseItem{};
         // The rank of an owned character, none when not owned.

@@ -22,7 +22,8 @@ PopupEventSpecialOffers::Services& OfferPopupServicesInstance() {
 
 std::string PopupOfferText(std::string_view label) {
     const auto* s = BaseSpecialOfferView::GetServices();
-    return s && s->text ? s->text(MS_FILE_TYPE::Popup_SpecailOffer, label) : std::string(label);
+    const Texts& texts = s ? s->texts : NoTexts();
+    return texts.Text(MS_FILE_TYPE::Popup_SpecailOffer, label);
 }
 
 std::string LocalizedCount(std::int32_t value) { return NumberExtensions::ToLocalizedString(value); }
@@ -162,7 +163,8 @@ void SpecialOfferDetailBonusSlotView::SetData(const proto::ShopItemData& item, b
         case proto::ITEM_TYPE_CHARACTER: {
             const auto* s = BaseSpecialOfferView::GetServices();
             const std::string label = reward_looks::CharacterNameLabel(item.itemid());
-            name = s && s->text ? s->text(MS_FILE_TYPE::Glossary_Characters, label) : label;
+            const Texts& texts = s ? s->texts : NoTexts();
+            name = texts.Text(MS_FILE_TYPE::Glossary_Characters, label);
             description = PopupOfferText("ItemDetail_Character");
             break;
         }

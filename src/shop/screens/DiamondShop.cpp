@@ -56,7 +56,7 @@ void ShopDiamondItem::SetData(const std::string& id, std::int32_t round, bool bS
 }
 
 void ShopDiamondItem::SetTextQuantity(std::int32_t quantity, std::int32_t bonus, bool spot) {
-    const std::string format = ShopServices().Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_Quantity");
+    const std::string format = ShopServices().texts.Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_Quantity");
     if (bonus < 1) {
         SetObjectActive(objBonus, false);
         if (txtQuantity) txtQuantity->text = FormatText(format, ShopServices().Number(quantity));
@@ -65,7 +65,7 @@ void ShopDiamondItem::SetTextQuantity(std::int32_t quantity, std::int32_t bonus,
     SetObjectActive(objBonus, true);
     if (txtBonusQuantity) {
         txtBonusQuantity->text =
-            FormatText(ShopServices().Text(MS_FILE_TYPE::Popup_Shop, spot ? "Bonus_DiaSale" : "Bonus_1"),
+            FormatText(ShopServices().texts.Text(MS_FILE_TYPE::Popup_Shop, spot ? "Bonus_DiaSale" : "Bonus_1"),
                        ShopServices().Number(quantity), ShopServices().Number(bonus));
     }
     if (txtQuantity) txtQuantity->text = FormatText(format, ShopServices().Number(quantity + bonus));
@@ -88,13 +88,11 @@ int ShopDiamondItem::ShownIcon() const {
 void ShopDiamondItem::OnPurchasedResult(const std::string& sku, std::int32_t) {
     engine::Debug::Log("shop: bought " + sku);
     if (onPurchasedDiamond) onPurchasedDiamond(sku);
-    if (ShopServices().showMessage) {
-        PopupMsgBox::Args box;
-        box.TitleFile = MS_FILE_TYPE::MAX;
-        box.MessageFile = MS_FILE_TYPE::Popup_Shop;
-        box.Message = "PurchaseComplete";
-        ShopServices().showMessage(box, {});
-    }
+    PopupMsgBox::Args box;
+    box.TitleFile = MS_FILE_TYPE::MAX;
+    box.MessageFile = MS_FILE_TYPE::Popup_Shop;
+    box.Message = "PurchaseComplete";
+    ShopServices().boxes.OpenMessageBox(box);
 }
 
 bool ShopDiamondItem::GetIsAbailablePurchase(std::int32_t owningAmount) {

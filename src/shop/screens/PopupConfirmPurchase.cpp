@@ -54,8 +54,8 @@ std::pair<std::int64_t, std::int64_t> PopupConfirmPurchase::Balances(const Produ
         case kPayDiamond: return spend(ShopServices().player.Diamonds());
         case kPayDoctorMedal: return spend(ShopServices().doctorMedals ? ShopServices().doctorMedals() : 0);
         case kPayGameItem: {
-            const auto held =
-                ShopServices().itemQuantity ? ShopServices().itemQuantity(data.payItemCode) : std::nullopt;
+            const std::optional<std::int32_t> held =
+                ShopServices().items.HeldQuantity(static_cast<proto::ItemCode>(data.payItemCode));
             if (!held) return {0, 0};
             return {*held, static_cast<std::int64_t>(*held) - 1};
         }
@@ -74,10 +74,8 @@ void PopupConfirmPurchase::OnShow(const PopupParam& param) {
     UIHelper::SetText(textDiscountPriceValue, Grouped(data.discountPrice));
     UIHelper::SetText(textPurchaseBtn,
                       ShopServices().RegionText(MS_FILE_TYPE::Popup_StageReady, "Purchase_ContinueItem"));
-    if (ShopServices().itemIcon) {
-        for (auto& image : imgPayType) {
-            if (image) image->sprite = ShopServices().itemIcon(_payItemCode, _payType);
-        }
+    for (auto& image : imgPayType) {
+        if (image) image->sprite = ShopServices().items.Icon(_payItemCode, static_cast<proto::ItemType>(_payType));
     }
     const auto [now, after] = Balances(data);
     const int size = GetPayValueFontSize(now, 5);
@@ -116,8 +114,8 @@ void ConfirmItemPurchaseSlot::OnCopied(const engine::CopyMap& map) {
 
 void ConfirmItemPurchaseSlot::SetData(proto::ItemCode code) {
     if (code == proto::ITEM_CODE_NONE) return;
-    if (imgIcon && ShopServices().itemIcon) imgIcon->sprite = ShopServices().itemIcon(code, proto::ITEM_TYPE_GAME_ITEM);
-    if (txtName && ShopServices().itemName) txtName->text = ShopServices().itemName(code);
+    if (imgIcon) imgIcon->sprite = ShopServices().items.Icon(code, proto::ITEM_TYPE_GAME_ITEM);
+    if (txtName) txtName->text = ShopServices().items.Name(code);
 }
 
 void PopupConfirmItemPurchase::OnCopied(const engine::CopyMap& map) {

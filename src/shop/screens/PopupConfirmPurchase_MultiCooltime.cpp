@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kLastTime = "Multi_Event_CoolTime_LastTime";
 
 std::string LastTimeText(std::int64_t hours, std::int64_t minutes, std::int64_t seconds) {
-    return FormatText(ShopServices().Text(MS_FILE_TYPE::Popup_Multi, kLastTime), FormatText("{0:d2}", hours),
+    return FormatText(ShopServices().texts.Text(MS_FILE_TYPE::Popup_Multi, kLastTime), FormatText("{0:d2}", hours),
                       FormatText("{0:d2}", minutes), FormatText("{0:d2}", seconds));
 }
 
@@ -35,7 +35,7 @@ PopupConfirmPurchase_MultiCooltime::PopupConfirmPurchase_MultiCooltime(const Pop
 PopupConfirmPurchase_MultiCooltime::~PopupConfirmPurchase_MultiCooltime() {
     _ticker.Dispose();
     _retry.Dispose();
-    if (_listener != 0 && _services.server) _services.server->Unsubscribe(_listener);
+    if (_listener != 0 && _services && _services->server) _services->server->Unsubscribe(_listener);
 }
 
 void PopupConfirmPurchase_MultiCooltime::OnCopied(const engine::CopyMap& map) {
@@ -48,13 +48,14 @@ void PopupConfirmPurchase_MultiCooltime::OnCopied(const engine::CopyMap& map) {
 
 void PopupConfirmPurchase_MultiCooltime::OnAwake() {
     PopupConfirmPurchase::OnAwake();
-    if (_services.server && _listener == 0) {
-        _listener = _services.server->Subscribe<proto::LeagueBoxRewardTimeRes1_2>(
+    if (!_services) return;
+    if (_services->server && _listener == 0) {
+        _listener = _services->server->Subscribe<proto::LeagueBoxRewardTimeRes1_2>(
             [this](const proto::LeagueBoxRewardTimeRes1_2& state) { OnBoxState(state); });
     }
     _retry.Dispose();
-    if (_services.watchNetworkRetry) {
-        _retry = _services.watchNetworkRetry([this](bool shown) {
+    if (_services->watchNetworkRetry) {
+        _retry = _services->watchNetworkRetry([this](bool shown) {
             if (shown && bPendingLeagueBoxRewardTime) ForceCloseSelf();
         });
     }
@@ -74,7 +75,7 @@ void PopupConfirmPurchase_MultiCooltime::OnShow(const PopupParam& param) {
     _ticker.Dispose();
     _ticker = engine::Interval(engine::Engine::Instance().tasks(), 1.0, [this](std::int64_t) { UpdateTimer(); });
     if (textDesc) textDesc->text = ShopServices().RegionText(MS_FILE_TYPE::Popup_Multi, "Multi_Event_CoolTime_Desc");
-    const auto data = _services.cooltimeData ? _services.cooltimeData() : std::nullopt;
+    const auto data = _services && _services->cooltimeData ? _services->cooltimeData() : std::nullopt;
     SetResetCount(data ? data->todayinitcout() : 0, data ? data->currentinitcount() : 0);
     UpdateTimer();
     RestartTimerObjects();
@@ -84,7 +85,7 @@ void PopupConfirmPurchase_MultiCooltime::OnShow(const PopupParam& param) {
 void PopupConfirmPurchase_MultiCooltime::RequestPrice() {
     bPendingLeagueBoxRewardTime = true;
     ShopServices().indicator.Show(INDICATOR_TYPE::MINI);
-    if (_services.server) LeagueBoxRequests::SendBoxStateAsk(*_services.server);
+    if (_services && _services->server) LeagueBoxRequests::SendBoxStateAsk(*_services->server);
 }
 
 void PopupConfirmPurchase_MultiCooltime::OnBoxState(const proto::LeagueBoxRewardTimeRes1_2& state) {
@@ -100,7 +101,7 @@ void PopupConfirmPurchase_MultiCooltime::OnBoxState(const proto::LeagueBoxReward
     args.productData.payItemCode = proto::ITEM_CODE_NONE;
     args.productData.fixedPrice = data.originalcost();
     args.productData.discountPrice = data.salecost();
-    args.productData.onSale = _services.isSale && _services.isSale();
+    args.productData.onSale = _services && _services->isSale && _services->isSale();
     PopupConfirmPurchase::OnShow(PopupParam(args));
     SetResetCount(data.todayinitcout(), data.currentinitcount());
     UpdateTimer();
@@ -109,14 +110,14 @@ void PopupConfirmPurchase_MultiCooltime::OnBoxState(const proto::LeagueBoxReward
 void PopupConfirmPurchase_MultiCooltime::SetResetCount(std::int32_t allowed, std::int32_t used) {
     if (txtRemainingResetCount) {
         txtRemainingResetCount->text =
-            FormatText(ShopServices().Text(MS_FILE_TYPE::Popup_Multi, "Multi_Event_CoolTime_Count"), allowed - used);
+            FormatText(ShopServices().texts.Text(MS_FILE_TYPE::Popup_Multi, "Multi_Event_CoolTime_Count"), allowed - used);
     }
 }
 
 void PopupConfirmPurchase_MultiCooltime::UpdateTimer() {
-    const ServerTime end =
-        ServerTimeFromEpochMilliseconds(_services.boxCoolTimeEndTime ? _services.boxCoolTimeEndTime() : 0);
-    const auto now = _services.serverClock ? _services.serverClock() : std::nullopt;
+    const ServerTime end = ServerTimeFromEpochMilliseconds(
+        _services && _services->boxCoolTimeEndTime ? _services->boxCoolTimeEndTime() : 0);
+    const auto now = _services ? _services->clock.ServerNow() : std::nullopt;
     cooltimeBoxTimeSpan = now ? Ticks(end - *now) : Ticks(0);
     const std::int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(cooltimeBoxTimeSpan).count();
     if (!txtCooltime) return;
@@ -137,7 +138,7 @@ void PopupConfirmPurchase_MultiCooltime::RestartTimerObjects() {
 }
 
 void PopupConfirmPurchase_MultiCooltime::ForceCloseSelf() {
-    if (_services.forceClose) _services.forceClose(PopupName());
+    if (_services && _services->forceClose) _services->forceClose(PopupName());
 }
 
 }  // namespace tavor

@@ -21,7 +21,9 @@
 #include "engine/tasks/Lifetime.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Clock.h"
 #include "shop/screens/PopupConfirmPurchase.h"
 
 namespace tavor {
@@ -29,22 +31,22 @@ namespace tavor {
 class PopupConfirmPurchase_MultiCooltime : public PopupConfirmPurchase, public HookOwner {
 public:
     struct Services {
+        // The server's now the cool time counts down to.
+        Clock& clock;
         // ---- Required ----
         GameServerRequests* server = nullptr;
-        std::function<std::optional<ServerTime>()> serverClock;
         // The player's box data: the cool time's end (ms since the epoch)
         // and today's allowed and used resets (none without an offer).
-        std::function<std::int64_t()> boxCoolTimeEndTime;
-        std::function<std::optional<proto::BoxInitCoolTimeData1_2>()> cooltimeData;
+        std::function<std::int64_t()> boxCoolTimeEndTime{};
+        std::function<std::optional<proto::BoxInitCoolTimeData1_2>()> cooltimeData{};
         // The reset discount event is open at the server clock.
-        std::function<bool()> isSale;
+        std::function<bool()> isSale{};
         // Changes of the network-retry prompt (never its value at once).
-        std::function<engine::Subscription(std::function<void(bool shown)> onChange)> watchNetworkRetry;
-        std::function<void(std::string_view popupName)> forceClose;
+        std::function<engine::Subscription(std::function<void(bool shown)> onChange)> watchNetworkRetry{};
+        std::function<void(std::string_view popupName)> forceClose{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("server", server)
-                .Need("serverClock", serverClock)
                 .Need("boxCoolTimeEndTime", boxCoolTimeEndTime)
                 .Need("cooltimeData", cooltimeData)
                 .Need("isSale", isSale)
@@ -62,9 +64,12 @@ public:
     engine::Ref<engine::GameObject> objTimer;
     engine::Ref<engine::GameObject> objTimerText;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "PopupConfirmPurchase_MultiCooltime"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void OnShow(const PopupParam& param) override;
     void UpdateTimer();
@@ -83,7 +88,7 @@ private:
     void RestartTimerObjects();
     void ForceCloseSelf();
 
-    Services _services;
+    std::optional<Services> _services;
     bool bPendingLeagueBoxRewardTime = false;
     bool _firstEnable = true;
     Ticks cooltimeBoxTimeSpan{0};

@@ -24,8 +24,8 @@ PopupMsgBox::Args HeartShopBox(MS_FILE_TYPE file, std::string message, PopupMsgB
     return box;
 }
 std::string QuantityText(std::int32_t quantity, std::int32_t bonus) {
-    if (bonus < 1) return FormatText(ShopServices().Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_Quantity"), quantity);
-    return FormatText(ShopServices().Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_Quantity_Bonus"), quantity, bonus);
+    if (bonus < 1) return FormatText(ShopServices().texts.Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_Quantity"), quantity);
+    return FormatText(ShopServices().texts.Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_Quantity_Bonus"), quantity, bonus);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void ShopHeartItem::SetData(const SingleItemProduct& product, std::int32_t hours
         UIHelper::SetText(txtItemQuantity, "");
         UIHelper::SetText(
             txtItemUnlimited,
-            FormatText(ShopServices().Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_UnlimitedHeart_New"), hours));
+            FormatText(ShopServices().texts.Text(MS_FILE_TYPE::Popup_HeartShop, "Heart_UnlimitedHeart_New"), hours));
     } else {
         UIHelper::SetText(txtItemUnlimited, "");
         UIHelper::SetText(txtItemQuantity, QuantityText(product.ItemQuantity,
@@ -172,7 +172,7 @@ void PopupHeartShop::Awake() {
     for (const auto& [button, handler] : buttons) {
         if (button) button->onClick.Subscribe([this, h = handler] { (this->*h)(); }).AddTo(lifetime());
     }
-    if (btnGiveMeHeart && ShopServices().isLegalRequestUser && ShopServices().isLegalRequestUser()) {
+    if (btnGiveMeHeart && ShopServices().account.IsLegalRequestUser()) {
         btnGiveMeHeart->gameObject().SetActive(false);
     }
 }
@@ -220,9 +220,8 @@ void PopupHeartShop::OnHeartShop(const std::optional<proto::HeartShopRes>& res) 
 void PopupHeartShop::OnClickBuyHeart() {
     if (!_heartProduct) return;
     if (ShopServices().UnlimitedHeartsRun()) {
-        if (ShopServices().showMessage)
-            ShopServices().showMessage(HeartShopBox(MS_FILE_TYPE::Popup_MailBox, "FullHeart", PopupMsgBox::Style::Ok),
-                                       {});
+        ShopServices().boxes.OpenMessageBox(
+            HeartShopBox(MS_FILE_TYPE::Popup_MailBox, "FullHeart", PopupMsgBox::Style::Ok));
         return;
     }
     const std::int32_t limit = ShopServices().userHeartLimit ? ShopServices().userHeartLimit() : 0;
@@ -232,8 +231,8 @@ void PopupHeartShop::OnClickBuyHeart() {
         PopupMsgBox::Args box;
         box.TitleFile = MS_FILE_TYPE::MAX;
         box.MessageFile = MS_FILE_TYPE::None;
-        box.Message = FormatText(ShopServices().Text(MS_FILE_TYPE::Base_Error, "LimitPurchaseHeart"), limit);
-        if (ShopServices().showMessage) ShopServices().showMessage(box, {});
+        box.Message = FormatText(ShopServices().texts.Text(MS_FILE_TYPE::Base_Error, "LimitPurchaseHeart"), limit);
+        ShopServices().boxes.OpenMessageBox(box);
         return;
     }
     CheckPurchaseHeart(*_heartProduct);
@@ -266,11 +265,9 @@ void PopupHeartShop::CheckPurchaseHeart(const SingleItemProduct& product) {
     PopupMsgBox::Args box = HeartShopBox(MS_FILE_TYPE::Base_Error, "NotEnoughDiamonds", PopupMsgBox::Style::OkCancel);
     box.TitleFile = MS_FILE_TYPE::Base_Common;
     box.Title = "Notice";
-    if (ShopServices().showMessage) {
-        ShopServices().showMessage(box, [this, alive = std::weak_ptr<bool>(_alive)](POPUP_RESULT_ID result) {
-            if (!alive.expired() && result == POPUP_RESULT_ID::OK && showDiamondTab) showDiamondTab();
-        });
-    }
+    ShopServices().boxes.OpenMessageBox(box, [this, alive = std::weak_ptr<bool>(_alive)](POPUP_RESULT_ID result) {
+        if (!alive.expired() && result == POPUP_RESULT_ID::OK && showDiamondTab) showDiamondTab();
+    });
     ShopServices().Sound("SFX_Button_Pay_Fail01");
 }
 
@@ -303,10 +300,8 @@ void PopupHeartShop::OnPurchased(const std::optional<proto::PurchaseRes>& res) {
     if (ShopServices().applyPropertyData) ShopServices().applyPropertyData(res->propertydata());
     engine::Debug::Log("shop: hearts bought, " + std::to_string(newHearts) + " hearts");
     ShopServices().Sound("SFX_Button_Pay_Success01");
-    if (ShopServices().showMessage) {
-        ShopServices().showMessage(
-            HeartShopBox(MS_FILE_TYPE::Popup_HeartShop, "HeartPurchaseSuccess", PopupMsgBox::Style::Ok), {});
-    }
+    ShopServices().boxes.OpenMessageBox(
+        HeartShopBox(MS_FILE_TYPE::Popup_HeartShop, "HeartPurchaseSuccess", PopupMsgBox::Style::Ok));
     if (btnHeart && _heartProduct) btnHeart->CheckDisable(_heartProduct->OnSale());
     if (btnUnlimitedHeart && _unlimitedHeartProduct) btnUnlimitedHeart->CheckDisable(_unlimitedHeartProduct->OnSale());
     if (ShopServices().trackHeartPurchase) ShopServices().trackHeartPurchase(gained, newHearts);
@@ -381,8 +376,7 @@ void PopupHeartPurchase::OnClickPurchase() {
     PopupMsgBox::Args box = HeartShopBox(MS_FILE_TYPE::Popup_Shop, "Shop_Maintenance", PopupMsgBox::Style::OkCancel);
     box.TitleFile = MS_FILE_TYPE::Base_Common;
     box.Title = "Notice";
-    if (!ShopServices().showMessage) return;
-    ShopServices().showMessage(box, [this, alive = std::weak_ptr<bool>(_alive)](POPUP_RESULT_ID result) {
+    ShopServices().boxes.OpenMessageBox(box, [this, alive = std::weak_ptr<bool>(_alive)](POPUP_RESULT_ID result) {
         if (alive.expired()) return;
         if (result == POPUP_RESULT_ID::OK) Close(POPUP_RESULT_ID::OK);
         if (result == POPUP_RESULT_ID::CANCEL) Close(POPUP_RESULT_ID::CANCEL);

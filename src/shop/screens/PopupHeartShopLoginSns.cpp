@@ -22,17 +22,17 @@ void PopupHeartShopLoginSns::OnAwake() {
 
 void PopupHeartShopLoginSns::OnShow(const PopupParam&) {
     const ShopScreenServices& s = ShopServices();
-    const bool facebook = s.mainSns && s.mainSns() == SnsType::FACEBOOK;
+    const bool facebook = s.MainSns() == SnsType::FACEBOOK;
     UIHelper::ShowComponent(btnZinnet, !facebook);
     UIHelper::ShowComponent(btnFacebook, facebook);
     UIHelper::SetText(txtMessage,
-                      s.Text(MS_FILE_TYPE::Popup_HeartShop, facebook ? "Heart_LoginSns_Facebook" : "Heart_LoginSns_ZINNET"));
+                      s.texts.Text(MS_FILE_TYPE::Popup_HeartShop, facebook ? "Heart_LoginSns_Facebook" : "Heart_LoginSns_ZINNET"));
     if (social::ZinnetButton* zinnet = btnZinnet.Get()) zinnet->RefreshStatus();
     if (social::FacebookButton* facebookButton = btnFacebook.Get()) facebookButton->RefreshStatus();
 }
 
 void PopupHeartShopLoginSns::OnLinkResult() {
-    if (ShopServices().signalUpdateLinkSns) ShopServices().signalUpdateLinkSns();
+    ShopServices().account.SignalUpdateLinkSns();
     Close(POPUP_RESULT_ID::OK);
 }
 

@@ -25,7 +25,11 @@ const ShopScreenServices& ShopScreenServices::Get() {
         .indicator = NoBusyIndicator(),
         .connection = NoConnection(),
         .player = NoPlayerData(),
-        .clock = NoClock()};
+        .clock = NoClock(),
+        .account = NoAccount(),
+        .items = NoItems(),
+        .texts = NoTexts(),
+        .boxes = NoBoxes()};
     return ShopScreenServicesSlot().GetOr(silent);
 }
 
@@ -46,16 +50,14 @@ void ShopScreenServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("checkUnprocessedPurchase", checkUnprocessedPurchase)
         .Need("clearUnprocessedPurchaseCallback", clearUnprocessedPurchaseCallback)
         .Need("showErrorBox", showErrorBox)
-        .Need("showMessage", showMessage)
         .Need("openHeartPurchase", openHeartPurchase)
         .Need("closeAllShops", closeAllShops)
-        .Need("text", text)
         .Need("localizedNumber", localizedNumber);
 }
 
 std::string ShopScreenServices::RegionText(MS_FILE_TYPE file, std::string_view label) const {
-    const bool european = eulaRegion && eulaRegion() == EulaRegionType::European;
-    return Text(file, european ? std::string(label) + "_EU_ENG" : std::string(label));
+    const bool european = account.EulaRegion() == EulaRegionType::European;
+    return texts.Text(file, european ? std::string(label) + "_EU_ENG" : std::string(label));
 }
 
 bool ShopScreenServices::UnlimitedHeartsRun() const {

@@ -22,11 +22,15 @@
 #include "engine/render/Sprite.h"
 #include "engine/tasks/Lifetime.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Account.h"
+#include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Clock.h"
 #include "roles/Connection.h"
+#include "roles/Items.h"
 #include "roles/PlayerData.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "session/management/ServiceManagement.h"
 #include "session/shop/VCMRecords.h"
 #include "shop/products/SingleItemProduct.h"
@@ -63,6 +67,18 @@ struct ShopScreenServices {
     PlayerData& player;
     // The unscaled seconds the unlimited-hearts deadline is read against.
     Clock& clock;
+    // Child protections (no asking friends for hearts), the agreement
+    // region's texts, the main social account and whether it is logged in
+    // on the device, and the link signal after the link step.
+    Account& account;
+    // The icon of an item or currency, a game item's name and the held
+    // quantity of a game item a confirmation shows (none when not held).
+    Items& items;
+    // The screens' labels in the language in use.
+    Texts& texts;
+    // The message boxes the screens open (purchase done, not enough
+    // diamonds, hearts full).
+    Boxes& boxes;
 
     // ---- Required ----
     GameServerRequests* server = nullptr;
@@ -88,11 +104,9 @@ struct ShopScreenServices {
     std::function<void(std::function<void(ErrorCode code, bool hasUnprocessed)> onDone)> checkUnprocessedPurchase{};
     std::function<void()> clearUnprocessedPurchaseCallback{};
     std::function<void(const Error& error, Closed onClose)> showErrorBox{};
-    std::function<void(const PopupMsgBox::Args& box, Closed onClose)> showMessage{};
     std::function<void(const HeartPurchaseArgs& args, Closed onClose)> openHeartPurchase{};
     // Closes every open shop popup.
     std::function<void()> closeAllShops{};
-    std::function<std::string(MS_FILE_TYPE file, std::string_view label)> text{};
     std::function<std::string(std::int32_t value)> localizedNumber{};
 
     // ---- Optional ----
@@ -106,36 +120,20 @@ struct ShopScreenServices {
     std::function<bool()> isStageReadyOpen{};
     // The heart-time-interval event is open at the server clock.
     std::function<bool()> isHeartIntervalEventOpen{};
-    // The platform account is a child's (no asking friends for hearts).
-    std::function<bool()> isLegalRequestUser{};
-    std::function<EulaRegionType()> eulaRegion{};
     // The mailbox's friend tab.
     std::function<void()> openFriendMailbox{};
     // Asking friends for hearts: the heart request list (any open one closed
     // first), and the link step before it (likewise), with its close result.
     std::function<void()> openHeartRequest{};
     std::function<void(Closed onClose)> openLoginSns{};
-    // The player's main social account, whether a social account is logged
-    // in on the device, and the friend store's link signal.
-    std::function<SnsType()> mainSns{};
-    std::function<bool(SnsType type)> isSnsLoggedIn{};
-    std::function<void()> signalUpdateLinkSns{};
-    // The other balances a confirmation shows: doctor medals, and the held
-    // quantity of a game item (none when not held); unset: 0 / none.
+    // The doctor medals a confirmation shows; unset: 0.
     std::function<std::int32_t()> doctorMedals{};
-    std::function<std::optional<std::int32_t>(std::int32_t itemCode)> itemQuantity{};
-    // The icon of an item or currency, and a game item's name.
-    std::function<engine::Sprite(std::int32_t itemCode, std::int32_t itemType)> itemIcon{};
-    std::function<std::string(std::int32_t itemCode)> itemName{};
     // Analytics of a heart purchase: the diamond spend (U_BUY_HEART), the
     // hearts gained when above 0 (G_BUY_BY_1ST, with the new count), flushed.
     std::function<void(std::int32_t gained, std::int32_t hearts)> trackHeartPurchase{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 
-    std::string Text(MS_FILE_TYPE file, std::string_view label) const {
-        return text ? text(file, label) : std::string(label);
-    }
     // The number as the player's locale writes it; unset: plain digits.
     std::string Number(std::int32_t value) const {
         return localizedNumber ? localizedNumber(value) : std::to_string(value);
@@ -145,13 +143,16 @@ struct ShopScreenServices {
     void Sound(std::string_view key) const { sounds.Effect("SOUND_COMMON", key); }
     bool UnlimitedHeartsRun() const;
     // The main social account is logged in on the device.
-    bool MainSnsLinked() const { return mainSns && isSnsLoggedIn && isSnsLoggedIn(mainSns()); }
+    bool MainSnsLinked() const { return account.IsSnsLoggedIn(MainSns()); }
+    // The messenger while the player's store is not there.
+    SnsType MainSns() const { return account.MainSns().value_or(SnsType::ZINNET); }
     void ShowError(proto::ErrorCode code, Closed onClose = {}) const;
 
     static void Set(ShopScreenServices services);
     static void Clear();
     // The installed services, or, when none are, a silent set (no sounds, no
-    // indicator, no connection, every hook empty): a screen then asks for
+    // indicator, no connection, labels as they stand, no boxes, every hook
+    // empty): a screen then asks for
     // nothing.
     static const ShopScreenServices& Get();
 };

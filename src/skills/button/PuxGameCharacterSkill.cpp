@@ -172,7 +172,7 @@ void PuxGameCharacterSkill::UpdateSkillGuage(float n, float max) {
 
     ShowParticle(maxSpParticle, true);
     if (engine::Button* button = btnSkill.Get()) button->interactable = true;
-    const bool tutorial = _services && _services->onTutorial && _services->onTutorial();
+    const bool tutorial = _services && _services->tutorials.IsRunning();
     if (!tutorial && _services && _services->setNeedCondition) {
         const engine::Vector3 at = btnSkill.Get() ? btnSkill->transform().position() : transform().position();
         _services->setNeedCondition(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_MAX_SKILL_GAUGE, true, {at.x, at.y});

@@ -32,6 +32,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/RequiredHooks.h"
 #include "roles/Sounds.h"
+#include "roles/Tutorials.h"
 #include "rules/PuxSound.h"
 
 namespace tavor {
@@ -50,11 +51,11 @@ class Pux3DModelController;
 struct PuxGameCharacterSkillServices {
     // The full gauge's reminders and the still-cut's sound, played once.
     Sounds& sounds;
+    // Whether a tutorial runs.
+    Tutorials& tutorials;
     GlobalPlayInfo* playInfo = nullptr;
     // GameSkillSig start and end, one-way.
     GameServerRequests* server = nullptr;
-    // Whether a tutorial runs; unset, none does.
-    std::function<bool()> onTutorial{};
     // The tutorial's need condition with the button's position.
     std::function<void(std::int32_t kind, bool on, engine::Vector2 position)> setNeedCondition{};
     // The character's skill icon, delivered later or at once.

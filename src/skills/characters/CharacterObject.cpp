@@ -11,8 +11,7 @@
 namespace tavor {
 
 void CharacterObject::Services::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("loadAsset", loadAsset)
-        .Need("loaderInitialized", loaderInitialized)
+    hooks.Need("loaderInitialized", loaderInitialized)
         .Need("equippedCharacter", equippedCharacter);
 }
 
@@ -34,9 +33,7 @@ struct CharacterObjectTasks {
             if (!self) co_return;
         }
         std::unique_ptr<AssetRequest> request =
-            self->_services && self->_services->loadAsset
-                ? self->_services->loadAsset(AssetKind::Template, member, bundle)
-                : nullptr;
+            self->_services ? self->_services->assets.Load(AssetKind::Template, member, bundle) : nullptr;
         if (!request) {
             if (callback) callback(nullptr);
             co_return;

@@ -34,6 +34,7 @@
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/GameAssets.h"
 #include "roles/Scenes.h"
 
 namespace tavor {
@@ -52,8 +53,8 @@ public:
         // Roles first; the hooks start empty. The scene in front picks the
         // mode whose doctor is made ready.
         Scenes& scenes;
-        // Starts the load of one asset (the asset seam).
-        std::function<std::unique_ptr<AssetRequest>(AssetKind kind, std::string asset, std::string bundle)> loadAsset{};
+        // The models' templates.
+        GameAssets& assets;
         // The asset-bundle loader is initialised; model loads wait for it.
         std::function<bool()> loaderInitialized{};
         // The player's character in a mode's slot (none: CHARACTER_CODE_NONE).

@@ -22,12 +22,16 @@ using CharacterState = Pux3DModelController::CharacterState;
 
 }  // namespace
 
+const PuxSkillAnimationManager::Services& PuxSkillAnimationManager::S() const {
+    static const Services unset{.assets = NoAssets()};
+    return _services ? *_services : unset;
+}
+
 void PuxSkillAnimationManager::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("characterManager", characterManager)
         .Need("singleDoctor", singleDoctor)
         .Need("gameMode", gameMode)
         .Need("gameState", gameState)
-        .Need("loadAsset", loadAsset)
         .Need("playSkillSound", playSkillSound)
         .Need("setSkillEffectBgShiftColor", setSkillEffectBgShiftColor)
         .Need("watchMainScene", watchMainScene);
@@ -45,12 +49,12 @@ struct SkillAnimationTasks {
                                        std::function<void(engine::GameObject*)> callback) {
         PuxSkillAnimationManager* m = self.Get();
         if (!m) co_return;
-        if (code == proto::CHARACTER_CODE_NONE || !m->_services.loadAsset) {
+        if (code == proto::CHARACTER_CODE_NONE) {
             if (callback) callback(nullptr);
             co_return;
         }
         const auto value = static_cast<std::int32_t>(code);
-        std::unique_ptr<AssetRequest> request = m->_services.loadAsset(
+        std::unique_ptr<AssetRequest> request = m->S().assets.Load(
             AssetKind::Template, "EF_Skill_A_BG_" + CharacterMemberName(value), "character." + CharacterMemberNameLower(value));
         if (!request) {
             if (callback) callback(nullptr);
@@ -68,13 +72,13 @@ struct SkillAnimationTasks {
         co_await engine::NextFrame();
         if (!(m = self.Get())) co_return;
         m->_skillAnimator.Reset();
-        PuxCharacterManager* characters = m->_services.characterManager ? m->_services.characterManager() : nullptr;
+        PuxCharacterManager* characters = m->S().characterManager ? m->S().characterManager() : nullptr;
         Pux3DModelController* main =
             characters ? characters->GetModelController(PuxCharacterManager::ControllerType::Main) : nullptr;
         m->Characters.clear();
         if (main) m->Characters.emplace_back(main);
         m->AnimationParent = aniParent;
-        m->_curCharacterCode = m->_services.singleDoctor ? m->_services.singleDoctor() : proto::CHARACTER_CODE_NONE;
+        m->_curCharacterCode = m->S().singleDoctor ? m->S().singleDoctor() : proto::CHARACTER_CODE_NONE;
         const proto::CharacterCode shown = main ? main->CharacterCode : proto::CHARACTER_CODE_NONE;
         engine::Ref<engine::GameObject> asset;
         engine::Task load = LoadBackground(self, shown, [&asset](engine::GameObject* a) { asset = a; });
@@ -109,14 +113,14 @@ struct SkillAnimationTasks {
             m->EndPlay(play);
             co_return;
         }
-        if (PuxCharacterManager* characters = m->_services.characterManager ? m->_services.characterManager() : nullptr) {
+        if (PuxCharacterManager* characters = m->S().characterManager ? m->S().characterManager() : nullptr) {
             characters->SetActiveModelController(true, PuxCharacterManager::ControllerType::Main);
         }
         controller->ForceSetState(*state, 0, [self, play] {
             PuxSkillAnimationManager* done = self.Get();
             if (!done || done->_play != play) return;
             if (PuxCharacterManager* characters =
-                    done->_services.characterManager ? done->_services.characterManager() : nullptr) {
+                    done->S().characterManager ? done->S().characterManager() : nullptr) {
                 characters->SetActiveModelController(false, PuxCharacterManager::ControllerType::Main);
             }
             done->ShowDisappearEffect(true);
@@ -131,8 +135,8 @@ struct SkillAnimationTasks {
         engine::Task wait = Wait(info ? info->delayTimeToSkillAniPlay : 0);
         co_await wait;
         if (!(m = self.Get())) co_return;
-        if (m->_services.gameMode && m->_services.gameMode() == proto::GAME_MODE_SINGLE && m->_services.playSkillSound) {
-            m->_services.playSkillSound(code, SKILL_SOUND_TYPE::Single_Animation);
+        if (m->S().gameMode && m->S().gameMode() == proto::GAME_MODE_SINGLE && m->S().playSkillSound) {
+            m->S().playSkillSound(code, SKILL_SOUND_TYPE::Single_Animation);
         }
         if (!m->_skillAniObject || m->_curCharacterCode != code) {
             m->DestroyBackground();
@@ -255,8 +259,8 @@ void PuxSkillAnimationManager::Awake() {
 }
 
 void PuxSkillAnimationManager::Start() {
-    if (!_services.watchMainScene) return;
-    _sceneWatch = _services.watchMainScene([self = engine::Ref<PuxSkillAnimationManager>(this)](SCENE_TYPE) {
+    if (!S().watchMainScene) return;
+    _sceneWatch = S().watchMainScene([self = engine::Ref<PuxSkillAnimationManager>(this)](SCENE_TYPE) {
         if (PuxSkillAnimationManager* m = self.Get()) {
             m->DestroyBackground();
             m->_curCharacterCode = proto::CHARACTER_CODE_NONE;
@@ -291,8 +295,8 @@ void PuxSkillAnimationManager::TakeBackground(engine::GameObject* asset) {
         }
     }
     _skillAniObject = made;
-    if (_services.setSkillEffectBgShiftColor) {
-        _services.setSkillEffectBgShiftColor(made->GetComponentInChildren<ImageSelector>(true));
+    if (S().setSkillEffectBgShiftColor) {
+        S().setSkillEffectBgShiftColor(made->GetComponentInChildren<ImageSelector>(true));
     }
 }
 
@@ -377,7 +381,7 @@ void PuxSkillAnimationManager::ForceStop() {
     StopAllTasks();
     for (auto* tasks : {&_motionTasks, &_backgroundTasks, &_actionTasks, &_soundTasks}) tasks->clear();
     _coAnimatorCheck = {};
-    if (_services.gameState && _services.gameState() == GameState::Skill) ShowDisappearEffect(true);
+    if (S().gameState && S().gameState() == GameState::Skill) ShowDisappearEffect(true);
     if (engine::GameObject* background = _skillAniObject.Get()) background->SetActive(false);
     // The stopped play's motion no longer ends it; the callback may start a new play.
     Action onEnd = std::move(_onEnd);

@@ -37,6 +37,8 @@
 #include "app/play/GameState.h"
 #include "app/scene/SceneType.h"
 #include "assets/resources/AssetSource.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/GameAssets.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/animation/Animator.h"
@@ -68,21 +70,21 @@ public:
     static constexpr const char* EndTag = "End";
 
     struct Services {
+        // Roles first; the hooks start empty. The doctors' backgrounds.
+        GameAssets& assets;
         // The character manager (its Main controller is the cut-in's model).
-        std::function<PuxCharacterManager*()> characterManager;
+        std::function<PuxCharacterManager*()> characterManager{};
         // The player's single-play doctor.
-        std::function<proto::CharacterCode()> singleDoctor;
+        std::function<proto::CharacterCode()> singleDoctor{};
         // The play session's game mode and game state.
-        std::function<proto::GameMode()> gameMode;
-        std::function<GameState()> gameState;
-        // Starts the load of one asset (the asset seam).
-        std::function<std::unique_ptr<AssetRequest>(AssetKind kind, std::string asset, std::string bundle)> loadAsset;
+        std::function<proto::GameMode()> gameMode{};
+        std::function<GameState()> gameState{};
         // Plays a character's skill sound of a type (effect sound, once).
-        std::function<void(proto::CharacterCode, SKILL_SOUND_TYPE)> playSkillSound;
+        std::function<void(proto::CharacterCode, SKILL_SOUND_TYPE)> playSkillSound{};
         // Hands the skill manager the background's colour selector (or none).
-        std::function<void(ImageSelector*)> setSkillEffectBgShiftColor;
+        std::function<void(ImageSelector*)> setSkillEffectBgShiftColor{};
         // Calls back with the scene flow's main scene at each change.
-        std::function<engine::Subscription(std::function<void(SCENE_TYPE)>)> watchMainScene;
+        std::function<engine::Subscription(std::function<void(SCENE_TYPE)>)> watchMainScene{};
 
         void DeclareRequired(RequiredHooks& hooks) const;
     };
@@ -103,9 +105,9 @@ public:
     // rest starts afresh.
     PuxSkillAnimationManager(const PuxSkillAnimationManager& other);
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
     std::string HookOwnerName() const override { return "PuxSkillAnimationManager"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // ---- Configured ----
     std::vector<SkillAnimationInfo> AdventureSkillAnimationInfo;
@@ -149,7 +151,10 @@ private:
 
     inline static engine::Ref<PuxSkillAnimationManager> s_instance;
 
-    Services _services;
+    // The installed services, else a silent set.
+    const Services& S() const;
+
+    std::optional<Services> _services;
     engine::Ref<engine::GameObject> _skillAniObject;
     proto::CharacterCode _curCharacterCode = proto::CHARACTER_CODE_NONE;
     // Task handles by character, in storage made with the component (a play

@@ -176,7 +176,6 @@ engine::Task WaitThen(double seconds, std::function<void()> action) {
 void EffectManagerServices::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("table", table)
         .Need("watchMainScene", watchMainScene)
-        .Need("isClearTutorial", isClearTutorial)
         .Need("loadTemplate", loadTemplate)
         .Need("gameMode", gameMode);
 }
@@ -191,7 +190,7 @@ PuxEffectManager::PuxEffectManager(const PuxEffectManager& other)
       _services(other._services) {}
 
 const EffectManagerServices& PuxEffectManager::Services() const {
-    static const EffectManagerServices unset{.sounds = NoSounds()};
+    static const EffectManagerServices unset{.sounds = NoSounds(), .tutorials = NoTutorials()};
     return _services ? *_services : unset;
 }
 
@@ -282,7 +281,7 @@ void PuxEffectManager::AddEffect(int mode) {
     EffectLoading::AddBuiltIn<PoolableParticle>(*this, mode);
     EffectLoading::AddBuiltIn<PoolableAnimation>(*this, mode);
     EffectLoading::AddBuiltIn<PoolableAnimator>(*this, mode);
-    if (Services().isClearTutorial && Services().isClearTutorial(kDownloadTutorialEvent)) StartBundleLoading(mode);
+    if (Services().tutorials.IsClearedInLoginTable(kDownloadTutorialEvent)) StartBundleLoading(mode);
 }
 
 void PuxEffectManager::OnMainScene(SCENE_TYPE scene) {

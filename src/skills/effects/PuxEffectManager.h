@@ -54,6 +54,7 @@
 #include "foundation/containers/Pool.h"
 #include "foundation/RequiredHooks.h"
 #include "roles/Sounds.h"
+#include "roles/Tutorials.h"
 #include "rules/records/PuxUpdateBreak.h"
 #include "rules/PuxSound.h"
 #include "skills/effects/EffectUseMode.h"
@@ -79,14 +80,14 @@ public:
 struct EffectManagerServices {
     // The effects' sounds, each played once on its channel.
     Sounds& sounds;
+    // The login table's clear flags (the download lesson, 20400, lets the
+    // bundles in).
+    Tutorials& tutorials;
     // The client tables (effect rows, skill sounds); required.
     std::function<const GlobalTable*()> table{};
     // Calls `onScene` with the main scene now and at every change; the
     // subscription ends the watch. Required.
     std::function<engine::Subscription(std::function<void(SCENE_TYPE)> onScene)> watchMainScene{};
-    // Whether a tutorial event is cleared (20400 lets the bundles in);
-    // required.
-    std::function<bool(std::int32_t eventId)> isClearTutorial{};
     // A template of a bundle by asset name; required (unset, no bundle
     // template is ever pooled). A null request counts as failed.
     std::function<std::unique_ptr<EffectTemplateRequest>(const std::string& asset, const std::string& bundle)>

@@ -34,7 +34,7 @@ float SkillSeconds(float value) {
 void PuxSkillManager::SetServices(PuxSkillManagerServices services) { _services.emplace(std::move(services)); }
 
 const PuxSkillManagerServices& PuxSkillManager::S() const {
-    static const PuxSkillManagerServices unset{.sounds = NoSounds()};
+    static const PuxSkillManagerServices unset{.sounds = NoSounds(), .connection = NoConnection()};
     return _services ? *_services : unset;
 }
 
@@ -267,7 +267,7 @@ void PuxSkillManager::ConvertServerData(Point point, const PuxGameBlock* beforeB
 
 bool PuxSkillManager::SendSkillChange(const proto::MultiGameSkillSigC1_3_5& applySkill) {
     if (!S().server || !IsMulti()) return false;
-    if (!S().isConnected || !S().isConnected()) return false;
+    if (!S().connection.IsConnected()) return false;
     S().server->Send(applySkill);
     return true;
 }

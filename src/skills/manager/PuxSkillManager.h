@@ -49,6 +49,7 @@
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/containers/Point.h"
+#include "roles/Connection.h"
 #include "roles/Sounds.h"
 #include "rules/PuxRand.h"
 #include "rules/PuxSound.h"
@@ -166,6 +167,8 @@ struct PuxSkillManagerServices {
     // The characters' skill sounds and the versus attacks' own, each played
     // once.
     Sounds& sounds;
+    // The game-server link the versus sends need up.
+    Connection& connection;
     GlobalPlayInfo* playInfo = nullptr;
     const GlobalMaster* master = nullptr;
     const PlayerDataAccess* player = nullptr;
@@ -175,9 +178,8 @@ struct PuxSkillManagerServices {
     // The skill cut-in: runs the actions in order after the cut-in's delay,
     // skipping empty entries, and calls onEnd at its end.
     std::function<void(proto::GameMode, proto::CharacterCode, SharedSkillActions, SkillAction onEnd)> playCutIn{};
-    // One-way sends to the game server and the realtime link's state.
+    // One-way sends to the game server.
     GameServerRequests* server = nullptr;
-    std::function<bool()> isConnected{};
     // The single panel's skill button shows its full-gain effect (assistant
     // 10027); unset, nothing is shown.
     std::function<void()> showSkillButtonFullGain{};

@@ -465,7 +465,7 @@ void PuxSkillManager::SubCharacterSkill_MadeBlock(proto::CharacterCode useCharac
     for (const proto::Position& pos : listPos)
         BlockTypeChageByBlockType(useCharacter, passed, blockType, Point(pos.posx(), pos.posy()), applySkill);
     // The local board changes even while the link is down; only the message waits for it.
-    if (!S().server || !S().isConnected || !S().isConnected()) return;
+    if (!S().server || !S().connection.IsConnected()) return;
     applySkill.set_charactercode(useCharacter);
     applySkill.set_ischagne(true);
     applySkill.set_isadd(false);

@@ -48,7 +48,7 @@ void PuxsGameCharacterSkill::OnClick_Skill() {
     GlobalPlayInfo* info = PlayInfo();
     if (!info) return;
     if (_stage.gameReadyRes && !_stage.gameReadyRes()) return;
-    if (_services->onTutorial && _services->onTutorial()) return;
+    if (_services->tutorials.IsRunning()) return;
     if (info->gameState.Value() != GameState::Play) return;
     engine::Button* button = btnSkill.Get();
     // The button is usable only with a full gauge.

@@ -69,7 +69,6 @@ void PuxsGameField::DeclareRequired(RequiredHooks& hooks) const {
         .Need("initEffect", d.initEffect)
         .Need("openStageReadyPopup", d.openStageReadyPopup)
         .Need("forceCloseStageReadyPopup", d.forceCloseStageReadyPopup)
-        .Need("openHeartShop", d.openHeartShop)
         .Need("selectMapInfo", d.selectMapInfo)
         .Need("selectWorldStage", d.selectWorldStage)
         .Need("updatePropertyInfo", d.updatePropertyInfo)
@@ -85,7 +84,7 @@ void PuxsGameField::SetServices(PuxsGameFieldServices services) {
 }
 
 const PuxsGameFieldServices& PuxsGameField::Services() const {
-    static const PuxsGameFieldServices unset{.sounds = NoSounds()};
+    static const PuxsGameFieldServices unset{.sounds = NoSounds(), .shops = NoShopDoor()};
     return _services ? *_services : unset;
 }
 
@@ -240,8 +239,9 @@ void PuxsGameField::OnReadyStage(const proto::StageReadyRes& response) {
         auto back = [this, alive](PopupResult) {
             if (!alive.expired()) BackToReadyPopupOrLobby();
         };
-        if (response.error() == proto::NOT_ENOUGH_HEART && d.openHeartShop) {
-            d.openHeartShop(back);
+        if (response.error() == proto::NOT_ENOUGH_HEART) {
+            Services().shops.Open(ShopType::Heart,
+                                  [back](POPUP_RESULT_ID result) { back(static_cast<PopupResult>(result)); });
         } else if (Services().boxes) {
             Services().boxes->OpenErrorBox(response.error(), kPopupDepthDefault, true, back);
         }

@@ -30,6 +30,7 @@
 #include "engine/GameObject.h"
 #include "engine/tasks/Observable.h"
 #include "engine/tasks/TaskRunner.h"
+#include "roles/ShopDoor.h"
 #include "roles/Sounds.h"
 #include "stage/field/PuxsGameFieldDoors.h"
 #include "stage/field/PuxsStageLink.h"
@@ -40,6 +41,8 @@ struct PuxsGameFieldServices {
     // The stage music, the supporters' sound at the start, and whether the
     // tutorial's auto-play music plays.
     Sounds& sounds;
+    // The heart shop a start refused for want of hearts opens.
+    ShopDoor& shops;
     PuxsStageLink* link = nullptr;
     PuxBoardBoxes* boxes = nullptr;
     PuxBoardScenes* scenes = nullptr;

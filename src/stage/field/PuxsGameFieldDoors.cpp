@@ -44,11 +44,6 @@ PuxsGameFieldDoors RecordingFieldDoors::Doors() {
     d.forceCloseStageReadyPopup = [note] { note("forceCloseStageReadyPopup"); };
     d.forceToClearAllMission = [note] { note("forceToClearAllMission"); };
     d.closeAllPopupsButEventStage = [note] { note("closeAllPopupsButEventStage"); };
-    d.openHeartShop = [this, note](PuxsGameFieldDoors::OnPopupClosed onClose) {
-        note("openHeartShop");
-        heartShops.push_back(std::move(onClose));
-        heartShopOpen.push_back(true);
-    };
     d.selectMapInfo = [this](std::shared_ptr<const MapInfo> map, bool bonus) {
         selectedMaps.emplace_back(std::move(map), bonus);
     };
@@ -105,11 +100,12 @@ bool RecordingFieldDoors::CloseReadyPopup(PopupResult result) {
 }
 
 bool RecordingFieldDoors::CloseHeartShop(PopupResult result) {
-    for (std::size_t i = heartShops.size(); i-- > 0;) {
-        if (!heartShopOpen[i]) continue;
-        heartShopOpen[i] = false;
-        auto onClose = std::move(heartShops[i]);
-        if (onClose) onClose(result);
+    for (std::size_t i = shops.opened.size(); i-- > 0;) {
+        RecordingShopDoor::Opening& opening = shops.opened[i];
+        if (opening.page != ShopType::Heart || !opening.onClosed) continue;
+        auto onClose = std::move(opening.onClosed);
+        opening.onClosed = nullptr;
+        onClose(static_cast<POPUP_RESULT_ID>(result));
         return true;
     }
     return false;

@@ -19,6 +19,7 @@
 #include "app/Error.h"
 #include "board/game/PuxBoardServices.h"
 #include "engine/tasks/Task.h"
+#include "roles/ShopDoor.h"
 #include "roles/Sounds.h"
 #include "rules/PuxSound.h"
 #include "rules/map/MapInfo.h"
@@ -62,9 +63,6 @@ struct PuxsGameFieldDoors {
     // The mission panel clears every mission (the bonus stage's quit ends it
     // as a clear).
     std::function<void()> forceToClearAllMission;
-    // The shop at its heart page (dimmed, default depth), after a shop open
-    // already is force-closed.
-    std::function<void(OnPopupClosed)> openHeartShop;
 
     // ---- Progress, events, world map ----
     // The single-player progress model's selected stage; the flag says it is
@@ -143,8 +141,6 @@ public:
     // Records.
     std::vector<std::string> calls;  // one name per door call, in order
     std::vector<ReadyPopup> readyPopups;
-    std::vector<PuxsGameFieldDoors::OnPopupClosed> heartShops;
-    std::vector<bool> heartShopOpen;
     std::vector<std::pair<std::shared_ptr<const MapInfo>, bool>> selectedMaps;
     std::vector<std::string> worldStages;
     std::vector<proto::UserPropertyData> wallets;
@@ -153,6 +149,8 @@ public:
     std::vector<std::string> analytics;  // "item G_BUY_ITEM 4 1 ...", "property ...", "diamonds ...", "flush"
     // The sounds the field plays, for its services' `sounds`.
     RecordingSounds sounds;
+    // The shops the field opens, for its services' `shops`.
+    RecordingShopDoor shops;
     std::vector<proto::GameResult> results;
     std::vector<std::int32_t> remainSeconds;
 

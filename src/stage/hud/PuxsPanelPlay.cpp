@@ -22,6 +22,9 @@ namespace tavor {
 
 namespace {
 
+// The analytics' item reason U_GAME_PLAY.
+constexpr std::int32_t kItemReasonGamePlay = 12;
+
 template <class Key>
 std::string Key_(Key key) {
     return SoundKeyText(key);
@@ -58,7 +61,8 @@ PuxGameBoard* PuxsPanelPlay::Board() const {
 }
 
 const PuxsPanelPlayServices& PuxsPanelPlay::S() const {
-    static const PuxsPanelPlayServices unset{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
+    static const PuxsPanelPlayServices unset{
+        .sounds = NoSounds(), .indicator = NoBusyIndicator(), .texts = NoTexts(), .analytics = NoAnalytics(), .items = NoItems()};
     return _services ? *_services : unset;
 }
 
@@ -153,7 +157,7 @@ void PuxsPanelPlay::OnStart() {
     subs.push_back(info.User[0].score.Subscribe([this](const float& score) {
         if (gameScore) gameScore->AddScore(static_cast<std::int32_t>(std::trunc(score)));
     }));
-    _scriptWhenGetFailureItem = S().popupEventText ? S().popupEventText("Event_ContinuousFail") : "";
+    _scriptWhenGetFailureItem = S().texts.Text(MS_FILE_TYPE::Popup_Event, "Event_ContinuousFail");
     if (S().updateGameItem) {
         subs.push_back(S().updateGameItem->Subscribe([this](const bool& updated) {
             if (updated && gameObject().activeInHierarchy()) InitActiveItemSlots();
@@ -498,7 +502,7 @@ engine::Task PuxsPanelPlay::CoMissionMarks() {
 
 void PuxsPanelPlay::ShowItemIcon(engine::Image* image, proto::ItemCode code) const {
     if (!image) return;
-    image->sprite = S().itemIcon ? S().itemIcon(code) : engine::Sprite();
+    image->sprite = S().items.Icon(code);
     const engine::Rect rect = image->sprite.rect();
     if (rect.width > 0 && rect.height > 0)
         image->transform().localScale = {kItemIconSize / rect.width, kItemIconSize / rect.height, 1.0f};
@@ -547,16 +551,19 @@ engine::Task PuxsPanelPlay::CoStartItems() {
     const std::vector<proto::ItemCode> codes = info.inGameApplyItem;
     const std::shared_ptr<const MapInfo> map = info.PuxMapData;
     for (const proto::ItemCode code : codes) {
-        const std::optional<float> value = S().readyItemValue ? S().readyItemValue(code) : std::nullopt;
-        if (!value) {
+        const proto::InReadyGameItemBaseData* row = S().items.Row(code);
+        if (!row) {
             // No master row: nothing to apply and nothing to report.
             engine::Debug::LogWarning("PuxsPanelPlay: no ready item row for " + std::to_string(static_cast<int>(code)));
             continue;
         }
-        co_await ApplyItem(code, *value);
-        if (S().trackItemEvent && map) S().trackItemEvent(code, *map);
+        co_await ApplyItem(code, row->itemvalue());
+        if (map) {
+            S().analytics.TrackStageItem(kItemReasonGamePlay, code, 1, map->worldIndex, map->chapterIndex,
+                                         map->mapType);
+        }
     }
-    if (!codes.empty() && S().flushEvents) S().flushEvents();
+    if (!codes.empty()) S().analytics.Flush();
     if (_isApplyItem) co_await engine::WaitForSeconds(0.65);
 }
 

@@ -47,8 +47,11 @@
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Analytics.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Items.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "rules/PuxSound.h"
 #include "skills/button/PuxGameCharacterSkill.h"
 #include "stage/hud/PuxPanelPlay.h"
@@ -66,6 +69,12 @@ struct PuxsPanelPlayServices {
     Sounds& sounds;
     // Hidden after the start directing's first wait when it shows.
     BusyIndicator& indicator;
+    // The fail bonus's speech bubble (Popup_Event).
+    Texts& texts;
+    // One stage item event per ready item (U_GAME_PLAY), then a flush.
+    Analytics& analytics;
+    // The ready items' icons, held quantities and master rows (`ItemValue`).
+    Items& items;
     GlobalPlayInfo* playInfo = nullptr;
     // GameReadyMsg and GamePause, one-way.
     GameServerRequests* server = nullptr;
@@ -87,19 +96,8 @@ struct PuxsPanelPlayServices {
     std::function<engine::Task(std::function<void()> showLimitEffect)> subCharacterSkillDirecting{};
     // The stage's in-game item codes (none: the stage has no list).
     std::function<std::optional<std::vector<proto::ItemCode>>(const std::string& mapId)> activeItems{};
-    // The master `ItemValue` of a ready item (none: no record).
-    std::function<std::optional<float>(proto::ItemCode)> readyItemValue{};
-    // How many of an item the player holds. Unset: 0.
-    std::function<std::int32_t(proto::ItemCode)> itemQuantity{};
     // Pulsed when the player's items change (`GlobalMyInfo.updateGameItem`).
     engine::ReactiveProperty<bool>* updateGameItem = nullptr;
-    // Analytics: one item event per ready item (U_GAME_PLAY), then a flush.
-    std::function<void(proto::ItemCode, const MapInfo&)> trackItemEvent{};
-    std::function<void()> flushEvents{};
-    // A text of message file Popup_Event by label.
-    std::function<std::string(const std::string& label)> popupEventText{};
-    // An item's icon.
-    std::function<engine::Sprite(proto::ItemCode)> itemIcon{};
     // The block effect of a type at a world position.
     std::function<void(std::int32_t type, engine::Vector3 position)> playBlockEffect{};
     // The skill manager's lowest line (FindLowerMostLine(false, false)).

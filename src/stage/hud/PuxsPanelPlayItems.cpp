@@ -102,7 +102,7 @@ void PuxsPanelPlay::RefreshActiveItemSlots() {
         PuxsPanelItemSlot* slot = activeItemSlots[i];
         if (!slot) continue;
         const proto::ItemCode code = (*items)[i];
-        slot->SetData(code, S().itemQuantity ? S().itemQuantity(code) : 0);
+        slot->SetData(code, S().items.Quantity(code));
         bool unlocked = true;
         switch (code) {
             case proto::ITEM_CODE_ONE_BLOCK_DEL: unlocked = cleared(kTutorialDemoOneBlockDelItem); break;

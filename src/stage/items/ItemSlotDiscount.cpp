@@ -12,14 +12,19 @@ namespace {
 PuxEventItemDiscountBase* OpenEvent(const ItemDiscountDoors& doors) {
     PuxEventItemDiscountBase* event = doors.event ? doors.event() : nullptr;
     if (!event) return nullptr;
-    const std::optional<ServerTime> now = doors.serverClock ? doors.serverClock() : std::nullopt;
+    const std::optional<ServerTime> now = doors.clock.ServerNow();
     if (!event->CanParticipates(now) || !event->IsOpen(now)) return nullptr;
     return event;
 }
 
 }  // namespace
 
-void LookUpItemDiscount(const ItemDiscountDoors& doors, std::function<void(const DiscountTable*)> done) {
+void LookUpItemDiscount(const ItemDiscountDoors* found, std::function<void(const DiscountTable*)> done) {
+    if (!found) {
+        done(nullptr);
+        return;
+    }
+    const ItemDiscountDoors& doors = *found;
     PuxEventItemDiscountBase* event = OpenEvent(doors);
     if (!event) {
         done(nullptr);

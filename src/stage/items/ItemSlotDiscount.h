@@ -11,16 +11,17 @@
 
 #include "proto/rules/PuxEvent.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Clock.h"
 
 namespace tavor {
 
 class GameServerRequests;
 
 struct ItemDiscountDoors {
+    // The server clock the event's period is read on.
+    Clock& clock;
     // The event of the slot's kind, or null. Unset: no event runs.
-    std::function<PuxEventItemDiscountBase*()> event;
-    // The server clock; none before its first synchronisation.
-    std::function<std::optional<ServerTime>()> serverClock;
+    std::function<PuxEventItemDiscountBase*()> event{};
     // EventItemDiscountInfoReq, blocking.
     GameServerRequests* server = nullptr;
 };
@@ -28,7 +29,7 @@ struct ItemDiscountDoors {
 // The table to price by, or null for no sale: null without an event that
 // can be joined and is open now; the event's table once fetched (asked for
 // first, with the blocker, when it is not). A missing answer leaves the
-// table unfetched and reports null.
-void LookUpItemDiscount(const ItemDiscountDoors& doors, std::function<void(const DiscountTable*)> done);
+// table unfetched and reports null. No doors: null.
+void LookUpItemDiscount(const ItemDiscountDoors* doors, std::function<void(const DiscountTable*)> done);
 
 }  // namespace tavor

@@ -15,16 +15,13 @@ namespace tavor {
 
 void PuxsGameActiveItemSlot::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("playInfo", playInfo)
-        .Need("itemQuantity", itemQuantity)
-        .Need("itemRecord", itemRecord)
         .Need("activeItemIds", activeItemIds)
         .Need("isMissionAllClear", isMissionAllClear)
-        .Need("itemIcon", itemIcon)
         .Need("openDiamondShop", openDiamondShop);
 }
 
 const PuxsGameActiveItemSlot::Services& PuxsGameActiveItemSlot::S() const {
-    static const Services unset{.sounds = NoSounds(), .player = NoPlayerData()};
+    static const Services unset{.sounds = NoSounds(), .player = NoPlayerData(), .items = NoItems()};
     return _services ? *_services : unset;
 }
 
@@ -117,7 +114,7 @@ void PuxsGameActiveItemSlot::SetItemIcon(proto::ItemCode code) {
             slotHighlightObj = made;
         }
     }
-    if (icon && S().itemIcon) icon->sprite = S().itemIcon(code);
+    if (icon) icon->sprite = S().items.Icon(code);
     SetLock(code == proto::ITEM_CODE_NONE);
 }
 
@@ -143,8 +140,7 @@ void PuxsGameActiveItemSlot::SetData(proto::ItemCode code, std::int32_t cnt) {
         return;
     }
     RefreshDiscount(code);
-    const proto::InReadyGameItemBaseData* record =
-        S().itemRecord ? S().itemRecord(static_cast<std::int32_t>(code)) : nullptr;
+    const proto::InReadyGameItemBaseData* record = S().items.Row(code);
     if (record) {
         _itemBaseData = *record;
     } else {
@@ -154,7 +150,7 @@ void PuxsGameActiveItemSlot::SetData(proto::ItemCode code, std::int32_t cnt) {
 
 void PuxsGameActiveItemSlot::RefreshDiscount(proto::ItemCode code) {
     const engine::Ref<PuxsGameActiveItemSlot> self(this);
-    LookUpItemDiscount(S().discount, [self, code](const DiscountTable* table) {
+    LookUpItemDiscount(S().discount ? &*S().discount : nullptr, [self, code](const DiscountTable* table) {
         PuxsGameActiveItemSlot* slot = self.Get();
         // An answer for an item the slot no longer shows changes nothing.
         if (!slot || slot->_itemCode != code) return;
@@ -178,7 +174,7 @@ void PuxsGameActiveItemSlot::Refresh() {
     for (std::int32_t id : *ids) {
         if (id != static_cast<std::int32_t>(_itemCode)) continue;
         const auto code = static_cast<proto::ItemCode>(id);
-        SetData(code, S().itemQuantity ? S().itemQuantity(code) : 0);
+        SetData(code, S().items.Quantity(code));
         return;
     }
 }

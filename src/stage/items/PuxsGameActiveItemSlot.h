@@ -32,6 +32,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Items.h"
 #include "roles/PlayerData.h"
 #include "roles/Sounds.h"
 #include "stage/hud/PuxsPanelPlayDoors.h"
@@ -59,21 +60,18 @@ public:
         Sounds& sounds;
         // The player's coins and diamonds.
         PlayerData& player;
+        // The item's icon, the player's quantity and its master row.
+        Items& items;
         // Play state and the played map.
         GlobalPlayInfo* playInfo = nullptr;
-        // How many of an item the player owns (0 without an entry).
-        std::function<std::int32_t(proto::ItemCode)> itemQuantity{};
-        // The first master item record of an item id, or null.
-        std::function<const proto::InReadyGameItemBaseData*(std::int32_t itemId)> itemRecord{};
         // The item ids of a stage's in-game item list; none without a list.
         std::function<std::optional<std::vector<std::int32_t>>(const std::string& mapId)> activeItemIds{};
         // The display's missions are all cleared.
         std::function<bool()> isMissionAllClear{};
-        std::function<engine::Sprite(proto::ItemCode)> itemIcon{};
         // The diamond shop through the top bar.
         std::function<void()> openDiamondShop{};
         // Optional: the in-game item discount event (none: no sale).
-        ItemDiscountDoors discount{};
+        std::optional<ItemDiscountDoors> discount{};
         // Optional: the tutorial whose run disables the button.
         PuxsPanelTutorial* tutorial = nullptr;
         // Optional: the popup stack (the scene's singleton when unset).

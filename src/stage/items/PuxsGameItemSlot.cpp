@@ -41,8 +41,6 @@ std::int32_t ShownPrice(const proto::InReadyGameItemBaseData& record, proto::Pro
 
 void PuxsGameItemSlot::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("playInfo", playInfo)
-        .Need("itemIcon", itemIcon)
-        .Need("gameSingleText", gameSingleText)
         .Need("openDiamondShop", openDiamondShop);
 }
 
@@ -224,12 +222,11 @@ void PuxsGameItemSlot::SetItemSlot(const proto::InReadyGameItemBaseData* itemDat
     Show(imgSelect, false);
     const auto code = static_cast<proto::ItemCode>(itemData->itemid());
     if (engine::Image* icon = imgIcon.Get()) {
-        if (_services && _services->itemIcon) icon->sprite = _services->itemIcon(code);
+        if (_services) icon->sprite = _services->items.Icon(code);
         icon->gameObject().SetActive(true);
     }
     if (engine::Text* name = textItemName.Get()) {
-        if (_services && _services->gameSingleText)
-            name->text = _services->gameSingleText("Single_Item_" + EnumName(code));
+        if (_services) name->text = _services->texts.Text(MS_FILE_TYPE::Scene_Game_Single, "Single_Item_" + EnumName(code));
         name->gameObject().SetActive(true);
         SetNameSelected(false);
     }
@@ -238,7 +235,8 @@ void PuxsGameItemSlot::SetItemSlot(const proto::InReadyGameItemBaseData* itemDat
 
 void PuxsGameItemSlot::RefreshDiscountEvent() {
     const engine::Ref<PuxsGameItemSlot> self(this);
-    LookUpItemDiscount(_services ? _services->discount : ItemDiscountDoors{}, [self](const DiscountTable* table) {
+    const ItemDiscountDoors* doors = _services && _services->discount ? &*_services->discount : nullptr;
+    LookUpItemDiscount(doors, [self](const DiscountTable* table) {
         if (PuxsGameItemSlot* slot = self.Get()) slot->TakeDiscount(table);
     });
 }

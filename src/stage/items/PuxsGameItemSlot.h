@@ -34,7 +34,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Items.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "stage/items/ItemSlotDiscount.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/widgets/Reddot.h"
@@ -64,15 +66,16 @@ public:
     struct Services {
         // Roles first; the hooks start empty. Effect sounds, played once.
         Sounds& sounds;
+        // The item's name (Scene_Game_Single).
+        Texts& texts;
+        // The item's icon.
+        Items& items;
         // `equippedItem`.
         GlobalPlayInfo* playInfo = nullptr;
-        std::function<engine::Sprite(proto::ItemCode)> itemIcon{};
-        // A text of message file Scene_Game_Single by label.
-        std::function<std::string(const std::string& label)> gameSingleText{};
         // The diamond shop through the top bar (a slot without a popup).
         std::function<void()> openDiamondShop{};
         // Optional: the ready-item discount event (none: no sale).
-        ItemDiscountDoors discount{};
+        std::optional<ItemDiscountDoors> discount{};
         // Optional: the popup stack (the scene's singleton when unset).
         PopupManager* stack = nullptr;
 

@@ -91,6 +91,11 @@ const MapInfo* PuxGamePlayLimit::Map() const {
     return info ? info->PuxMapData.get() : nullptr;
 }
 
+bool PuxGamePlayLimit::Interrupted() const {
+    const Popups& popups = _services->popups;
+    return _services->indicator.IsShown() || popups.IsBlockerShown() || !popups.IsPopupStackEmpty();
+}
+
 bool PuxGamePlayLimit::IsTimeStage() const {
     const MapInfo* map = Map();
     return map && map->rule.playType == static_cast<std::int32_t>(proto::SINGLE_PLAY_TYPE_TIME_LIMIT);
@@ -118,7 +123,7 @@ void PuxGamePlayLimit::OnPillCountChanged(std::int32_t pills) {
     if (!group || !group->activeSelf()) return;
     if (engine::Text* text = textCount.Get()) text->text = std::to_string(pills);
     if (!Map()) return;
-    const bool tutorial = _services->onTutorial && _services->onTutorial();
+    const bool tutorial = _services->tutorials.IsRunning();
     if (!tutorial && _services->setNeedActionCondition) {
         _services->setNeedActionCondition(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SHORT_PILL_COUNT, 1, pills);
     }
@@ -157,7 +162,7 @@ void PuxGamePlayLimit::OnGameReady(PuxGameField* field) {
 
 void PuxGamePlayLimit::Stopwatch() {
     GlobalPlayInfo* info = PlayInfo();
-    if (!info || _services->interruptions.Any() || _services->indicator.IsShown() || !IsTimeStage()) return;
+    if (!info || Interrupted() || !IsTimeStage()) return;
     if (info->gameState.Value() != GameState::Play) return;
     if (_services->isMissionAllClear && _services->isMissionAllClear()) return;
     if (waitLimitAnim) return;

@@ -32,7 +32,9 @@
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Popups.h"
 #include "roles/Sounds.h"
+#include "roles/Tutorials.h"
 #include "rules/map/MapInfo.h"
 #include "stage/missions/StageBoardDoor.h"
 #include "ui/widgets/render/TextEffects.h"
@@ -42,21 +44,16 @@ namespace tavor {
 class GlobalPlayInfo;
 class PuxGameField;
 
-// What interrupts play besides the state and the loading indicator: the
-// popup stack's input blocker and an open popup. Each unset query answers
-// false.
-struct PlayInterruptions {
-    std::function<bool()> isBlockerShown;
-    std::function<bool()> isPopupOpen;
-
-    bool Any() const { return (isBlockerShown && isBlockerShown()) || (isPopupOpen && isPopupOpen()); }
-};
-
 struct PuxGamePlayLimitServices {
     // The hurry-up tick of the last seconds.
     Sounds& sounds;
     // While it shows, the clock stands still.
     BusyIndicator& indicator;
+    // So it does while the popup stack's input blocker shows or a popup is
+    // open.
+    Popups& popups;
+    // While a tutorial runs none is told of a short pill count.
+    Tutorials& tutorials;
     // Required.
     GlobalPlayInfo* playInfo = nullptr;
     StageBoardDoor* board = nullptr;
@@ -65,9 +62,7 @@ struct PuxGamePlayLimitServices {
     std::function<void()> hideWarning{};
     // The mission panel's IsMissionAllClear. Required.
     std::function<bool()> isMissionAllClear{};
-    PlayInterruptions interruptions{};
-    // Unset: no tutorial runs and none is told of a short pill count.
-    std::function<bool()> onTutorial{};
+    // Unset: none is told of a short pill count.
     std::function<void(proto::TutorialNeedActionConditionType, std::int32_t, std::int32_t)>
         setNeedActionCondition{};
 
@@ -150,6 +145,8 @@ protected:
 private:
     const MapInfo* Map() const;
     bool IsTimeStage() const;
+    // The indicator, the popup stack's blocker or an open popup stops play.
+    bool Interrupted() const;
     void OnPillCountChanged(std::int32_t pills);
     void SetPulse(bool warning);
     void ShowWarning();

@@ -152,8 +152,7 @@ void PuxsGameMission_BonusStage::RefreshRoundText() {
     engine::Text* label = _textRound.Get();
     if (!label) return;
     const std::string format =
-        _bonus && _bonus->richText ? _bonus->richText(kRoundFile, kRoundLabel, label->fontSize)
-                                   : std::string(kRoundLabel);
+        _bonus ? _bonus->texts.RichText(kRoundFile, kRoundLabel, label->fontSize) : std::string(kRoundLabel);
     label->text = FormatText(format, std::int64_t{_round});
 }
 

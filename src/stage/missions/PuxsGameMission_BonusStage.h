@@ -24,6 +24,7 @@
 #include "engine/tasks/Lifetime.h"
 #include "engine/ui/Text.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "rules/map/MapInfo.h"
 #include "stage/missions/PuxsGameLeftVirus.h"
 #include "stage/missions/PuxsGameMission_Base.h"
@@ -34,12 +35,12 @@ struct PuxsGameMissionBonusServices {
     // Roles first; the hooks start empty. The coin's sound plays on the
     // effect channel, also after the panel is gone, so the sounds outlive it.
     Sounds& sounds;
+    // The round label's rich text.
+    Texts& texts;
     // The system table (the coin ratios). Required.
     std::function<const proto::SystemBaseData*()> systemBaseData{};
     // The bonus-stage play being played was paid for. Required.
     std::function<bool()> isPaidPlay{};
-    // A message of a message file as rich text at a font size. Required.
-    std::function<std::string(std::string_view file, std::string_view label, int fontSize)> richText{};
     // The stage the rules engine plays (its pill limit grows each round).
     // Required.
     std::function<MapInfo*()> rulesMap{};
@@ -50,7 +51,6 @@ struct PuxsGameMissionBonusServices {
     void DeclareRequired(RequiredHooks& hooks) const {
         hooks.Need("systemBaseData", systemBaseData)
             .Need("isPaidPlay", isPaidPlay)
-            .Need("richText", richText)
             .Need("rulesMap", rulesMap);
     }
 };

@@ -75,7 +75,7 @@ void PuxsGameLastBonus::SetServices(PuxsGameLastBonusServices services) {
 }
 
 const PuxsGameLastBonusServices& PuxsGameLastBonus::Services() const {
-    static const PuxsGameLastBonusServices unset{.sounds = NoSounds()};
+    static const PuxsGameLastBonusServices unset{.sounds = NoSounds(), .items = NoItems()};
     return _services ? *_services : unset;
 }
 

@@ -32,6 +32,7 @@
 #include "engine/animation/Math.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Items.h"
 #include "roles/Sounds.h"
 #include "skills/manager/PuxSkillManager.h"
 #include "stage/result/PuxsGameLastBonusList.h"
@@ -52,6 +53,8 @@ struct PuxsGameLastBonusServices {
 
     // The bonus's sounds, the rows' alike; its effects stopped at the end.
     Sounds& sounds;
+    // The item row's icon.
+    Items& items;
     // The stage map, the items of the game, User 0's displayed score and the
     // play state. Required.
     GlobalPlayInfo* playInfo = nullptr;
@@ -71,7 +74,7 @@ struct PuxsGameLastBonusServices {
     // and unset alike: the gain effect stays where it is.
     std::function<std::optional<engine::Vector2>()> lastBonusGainEffectPos{};
     // Handed to every row (the same sounds, the bonus maps, icons).
-    PuxsGameLastBonusListServices list{.sounds = sounds};
+    PuxsGameLastBonusListServices list{.sounds = sounds, .items = items};
 
     void DeclareRequired(RequiredHooks& hooks) const {
         hooks.Need("playInfo", playInfo)

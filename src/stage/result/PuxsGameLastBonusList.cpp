@@ -73,8 +73,7 @@ void PuxsGameLastBonusList::SetIcon(std::int32_t iconIdx) {
             if (_services && _services->profileThumbnailIcon) _services->profileThumbnailIcon(iconIdx, setLater);
             return;
         case BonusTypes::ITEM: {
-            if (_services && _services->itemIcon)
-                image->sprite = _services->itemIcon(static_cast<proto::ItemCode>(iconIdx));
+            if (_services) image->sprite = _services->items.Icon(static_cast<proto::ItemCode>(iconIdx));
             if (auto* rect = image->GetComponent<engine::RectTransform>()) {
                 rect->sizeDelta = {kItemIconSize, kItemIconSize};
             }

@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Items.h"
 #include "roles/Sounds.h"
 #include "rules/PuxSound.h"
 
@@ -35,13 +36,14 @@ struct PuxsGameLastBonusListServices {
 
     // The rows' sounds (of SOUND_GAME_PUXS).
     Sounds& sounds;
+    // The item row's icon.
+    Items& items;
     // The master data's score tables (the remaining pills' and seconds' bonus
     // maps); none while no master data is held. Required.
     std::function<const proto::DrQuilloBaseData::Score*()> scoreTable{};
-    // Icons; unset: the row keeps the picture it has. The character icons
+    // The character icons; unset: the row keeps the picture it has. They
     // answer once, possibly after the call returned.
     std::function<void(std::int32_t characterCode, SpriteCallback)> profileThumbnailIcon{};
-    std::function<engine::Sprite(proto::ItemCode)> itemIcon{};
     std::function<void(std::int32_t code, SpriteCallback)> characterSkillIcon{};
 
     void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("scoreTable", scoreTable); }

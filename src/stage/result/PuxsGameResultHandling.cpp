@@ -288,7 +288,7 @@ void PuxsGameResultHandling::SendAnalytics(const MapInfo& map, const proto::Game
         if (const auto event = _services.eventStageInfo())
             _services.trackInGameEvents("EVENT_STAGE", clear ? 0 : 1, event->first, event->second);
     }
-    if (_services.flushAnalytics) _services.flushAnalytics();
+    _services.analytics.Flush();
 }
 
 void PuxsGameResultHandling::SetGameTime(std::int32_t time) {

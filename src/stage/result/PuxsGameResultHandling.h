@@ -28,6 +28,7 @@
 #include "board/game/PuxBoardServices.h"
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Analytics.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Clock.h"
 
@@ -57,6 +58,8 @@ struct PuxsGameResultServices {
     BusyIndicator& indicator;
     // The unscaled seconds: the clock of the player's heart times.
     Clock& clock;
+    // The result's events are sent with its flush.
+    Analytics& analytics;
     // Required: the play session, the player data (progress model inside)
     // and the master data.
     GlobalPlayInfo* playInfo = nullptr;
@@ -121,7 +124,6 @@ struct PuxsGameResultServices {
     // Category, result (0 success, 1 fail), event id, round.
     std::function<void(const std::string& category, std::int32_t result, std::int32_t eventId, std::int32_t round)>
         trackInGameEvents{};
-    std::function<void()> flushAnalytics{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };

@@ -71,7 +71,7 @@ PuxsPanelResult::PuxsPanelResult(const PuxsPanelResult& other)
 void PuxsPanelResult::SetServices(PuxsPanelResultServices services) { _services.emplace(std::move(services)); }
 
 const PuxsPanelResultServices& PuxsPanelResult::Services() const {
-    static const PuxsPanelResultServices unset{.sounds = NoSounds()};
+    static const PuxsPanelResultServices unset{.sounds = NoSounds(), .popups = NoPopups(), .scenes = NoScenes()};
     return _services ? *_services : unset;
 }
 
@@ -85,8 +85,6 @@ void PuxsPanelResult::DeclareRequired(RequiredHooks& hooks) const {
         .Need("openContinuePopup", d.openContinuePopup)
         .Need("openFailPopup", d.openFailPopup)
         .Need("openQuestionBoxReward", d.openQuestionBoxReward)
-        .Need("showBlocker", d.showBlocker)
-        .Need("goToScene", d.goToScene)
         .Need("loadLastWorld", d.loadLastWorld)
         .Need("openStageReadyPopup", d.openStageReadyPopup)
         .Need("sendGameEnd", d.sendGameEnd)
@@ -335,7 +333,7 @@ void PuxsPanelResult::LeaveAfterClearedHiddenStage() {
     if (Services().indicator) Services().indicator->Show(INDICATOR_TYPE::FULL, false);
     LeaveRoom([this](LeaveRoomResult result) {
         if (result == LeaveRoomResult::LEAVE_ROOM_SUCCESS) {
-            if (Services().doors.goToScene) Services().doors.goToScene(SCENE_TYPE::LobbyScene);
+            Services().scenes.GoToLobby();
             return;
         }
         // Nothing else would follow: the clear popup offers the lobby again.
@@ -403,11 +401,8 @@ void PuxsPanelResult::LeaveRoom(std::function<void(LeaveRoomResult)> onLeft) {
 }
 
 void PuxsPanelResult::LeaveTutorialStage() {
-    const auto& blocker = Services().doors.showBlocker;
-    if (blocker) blocker(true);
-    LeaveRoom([this](LeaveRoomResult) {
-        if (Services().doors.showBlocker) Services().doors.showBlocker(false);
-    });
+    Services().popups.ShowBlocker();
+    LeaveRoom([this](LeaveRoomResult) { Services().popups.HideBlocker(); });
 }
 
 void PuxsPanelResult::ShowIndicatorForButton() {
@@ -418,7 +413,7 @@ void PuxsPanelResult::ShowIndicatorForButton() {
 
 void PuxsPanelResult::UnblockAfterFailedLeave(bool blockerShown) {
     onClickButton = false;
-    if (blockerShown && Services().doors.showBlocker) Services().doors.showBlocker(false);
+    if (blockerShown) Services().popups.HideBlocker();
     if (Services().indicator) Services().indicator->Hide();
 }
 
@@ -426,7 +421,7 @@ void PuxsPanelResult::OnClick_Lobby() {
     if (onClickButton) return;
     if (Services().doors.isSceneLoading && Services().doors.isSceneLoading()) return;
     onClickButton = true;
-    if (Services().doors.showBlocker) Services().doors.showBlocker(true);
+    Services().popups.ShowBlocker();
     PlaySound(Key(SOUND_COMMON::SFX_Button_Out01), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     ShowIndicatorForButton();
     StopBgm();
@@ -441,7 +436,7 @@ void PuxsPanelResult::OnClick_Lobby() {
 
 void PuxsPanelResult::AfterLobbyLeave() {
     onClickButton = false;
-    if (Services().doors.showBlocker) Services().doors.showBlocker(false);
+    Services().popups.HideBlocker();
     const MapInfo* map = CurrentMap();
     if (map && map->IsEventStage() && Services().doors.openEventStagePopup) {
         Services().doors.openEventStagePopup(false);
@@ -456,13 +451,13 @@ void PuxsPanelResult::GoToLobbyOrLastWorld() {
         Services().doors.loadLastWorld();
         return;
     }
-    if (Services().doors.goToScene) Services().doors.goToScene(SCENE_TYPE::LobbyScene);
+    Services().scenes.GoToLobby();
 }
 
 void PuxsPanelResult::OnClick_Next() {
     if (onClickButton) return;
     onClickButton = true;
-    if (Services().doors.showBlocker) Services().doors.showBlocker(true);
+    Services().popups.ShowBlocker();
     PlaySound(Key(SOUND_COMMON::Click_1), SOUND_DATA_TYPE::Effect, SOUND_PLAY_TYPE::Once);
     ShowIndicatorForButton();
     StopBgm();
@@ -487,13 +482,13 @@ void PuxsPanelResult::AfterNextLeave() {
         if (cleared->IsEventStage() && Services().doors.openEventStagePopup) {
             // The event-stage popup takes over; the buttons stay locked, but
             // the blocker must go or that popup could not be used.
-            if (Services().doors.showBlocker) Services().doors.showBlocker(false);
+            Services().popups.HideBlocker();
             Services().doors.openEventStagePopup(true);
             return;
         }
     }
     onClickButton = false;
-    if (Services().doors.showBlocker) Services().doors.showBlocker(false);
+    Services().popups.HideBlocker();
     GoToLobbyOrLastWorld();
 }
 

@@ -41,6 +41,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Popups.h"
+#include "roles/Scenes.h"
+#include "roles/Sounds.h"
 #include "stage/field/PuxsStageLink.h"
 #include "stage/result/PuxPanelResult.h"
 #include "stage/result/PuxsGameLastBonus.h"
@@ -55,6 +58,10 @@ class PuxsGameField;
 struct PuxsPanelResultServices {
     // The result's sounds and the music stopped before them.
     Sounds& sounds;
+    // The input blocker while a button's move (a leave, a scene) runs.
+    Popups& popups;
+    // The lobby after a leave.
+    Scenes& scenes;
     GlobalPlayInfo* playInfo = nullptr;
     // The room leave, and whether the link is up and logged in.
     PuxsStageLink* link = nullptr;

@@ -16,6 +16,11 @@ bool ClosedByForce(const std::string& name) { return name == "PopupActiveItemSce
 
 }  // namespace
 
+void RecordingResultDoors::GoToScene(SCENE_TYPE type) {
+    calls.emplace_back("goToScene");
+    scenes.push_back(type);
+}
+
 void RecordingResultDoors::Play(std::string_view key, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE play) {
     calls.emplace_back("playSound");
     sounds.push_back(Sound{std::string(key), type, play});
@@ -64,15 +69,7 @@ PuxsPanelResultDoors RecordingResultDoors::Doors() {
         topPopups.erase(topPopups.begin());
         return true;
     };
-    d.showBlocker = [this, note](bool shown) {
-        note(shown ? "showBlocker" : "hideBlocker");
-        blockers += shown ? 1 : -1;
-    };
     d.isSceneLoading = [this] { return sceneLoading; };
-    d.goToScene = [this, note](SCENE_TYPE type) {
-        note("goToScene");
-        scenes.push_back(type);
-    };
     d.loadLastWorld = [note] { note("loadLastWorld"); };
     d.openStageReadyPopup = [this, note](std::shared_ptr<const MapInfo> map) {
         note("openStageReadyPopup");

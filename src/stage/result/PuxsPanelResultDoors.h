@@ -14,6 +14,7 @@
 //
 // Threading: main thread only. A door may call back synchronously (a popup
 // closed at once); the panel copes with that.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,8 @@
 #include "app/scene/SceneType.h"
 #include "engine/Object.h"
 #include "engine/tasks/Task.h"
+#include "roles/Popups.h"
+#include "roles/Scenes.h"
 #include "roles/Sounds.h"
 #include "rules/PuxSound.h"
 #include "rules/map/MapInfo.h"
@@ -84,11 +87,9 @@ struct PuxsPanelResultDoors {
     // pause menu; false (nothing closed) otherwise.
     std::function<bool()> closeTopItemOrPausePopup;
 
-    // ---- Input and scenes ----
-    std::function<void(bool shown)> showBlocker;
+    // ---- Scenes ----
     // A scene is being loaded.
     std::function<bool()> isSceneLoading;
-    std::function<void(SCENE_TYPE type)> goToScene;
     std::function<void()> loadLastWorld;
 
     // ---- Field ----
@@ -120,8 +121,10 @@ struct PuxsPanelResultDoors {
 
 // Every door recorded; the answers a test sets are returned. It is also the
 // panel's sounds: a play is noted "playSound" and kept in `sounds`, a
-// music stop is noted "stopBgm", in order with the doors.
-class RecordingResultDoors final : public Sounds {
+// music stop is noted "stopBgm", in order with the doors; its popups,
+// whose blocker is noted "blocker" and "blocker off"; and its scenes, a
+// move noted "goToScene" and kept in `scenes`.
+class RecordingResultDoors final : public Sounds, public Scenes {
 public:
     using Sounds::Play;
     struct Replay {
@@ -149,6 +152,10 @@ public:
     void Stop(SOUND_DATA_TYPE type) override;
     bool IsPlaying(std::string_view) const override { return false; }
 
+    void GoToScene(SCENE_TYPE type) override;
+    SCENE_TYPE CurrentScene() const override { return SCENE_TYPE::NONE; }
+    void RestartGame() override { calls.emplace_back("restartGame"); }
+
     // Answers and switches.
     bool sceneLoading = false;
     bool eventRoundOne = false;
@@ -169,7 +176,12 @@ public:
     std::vector<PopupGameResultFailArgs> failPopups;
     std::vector<QuestionBox> questionBoxes;
     std::vector<std::string> closedTopPopups;
-    int blockers = 0;  // shown minus hidden
+    RecordingPopups popups{calls};
+    // The blocker's shows minus its hides.
+    long Blockers() const {
+        return std::count(popups.blocker.begin(), popups.blocker.end(), true) -
+               std::count(popups.blocker.begin(), popups.blocker.end(), false);
+    }
     std::vector<SCENE_TYPE> scenes;
     std::vector<std::shared_ptr<const MapInfo>> readyPopups;
     std::vector<bool> eventStagePopups;

@@ -21,13 +21,12 @@ void PuxsGameHiddenRewardServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("indicator", indicator)
         .Need("doors.openBadgePopup", doors.openBadgePopup)
         .Need("doors.openClearRewardPopup", doors.openClearRewardPopup)
-        .Need("doors.trackBadgeEvent", doors.trackBadgeEvent)
-        .Need("doors.flushEvents", doors.flushEvents)
-        .Need("doors.goToScene", doors.goToScene);
+        .Need("doors.trackBadgeEvent", doors.trackBadgeEvent);
 }
 
 const PuxsGameHiddenRewardServices& PuxsGameHiddenRewardController::S() const {
-    static const PuxsGameHiddenRewardServices unset{.sounds = NoSounds()};
+    static const PuxsGameHiddenRewardServices unset{
+        .sounds = NoSounds(), .analytics = NoAnalytics(), .scenes = NoScenes()};
     return _services ? *_services : unset;
 }
 
@@ -91,7 +90,7 @@ engine::Task PuxsGameHiddenRewardController::CoHandOut() {
             }
             if (d.trackBadgeEvent) d.trackBadgeEvent(BadgeGainHelper::BadgeReason::G_TREASUREBOX, badge.badgetype());
         }
-        if (d.flushEvents) d.flushEvents();
+        S().analytics.Flush();
     }
 
     SingleGameInfo* progress = S().progress;
@@ -120,7 +119,7 @@ void PuxsGameHiddenRewardController::LeaveRoom() {
         if (alive.expired() || !*alive.lock()) return;
         _handOutRunning = false;
         if (result == LeaveRoomResult::LEAVE_ROOM_SUCCESS) {
-            if (S().doors.goToScene) S().doors.goToScene(SCENE_TYPE::LobbyScene);
+            S().scenes.GoToLobby();
             return;
         }
         // Nothing else would follow: the clear popup offers the lobby again.

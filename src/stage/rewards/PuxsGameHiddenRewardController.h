@@ -35,6 +35,8 @@
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Analytics.h"
+#include "roles/Scenes.h"
 #include "roles/Sounds.h"
 #include "rules/PuxSound.h"
 #include "stage/field/PuxsStageLink.h"
@@ -60,14 +62,16 @@ struct PuxsGameHiddenRewardDoors {
     // "PopupHiddenStageClearReward", the same way.
     std::function<void(PopupHiddenStageClearRewardArgs args, OnClosed onClosed)> openClearRewardPopup;
     std::function<void(BadgeGainHelper::BadgeReason reason, std::int32_t badgeType)> trackBadgeEvent;
-    std::function<void()> flushEvents;
-    std::function<void(SCENE_TYPE type)> goToScene;
 };
 
 // Everything is required.
 struct PuxsGameHiddenRewardServices {
     // The badge sound of the hand-out; the music stopped as the room is left.
     Sounds& sounds;
+    // The badge events' flush.
+    Analytics& analytics;
+    // The lobby once the room is left.
+    Scenes& scenes;
     GlobalPlayInfo* playInfo = nullptr;
     // The pending badges and the badge collection.
     GlobalMyInfo* myInfo = nullptr;

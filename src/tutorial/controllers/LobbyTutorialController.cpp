@@ -231,7 +231,7 @@ void LobbyTutorialController::TutorialGeneric(TutorialInfo& tutorialInfo) {
 void LobbyTutorialController::TutorialNone(TutorialInfo& tutorialInfo) { (void)tutorialInfo; }
 
 void LobbyTutorialController::TutorialSnsLinkPopup(TutorialInfo& tutorialInfo) {
-    if (_doors && _doors->isLegalRequestUser && _doors->isLegalRequestUser()) return;
+    if (_doors && _doors->account.IsLegalRequestUser()) return;
     TutorialGeneric(tutorialInfo);
 }
 
@@ -646,7 +646,7 @@ void LobbyTutorialController::ShowDataSavedBox(std::shared_ptr<bool> done) {
 }
 
 void LobbyTutorialController::TutorialLinkHalvern(TutorialInfo&) {
-    const bool linked = _doors && _doors->isLinkedHalvern && _doors->isLinkedHalvern();
+    const bool linked = _doors && _doors->account.IsHalvernLinked();
     auto done = std::make_shared<bool>(false);
     const auto waitDone = [done](bool& success) {
         success = true;

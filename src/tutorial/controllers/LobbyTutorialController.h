@@ -28,6 +28,7 @@
 #include "engine/Object.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Account.h"
 #include "roles/Analytics.h"
 #include "roles/Sounds.h"
 #include "sdk/analytics/UlmeterWrapper.h"
@@ -47,10 +48,9 @@ struct LobbyTutorialDoors {
     // a stage (reason G_GAME_PLAY, quantity 1, the map's world, chapter and
     // type) with a flush after them.
     Analytics& analytics;
-    // The platform account is a guardian-request user (no social link tip).
-    std::function<bool()> isLegalRequestUser{};
-    // The platform account is linked to this game data.
-    std::function<bool()> isLinkedHalvern{};
+    // A guardian-request user gets no social link tip; the platform
+    // account's link to this game data.
+    Account& account;
     // Downloads the remaining bundles; `done` runs when they are in (after
     // the content reward when asked for, and the sprite preload).
     std::function<void(bool withContentReward, std::function<void()> done)> downloadAssetBundles{};

@@ -1,23 +1,36 @@
 #include "tutorial/runner/TutorialListViews.h"
 
+#include <utility>
+
 #include "assets/sound/SoundKeys.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
+#include "foundation/ServicesSlot.h"
 #include "proto/messages/EnumNames.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "ui/popup/PopupManager.h"
 
 namespace tavor {
 
-TutorialViewServices& TutorialViewServices::Get() {
-    static TutorialViewServices services;
-    return services;
+namespace {
+
+ServicesSlot<TutorialViewServices>& TutorialViewServicesSlot() {
+    static ServicesSlot<TutorialViewServices> slot;
+    return slot;
 }
 
+}  // namespace
+
+void TutorialViewServices::Set(TutorialViewServices services) { TutorialViewServicesSlot().Install(std::move(services)); }
+void TutorialViewServices::Clear() { TutorialViewServicesSlot().Clear(); }
+const TutorialViewServices* TutorialViewServices::Get() { return TutorialViewServicesSlot().Get(); }
+
 void TutorialViewServices::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("openTipPopup", openTipPopup)
-        .Need("openDemoReplayPopup", openDemoReplayPopup)
-        .Need("isLegalRequestUser", isLegalRequestUser);
+    hooks.Need("openTipPopup", openTipPopup).Need("openDemoReplayPopup", openDemoReplayPopup);
+}
+
+void TutorialListSlotView::DeclareRequired(RequiredHooks& hooks) const {
+    TutorialViewServicesSlot().DeclareRequired(hooks, "services");
 }
 
 // ---- The list row ----
@@ -50,8 +63,9 @@ void TutorialListSlotView::SetData(TutorialInfo* tutorialInfo, int dataIndex) {
 void TutorialListSlotView::OnClickLink() {
     SoundManager::PlayEffect(SOUND_COMMON::Click_1);
     TutorialInfo* entry = cachedTutotialInfo;
-    if (entry == nullptr) return;
-    const TutorialViewServices& s = TutorialViewServices::Get();
+    const TutorialViewServices* services = TutorialViewServices::Get();
+    if (entry == nullptr || services == nullptr) return;
+    const TutorialViewServices& s = *services;
     switch (entry->baseData.tutorialtype()) {
         case proto::TUTORIAL_TYPE_POPUP_IMAGE:
             if (!entry->detailList.empty() && s.openTipPopup) s.openTipPopup(entry->detailList.front().tutorialmsgkey());
@@ -93,8 +107,8 @@ void TutorialReplayPopup::OnShow(const PopupParam& param) {
 // ---- The child-account blocker ----
 
 void TutorialChildUserSnsBlocker::Awake() {
-    const TutorialViewServices& s = TutorialViewServices::Get();
-    const bool legalRequest = s.isLegalRequestUser && s.isLegalRequestUser();
+    const TutorialViewServices* s = TutorialViewServices::Get();
+    const bool legalRequest = s != nullptr && s->account.IsLegalRequestUser();
     gameObject().SetActive(!legalRequest);
 }
 

@@ -19,20 +19,24 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Account.h"
 #include "ui/popup/PopupBase.h"
 
 namespace tavor {
 
-// What the views need of the client; filled by the client assembly.
+// What the views need of the client; installed by the client assembly.
 struct TutorialViewServices {
-    // Opens `PopupTutorial` with that tip id (dimmed, depth 20).
-    std::function<void(const std::string& tutorialId)> openTipPopup;
-    // Opens `PopupReplayDemoTutorial` with the entry (dimmed, depth 20).
-    std::function<void(TutorialInfo& entry)> openDemoReplayPopup;
     // The platform account's legal-guardian-request state.
-    std::function<bool()> isLegalRequestUser;
+    Account& account;
+    // Opens `PopupTutorial` with that tip id (dimmed, depth 20).
+    std::function<void(const std::string& tutorialId)> openTipPopup{};
+    // Opens `PopupReplayDemoTutorial` with the entry (dimmed, depth 20).
+    std::function<void(TutorialInfo& entry)> openDemoReplayPopup{};
 
-    static TutorialViewServices& Get();
+    static void Set(TutorialViewServices services);
+    static void Clear();
+    // The installed set, or null.
+    static const TutorialViewServices* Get();
     void DeclareRequired(RequiredHooks& hooks) const;
 };
 
@@ -48,7 +52,7 @@ public:
     engine::Ref<engine::Button> btnLink;
 
     std::string HookOwnerName() const override { return "TutorialListSlotView"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { TutorialViewServices::Get().DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override;
 
     // The row `dataIndex` (from 0) shows `tutorialInfo`.
     void SetData(TutorialInfo* tutorialInfo, int dataIndex);

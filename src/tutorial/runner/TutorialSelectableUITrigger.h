@@ -25,6 +25,7 @@ class TutorialSelectableUITrigger final : public engine::Component {
 public:
     // Unset hooks ask the tutorial manager.
     struct Services {
+        // optional: the tutorial manager answers (the running client sets none)
         std::function<bool(std::int32_t eventId)> isClearTutorial;
         // optional: the tutorial manager answers
         std::function<const TutorialInfo*(std::int32_t eventId)> getTutorialInfo;

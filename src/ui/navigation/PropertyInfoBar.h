@@ -67,6 +67,7 @@ public:
         // free below the heart-unlimited stage).
         std::function<std::int32_t()> highestClearedMainIndex;
         // Unscaled application seconds; the engine's when unset.
+        // optional: the engine's unscaled clock is the running client's clock.
         std::function<double()> unscaledTime;
         std::function<ScoutState()> scoutState;
         std::function<proto::GameMode()> currentGameMode;

@@ -37,11 +37,7 @@ void PuxmGameField::DeclareRequired(RequiredHooks& hooks) const {
         .Need("socketConnected", Doors().socketConnected)
         .Need("showRetryPopup", Doors().showRetryPopup)
         .Need("myUserNo", Doors().myUserNo)
-        .Need("onTutorial", Doors().onTutorial)
-        .Need("reportIngameEnter", Doors().reportIngameEnter)
         .Need("pressSpeechBubble", Doors().pressSpeechBubble)
-        .Need("topPopup", Doors().topPopup)
-        .Need("closeTopPopup", Doors().closeTopPopup)
         .Need("removeStoredEndListener", Doors().removeStoredEndListener)
         .Need("onMyResult", Doors().onMyResult)
         .Need("showStart", Doors().showStart)
@@ -57,7 +53,7 @@ void PuxmGameField::DeclareRequired(RequiredHooks& hooks) const {
 }
 
 const PuxmGameFieldDoors& PuxmGameField::Doors() const {
-    static const PuxmGameFieldDoors unset{.sounds = NoSounds()};
+    static const PuxmGameFieldDoors unset{.sounds = NoSounds(), .popups = NoPopups(), .tutorials = NoTutorials()};
     return _doors ? *_doors : unset;
 }
 
@@ -119,7 +115,7 @@ void PuxmGameField::Start() {
         if (info->multiGameEnd.endresult_size() > 0) OnGameStart(nullptr);
     }
     AddListener();
-    if (Doors().reportIngameEnter) Doors().reportIngameEnter();
+    Doors().tutorials.SetEventCondition(proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_INGAME_ENTER);
     _checkGamePlayDispose = info->gameState.Subscribe([this](const GameState& state) { OnHeldEndState(state); });
 }
 
@@ -390,11 +386,9 @@ void PuxmGameField::OnHeldEndState(GameState state) {
 // ---- Back key -------------------------------------------------------------------------------
 
 void PuxmGameField::EventPrevKey() {
-    const VersusTopPopup top = Doors().topPopup ? Doors().topPopup() : VersusTopPopup::None;
-    auto close = [this] {
-        if (Doors().closeTopPopup) Doors().closeTopPopup();
-    };
-    if (!Doors().onTutorial || !Doors().onTutorial()) {
+    const VersusTopPopup top = Doors().popups.TopPopup();
+    auto close = [this] { Doors().popups.CloseTopPopup(POPUP_RESULT_ID::FORCE); };
+    if (!Doors().tutorials.IsRunning()) {
         if (top != VersusTopPopup::None) close();
         return;
     }
@@ -483,7 +477,7 @@ void PuxmGameField::OnBreakBlockSig_FromServer(const proto::MultiGameBreakBlockS
     }
     UserData& user = info->User[static_cast<std::size_t>(index)];
     CharacterInfo& main = user.characterInfo[0];
-    if (Doors().onTutorial && Doors().onTutorial()) {
+    if (Doors().tutorials.IsRunning()) {
         main.sp.SetValue(static_cast<float>(gauges.skillgauge()));
     } else {
         main.sp.SetValue(main.sp.Value() + gauges.gainskillgauge());

@@ -14,7 +14,9 @@
 #include "Multi.pb.h"
 #include "assets/sound/SoundKeys.h"
 #include "engine/tasks/Lifetime.h"
+#include "roles/Popups.h"
 #include "roles/Sounds.h"
+#include "roles/Tutorials.h"
 #include "rules/map/MapInfo.h"
 
 namespace tavor {
@@ -30,7 +32,7 @@ class PuxSkillManager;
 class PuxmGameHud;
 
 // The kind of popup on top of the stack, as the back key tells them apart.
-enum class VersusTopPopup { None, MessageBox, ErrorBox, Tutorial, Other };
+using VersusTopPopup = TopPopupKind;
 
 // The network device as network recovery sees it.
 enum class VersusDeviceStatus { None = 0, Available = 1, Unavailable = 2 };
@@ -38,6 +40,11 @@ enum class VersusDeviceStatus { None = 0, Available = 1, Unavailable = 2 };
 struct PuxmGameFieldDoors {
     // The versus music (looping) and the versus and game effects (once).
     Sounds& sounds;
+    // The back key: the top popup, closed with FORCE.
+    Popups& popups;
+    // Whether a tutorial runs (the back key, the gauges, the base attack);
+    // the entry into the versus game reported (condition MultiIngameEnter).
+    Tutorials& tutorials;
     // One-way sends and pushes; required.
     GameServerRequests* server = nullptr;
     // The connection and the login (the end signal waits for both); required.
@@ -51,16 +58,8 @@ struct PuxmGameFieldDoors {
     std::function<std::int64_t()> myUserNo{};
 
     // ---- Tutorial engine ----
-    std::function<bool()> onTutorial{};
-    // The field reports entering the versus game (condition MultiIngameEnter).
-    std::function<void()> reportIngameEnter{};
     // Presses the running tutorial's speech bubble; false when none shows.
     std::function<bool()> pressSpeechBubble{};
-
-    // ---- Popup stack ----
-    std::function<VersusTopPopup()> topPopup{};
-    // Closes the top popup with result FORCE.
-    std::function<void()> closeTopPopup{};
 
     // ---- The session ----
     // Takes the session's store-only end listener off (the field listens).

@@ -37,7 +37,7 @@ bool PuxmGameReady::IsStarting() const { return engine::Engine::Instance().tasks
 
 bool PuxmGameReady::OnTutorial() const {
     const PuxmGameField* field = _gameField.Get();
-    return field && field->Doors().onTutorial && field->Doors().onTutorial();
+    return field && field->Doors().tutorials.IsRunning();
 }
 
 void PuxmGameReady::OnStart(PuxmGameField& gameField) {

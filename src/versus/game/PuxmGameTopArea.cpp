@@ -67,7 +67,7 @@ void PuxmGameTopArea::OnAttackPoint(int player, std::int32_t value) {
     PuxmGameField* field = _gameField.Get();
     if (!field) return;
     const PuxmGameFieldDoors& doors = field->Doors();
-    if (doors.onTutorial && doors.onTutorial()) return;
+    if (doors.tutorials.IsRunning()) return;
     if (info->gameState.Value() != GameState::Play) return;
     if (doors.server) doors.server->Send(proto::SkillBaseAttackSigC{});
 }

@@ -13,6 +13,7 @@
 #include "assets/text/MsFileType.h"
 #include "engine/render/Sprite.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Items.h"
 #include "roles/Sounds.h"
 #include "roles/Texts.h"
 
@@ -29,12 +30,12 @@ struct LeagueViewServices {
     Sounds& sounds;
     // The league and reward labels.
     Texts& texts;
+    // The rewards' pictures.
+    Items& items;
     const GlobalMaster* master = nullptr;
     GlobalMyInfo* me = nullptr;
     // The badge copies the session's game mode into its default setting.
     GlobalPlayInfo* play = nullptr;
-    // An item's picture by reward id and item type; unset: icons stay.
-    std::function<engine::Sprite(std::int32_t id, proto::ItemType type)> itemIcon{};
     // Opens the league list (the badge's button).
     std::function<void()> openLeagueList{};
 

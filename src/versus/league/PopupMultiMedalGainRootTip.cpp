@@ -4,9 +4,8 @@
 
 namespace tavor {
 
-void PopupMultiMedalGainRootTip::Services::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("itemIcon", itemIcon);
-}
+// Its roles are all it needs.
+void PopupMultiMedalGainRootTip::Services::DeclareRequired(RequiredHooks&) const {}
 
 void PopupMultiMedalGainRootTip::OnCopied(const engine::CopyMap& map) {
     PopupBase::OnCopied(map);
@@ -22,9 +21,9 @@ void PopupMultiMedalGainRootTip::OnShow(const PopupParam& param) {
     if (_services) _services->sounds.Effect(SOUND_MAIN_PUXM::Gain_Doctor_Medal);
     if (!imgMedal) return;
     // The medal is a goods icon: no item code of its own.
-    if (_services && _services->itemIcon) {
+    if (_services) {
         const auto none = static_cast<std::int32_t>(proto::ITEM_CODE_NONE);
-        imgMedal->sprite = _services->itemIcon(none, proto::ITEM_TYPE_DOCTOR_MEDAL);
+        imgMedal->sprite = _services->items.Icon(none, proto::ITEM_TYPE_DOCTOR_MEDAL);
     }
     imgMedal->gameObject().SetActive(true);
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Items.h"
 #include "roles/Sounds.h"
 #include "ui/popup/PopupBase.h"
 
@@ -28,8 +29,8 @@ public:
     struct Services {
         // Roles first; the hooks start empty.
         Sounds& sounds;
-        // An item's picture by item code and item type.
-        std::function<engine::Sprite(std::int32_t code, proto::ItemType type)> itemIcon{};
+        // The medal's picture.
+        Items& items;
 
         void DeclareRequired(RequiredHooks& hooks) const;
     };

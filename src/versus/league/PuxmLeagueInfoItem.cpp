@@ -63,8 +63,8 @@ void PuxmLeagueInfoItem::OnInfoTap() {
 void PuxmLeagueInfoItem::SetRewardIcon(const engine::Ref<engine::Image>& image,
                                        const gameproto::RewardBaseData* reward) const {
     engine::Image* target = image.Get();
-    if (target == nullptr || reward == nullptr || !_services || !_services->itemIcon) return;
-    target->sprite = _services->itemIcon(reward->rewardid(), static_cast<proto::ItemType>(reward->itemtype()));
+    if (target == nullptr || reward == nullptr || !_services) return;
+    target->sprite = _services->items.Icon(reward->rewardid(), static_cast<proto::ItemType>(reward->itemtype()));
 }
 
 void PuxmLeagueInfoItem::SetLeagueInfoItem(std::int32_t grade) { (void)Fill(grade); }

@@ -129,8 +129,8 @@ void PuxmGameResultMain::ShowPromotion() {
     const std::int32_t reward = mine.gradeuprewarddata_size() > 0 ? mine.gradeuprewarddata(0).quantity() : 0;
     if (PuxmLeagueInfoItem* item = League_AfterInfo.Get()) item->SetLeagueInfoItem_Promotion(mine.afterleaguegrade(), reward);
     const bool up = mine.beforleaguegrade() < mine.afterleaguegrade();
-    if (engine::Text* t = textTitle.Get(); t && _services->versusRichText) {
-        t->text = up ? _services->versusRichText("LeagueUp", t->fontSize) : _services->versusRichText("LeagueDown", t->fontSize);
+    if (engine::Text* t = textTitle.Get()) {
+        t->text = _services->texts.RichText(MS_FILE_TYPE::Scene_Game_Multi, up ? "LeagueUp" : "LeagueDown", t->fontSize);
     }
     if (animator) animator->Play(up ? _animHash_LeagueUp : _animHash_LeagueDown);
     using State = Pux3DModelController::CharacterState;

@@ -33,6 +33,7 @@
 #include "roles/BusyIndicator.h"
 #include "roles/Scenes.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "skills/characters/Pux3DModelController.h"
 #include "skills/characters/PuxCharacterManager.h"
 #include "versus/league/PuxmLeagueInfoItem.h"
@@ -65,14 +66,14 @@ public:
         Scenes& scenes;
         // The notice of a failed leave.
         Boxes& boxes;
+        // The league title's rich texts (Scene_Game_Multi).
+        Texts& texts;
         GlobalPlayInfo* play = nullptr;
         std::function<void(PuxCharacterManager::ControllerType, PuxCharacterManager::Location)> placeCharacter{};
         // The player's doctor (Main controller) is forced into the state at once.
         std::function<void(Pux3DModelController::CharacterState state)> forceMainState{};
         // Scales the Main model on every axis.
         std::function<void(float scale)> scaleMainModel{};
-        // Rich text of a text of the versus file (Scene_Game_Multi) at a font size.
-        std::function<std::string(const std::string& key, int fontSize)> versusRichText{};
         // "Reward_Oneday_NextReward" filled with the remaining seconds.
         std::function<std::string(std::int64_t seconds)> nextRewardText{};
         // Leaves the realtime room; the answer tells whether it succeeded.

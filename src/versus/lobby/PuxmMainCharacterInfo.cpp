@@ -46,10 +46,7 @@ void PuxmMainCharacterInfo::SetCharacterInfo() {
     bool empty = true;
     for (const auto& code : equip->code) empty = empty && code.Value() == proto::CHARACTER_CODE_NONE;
     if (empty) return;
-    if (_services->isPopupOpen &&
-        (_services->isPopupOpen(CharInfoPopupName) || _services->isPopupOpen(ScoutPopupName))) {
-        return;
-    }
+    if (_services->popups.IsPopupOpen(CharInfoPopupName) || _services->popups.IsPopupOpen(ScoutPopupName)) return;
     const proto::CharacterCode doctor = equip->code[0].Value();
     if (_services->showDoctor) _services->showDoctor(doctor);
     ShowAttackLineIcon(_services->master, doctor, sprBomb, imgBomb.Get());
@@ -107,7 +104,7 @@ void PuxmMainCharacterInfo::OpenPopupCharInfo(proto::CharacterSlotType slot) {
 
 void PuxmMainCharacterInfo::OnButtonUnequipCharacter(proto::CharacterSlotType slot) {
     if (slot != proto::SLOT_TYPE_2 && slot != proto::SLOT_TYPE_3) return;
-    if (!_services || !_services->isConnected || !_services->isConnected() || !_services->equipRequest) {
+    if (!_services || !_services->connection.IsConnected() || !_services->equipRequest) {
         // Offline the server would keep the assistant: the slot stays as it is.
         engine::Debug::LogWarning("versus lobby: unequip refused (offline)");
         return;
@@ -138,7 +135,7 @@ void PuxmMainCharacterInfo::OnButtonUnequipCharacter(proto::CharacterSlotType sl
 }
 
 void PuxmMainCharacterInfo::OpenBuddy(bool moveScrollSubCharacterArea) {
-    if (_services && _services->topPopupName && _services->topPopupName() == BuddyPopupName) return;
+    if (_services && _services->popups.TopPopupName() == BuddyPopupName) return;
     auto open = [this, moveScrollSubCharacterArea] {
         if (_services && _services->openPopup) _services->openPopup(BuddyPopupName, LobbyBuddyArgs{moveScrollSubCharacterArea}, {});
     };

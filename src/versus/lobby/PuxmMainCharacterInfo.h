@@ -31,6 +31,8 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Connection.h"
+#include "roles/Popups.h"
 #include "roles/Sounds.h"
 #include "ui/popup/PopupTypes.h"
 
@@ -70,11 +72,14 @@ public:
     struct Services {
         // Roles first; the hooks start empty.
         Sounds& sounds;
+        // No redraw under a character info or the scout; no second buddy
+        // screen over the buddy screen.
+        Popups& popups;
+        // No equip request while the socket is down.
+        Connection& connection;
         GlobalMyInfo* me = nullptr;
         // The versus stat rows (attack lines); null: the icon stays.
         const GlobalMaster* master = nullptr;
-        std::function<bool(const std::string& name)> isPopupOpen{};
-        std::function<std::string()> topPopupName{};
         // Opens a popup by name, dimmed at DEFAULT; `onClosed` once closed.
         // False (and no call) when the stack holds no such popup.
         std::function<bool(const std::string& name, PopupParam param, std::function<void()> onClosed)> openPopup{};
@@ -84,7 +89,6 @@ public:
         std::function<void(proto::CharacterCode doctor)> showDoctor{};
         std::function<void()> setDoctorSkin{};
         std::function<void(std::function<void()> then)> contentCheck{};
-        std::function<bool()> isConnected{};
         // The blocking `EquipCharacterReq`; its answer (none when it failed).
         std::function<void(const proto::EquipCharacterReq& req,
                            std::function<void(std::optional<proto::EquipCharacterRes>)> done)>
@@ -92,10 +96,8 @@ public:
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("me", me)
-                .Need("isPopupOpen", isPopupOpen)
                 .Need("openPopup", openPopup)
                 .Need("showDoctor", showDoctor)
-                .Need("isConnected", isConnected)
                 .Need("equipRequest", equipRequest);
         }
     };

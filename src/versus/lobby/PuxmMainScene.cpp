@@ -63,8 +63,9 @@ engine::Task PuxmMainScene::CoStart() {
     if (_services) _services->player.SetLocation(proto::MULTI);
     if (_services) _services->sounds.Play(SOUND_MAIN_PUXM::Match_BGM, SOUND_DATA_TYPE::BGM, SOUND_PLAY_TYPE::Loop);
     if (_services && !_services->connection.PassServiceGate()) co_return;
-    if (_services && _services->tutorialCondition) {
-        engine::Task reported = _services->tutorialCondition(proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_LOBBY_STAY);
+    if (_services) {
+        engine::Task reported =
+            _services->tutorials.SetEventConditionAndWait(proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_LOBBY_STAY);
         co_await reported;
     }
     engine::Task badges = BadgeGainHelper::ProcessBadgeGain(
@@ -159,7 +160,7 @@ void PuxmMainScene::InstallWatches() {
         if (state == GameState::None) OnGameStateNone();
     });
     if (_services && _services->resetOptionButton) _services->resetOptionButton();
-    if (_services && _services->refreshNotificationBadges) _services->refreshNotificationBadges();
+    if (_services) _services->badges.RefreshAll();
 }
 
 engine::Task PuxmMainScene::CoInviteTokenWatch() {
@@ -306,11 +307,11 @@ void PuxmMainScene::OpenPopupTutorial() {
 }
 
 void PuxmMainScene::EventPrevKey() {
-    if (_services && _services->tutorialRunning && _services->tutorialRunning()) {
+    if (_services && _services->tutorials.IsRunning()) {
         EventPrevKeyInTutorial();
         return;
     }
-    if (_services && _services->closeTopPopup && _services->closeTopPopup()) return;
+    if (_services && _services->popups.CloseTopPopup(POPUP_RESULT_ID::FORCE)) return;
     GlobalPlayInfo* play = PlayInfo();
     if (play == nullptr) return;
     switch (play->gameState.Value()) {
@@ -330,14 +331,15 @@ void PuxmMainScene::EventPrevKey() {
 }
 
 void PuxmMainScene::EventPrevKeyInTutorial() {
-    const VersusTopPopup top = _services && _services->topPopup ? _services->topPopup() : VersusTopPopup::None;
-    if (top == VersusTopPopup::MessageBox || top == VersusTopPopup::ErrorBox) {
-        if (_services && _services->closeTopPopup) _services->closeTopPopup();
+    if (!_services) return;
+    const TopPopupKind top = _services->popups.TopPopup();
+    if (_services->popups.TopPopupIsBox()) {
+        _services->popups.CloseTopPopup(POPUP_RESULT_ID::FORCE);
         return;
     }
-    if (_services && _services->sessionReady && !_services->sessionReady()) return;
-    if (_services && _services->pressSpeechBubble && _services->pressSpeechBubble()) return;
-    if (top == VersusTopPopup::Tutorial && _services && _services->closeTopPopup) _services->closeTopPopup();
+    if (_services->sessionReady && !_services->sessionReady()) return;
+    if (_services->pressSpeechBubble && _services->pressSpeechBubble()) return;
+    if (top == TopPopupKind::Tutorial) _services->popups.CloseTopPopup(POPUP_RESULT_ID::FORCE);
 }
 
 }  // namespace tavor

@@ -44,11 +44,14 @@
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
 #include "roles/Analytics.h"
+#include "roles/NotificationBadges.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Connection.h"
 #include "roles/PlayerData.h"
+#include "roles/Popups.h"
 #include "roles/Scenes.h"
 #include "roles/Sounds.h"
+#include "roles/Tutorials.h"
 #include "ui/popup/PopupTypes.h"
 #include "versus/game/PuxmGameFieldDoors.h"
 #include "versus/lobby/PuxmMatchingArea.h"
@@ -82,6 +85,14 @@ public:
         Scenes& scenes;
         // Flushed after each matching event.
         Analytics& analytics;
+        // The back key: the top popup closed with FORCE (during a tutorial
+        // only a box, or the tutorial page after the speech bubble).
+        Popups& popups;
+        // Every badge once the lobby has started.
+        NotificationBadges& badges;
+        // The lobby's condition reported (input held a frame, then the
+        // tutorial it starts waited for); the back key while one runs.
+        Tutorials& tutorials;
         GlobalPlayInfo* play = nullptr;
         // The league adjustment's question and answer, and the matching
         // status after a re-login: the request API while it lives (none
@@ -96,9 +107,6 @@ public:
         std::function<bool(std::function<void()> cancelled)> matchCancel{};
         std::function<void(MatchingTag tag, MultiPlayMode mode, float matchingTime, std::int32_t enemyMmrPoints)>
             trackMatching{};
-        std::function<bool()> tutorialRunning{};
-        // Closes the top popup with FORCE; false when none is open.
-        std::function<bool()> closeTopPopup{};
         // The character controllers back to their previous places (unless a
         // character info or the scout is open).
         std::function<void()> restoreCharacters{};
@@ -112,18 +120,14 @@ public:
         std::function<void(const std::string& tutorialId)> openTutorialPopup{};
         // The bottom menu's game mode set to versus.
         std::function<void()> setBottomMenuMulti{};
-        // The tutorial condition reported and a frame waited.
-        std::function<engine::Task(proto::TutorialEventConditionType condition)> tutorialCondition{};
         // The navigation bar's option button: no action, dimmed.
         std::function<void()> resetOptionButton{};
-        std::function<void()> refreshNotificationBadges{};
         // The friends store's cached invite token, and its friend request.
         std::function<std::string()> inviteToken{};
         std::function<void()> inviteTokenFriendRequest{};
-        // The back key during a tutorial: the kind of the top popup, whether
-        // the session is connected and logged in, and the speech bubble's
-        // click (false when no bubble is shown).
-        std::function<VersusTopPopup()> topPopup{};
+        // The back key during a tutorial: whether the session is connected
+        // and logged in, and the speech bubble's click (false when no bubble
+        // is shown).
         std::function<bool()> sessionReady{};
         std::function<bool()> pressSpeechBubble{};
 
@@ -133,11 +137,8 @@ public:
                 .Need("matchMake", matchMake)
                 .Need("matchCancel", matchCancel)
                 .Need("trackMatching", trackMatching)
-                .Need("tutorialRunning", tutorialRunning)
-                .Need("closeTopPopup", closeTopPopup)
                 .Need("restoreCharacters", restoreCharacters)
-                .Need("openPopup", openPopup)
-                .Need("tutorialCondition", tutorialCondition);
+                .Need("openPopup", openPopup);
         }
     };
 

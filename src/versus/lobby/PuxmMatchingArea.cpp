@@ -188,7 +188,7 @@ void PuxmMatchingArea::OnMatchingRes(std::optional<GameServerRequests::Bytes> bo
     _services->analytics.Flush();
     if (play->isFriendBattle && friendBattleMatchingRes_Callback) friendBattleMatchingRes_Callback();
     if (PuxmMainScene* scene = mainScene.Get()) scene->OnMatched();
-    if (!_services->tutorialRunning || !_services->tutorialRunning()) ShowMatching();
+    if (!_services->tutorials.IsRunning()) ShowMatching();
 }
 
 bool ApplyMatchingCards(GlobalPlayInfo& play, std::span<const proto::MatchingInfo> cards, const std::string& mapData,
@@ -231,13 +231,13 @@ void PuxmMatchingArea::FailMatch(MultiPlayMode mode) {
     if (PuxmMainScene* scene = mainScene.Get(); scene != nullptr && !friendBattle) {
         scene->EndSearch("no readable map");
     }
-    if (!_services || !_services->openErrorBox) return;
-    std::function<void()> onClosed;
+    if (!_services) return;
+    Boxes::Closed onClosed;
     if (friendBattle) {
         // The battle cannot be played: back to the world lobby.
-        onClosed = [scenes = &_services->scenes] { scenes->GoToLobby(); };
+        onClosed = [scenes = &_services->scenes](POPUP_RESULT_ID) { scenes->GoToLobby(); };
     }
-    _services->openErrorBox(proto::INVALID_RESPONSE, std::move(onClosed));
+    _services->boxes.OpenErrorBox(Error(proto::INVALID_RESPONSE), std::move(onClosed));
 }
 
 // ---- The matched sequence ----

@@ -52,11 +52,13 @@
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
 #include "roles/Analytics.h"
+#include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Connection.h"
 #include "roles/PlayerData.h"
 #include "roles/Scenes.h"
 #include "roles/Sounds.h"
+#include "roles/Tutorials.h"
 #include "skills/characters/PuxCharacterManager.h"
 
 namespace tavor {
@@ -207,31 +209,30 @@ public:
         Scenes& scenes;
         // Flushed after each matching event.
         Analytics& analytics;
+        // The error box of a match whose map cannot be read.
+        Boxes& boxes;
         // The re-login flag, watched from the start (its current value first).
         FlagSink& relogin;
+        // The matching screen waits while a tutorial runs.
+        Tutorials& tutorials;
         // The push listener and the one-way signals.
         GameServerRequests* server = nullptr;
         GlobalPlayInfo* play = nullptr;
-        std::function<bool()> tutorialRunning{};
         std::function<void(MatchingTag tag, MultiPlayMode mode, float matchingTime, std::int32_t enemyMmrPoints)>
             trackMatching{};
         std::function<void(PuxCharacterManager::ControllerType controller, PuxCharacterManager::Location location)>
             placeCharacter{};
         // Files the facade's end-of-game handler unless one is filed.
         std::function<void()> listenMultiGameEnd{};
-        // An error box with the code's text; `onClosed` when it closes.
-        std::function<void(ErrorCode code, std::function<void()> onClosed)> openErrorBox{};
         // Leaves the room a match put the player in.
         std::function<void()> leaveRoom{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("server", server)
                 .Need("play", play)
-                .Need("tutorialRunning", tutorialRunning)
                 .Need("trackMatching", trackMatching)
                 .Need("placeCharacter", placeCharacter)
                 .Need("listenMultiGameEnd", listenMultiGameEnd)
-                .Need("openErrorBox", openErrorBox)
                 .Need("leaveRoom", leaveRoom);
         }
     };

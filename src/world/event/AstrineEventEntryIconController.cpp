@@ -28,12 +28,12 @@ void AstrineEventEntryIconController::Start() {
     }
     _timeObserver = engine::Interval(engine::Engine::Instance().tasks(), CheckSeconds,
                                      [this](std::int64_t) { ValidateIconState(); });
-    if (!_services.admission) return;
+    if (!_services || !_services->admission) return;
     const std::weak_ptr<bool> alive = _alive;
-    _services.admission->GetAdmissionInfo(RichEventAdmissionInfoManager::ASTRINE_EVENT_ID,
-                                          [this, alive](const RichEventAdmissionInfoManager::Record& record) {
-                                              if (!alive.expired()) OnAdmissionInfo(record);
-                                          });
+    _services->admission->GetAdmissionInfo(RichEventAdmissionInfoManager::ASTRINE_EVENT_ID,
+                                           [this, alive](const RichEventAdmissionInfoManager::Record& record) {
+                                               if (!alive.expired()) OnAdmissionInfo(record);
+                                           });
 }
 
 void AstrineEventEntryIconController::OnAdmissionInfo(const RichEventAdmissionInfoManager::Record& record) {
@@ -48,7 +48,7 @@ void AstrineEventEntryIconController::OnAdmissionInfo(const RichEventAdmissionIn
 
 void AstrineEventEntryIconController::ValidateIconState() {
     const proto::RichEventAdmissionInfo* record = _admissionInfo.get();
-    const std::optional<ServerTime> now = _services.serverClock ? _services.serverClock() : std::nullopt;
+    const std::optional<ServerTime> now = _services ? _services->clock.ServerNow() : std::nullopt;
     if (!record || !IsFinished(record, now)) return;
     if (IsClosed(record, now)) {
         Hide();
@@ -56,9 +56,9 @@ void AstrineEventEntryIconController::ValidateIconState() {
     }
     if (_isRewardExist.has_value() || !ButtonInteractable()) return;
     SetButtonInteractable(false);
-    if (!_services.requestEventInfo) return;
+    if (!_services || !_services->requestEventInfo) return;
     const std::weak_ptr<bool> alive = _alive;
-    _services.requestEventInfo([this, alive](std::optional<proto::RichEventInfoRes> answer) {
+    _services->requestEventInfo([this, alive](std::optional<proto::RichEventInfoRes> answer) {
         if (!alive.expired()) OnEventInfo(answer);
     });
 }
@@ -82,8 +82,8 @@ void AstrineEventEntryIconController::Hide() {
 }
 
 void AstrineEventEntryIconController::OnClick() {
-    if (!_admissionInfo || !_services.admission) return;
-    _services.admission->LoadEventWorld(_admissionInfo->eventid());
+    if (!_admissionInfo || !_services || !_services->admission) return;
+    _services->admission->LoadEventWorld(_admissionInfo->eventid());
 }
 
 void AstrineEventEntryIconController::SetButtonInteractable(bool interactable) {

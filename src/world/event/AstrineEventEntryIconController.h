@@ -27,7 +27,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Clock.h"
 
 namespace tavor {
 
@@ -36,16 +38,16 @@ public:
     static constexpr double CheckSeconds = 1.0;
 
     struct Services {
+        // The server's now; none before the clock is set.
+        Clock& clock;
         // The admission records; must outlive the icon. Required.
         RichEventAdmissionInfoManager* admission = nullptr;
-        // The server's now; none before the clock is set. Required.
-        std::function<std::optional<ServerTime>()> serverClock;
         // Sends `RichEventInfoReq` without the input blocker; none: no
         // answer. Required.
-        std::function<void(std::function<void(std::optional<proto::RichEventInfoRes>)>)> requestEventInfo;
+        std::function<void(std::function<void(std::optional<proto::RichEventInfoRes>)>)> requestEventInfo{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
-            hooks.Need("admission", admission).Need("serverClock", serverClock).Need("requestEventInfo", requestEventInfo);
+            hooks.Need("admission", admission).Need("requestEventInfo", requestEventInfo);
         }
     };
 
@@ -65,9 +67,12 @@ public:
     engine::Ref<engine::Image> _redDot;
     engine::Ref<engine::Button> _entryButton;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "AstrineEventEntryIconController"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // The once-a-second check.
     void ValidateIconState();
@@ -89,7 +94,7 @@ private:
     void SetButtonInteractable(bool interactable);
     bool ButtonInteractable() const;
 
-    Services _services;
+    std::optional<Services> _services;
     engine::Subscription _timeObserver;
     engine::Subscription _click;
     RichEventAdmissionInfoManager::Record _admissionInfo;

@@ -10,7 +10,7 @@ namespace tavor {
 
 void AstrineEventWorld::DeclareRequired(RequiredHooks& hooks) const {
     WorldBase::DeclareRequired(hooks);
-    _eventServices.DeclareRequired(hooks);
+    DeclareInstalled(hooks, _eventServices, "eventServices");
 }
 
 engine::Task AstrineEventWorld::CoInitialize(WorldStageMapPtr stageMap) {
@@ -23,14 +23,14 @@ engine::Task AstrineEventWorld::CoInitialize(WorldStageMapPtr stageMap) {
 }
 
 engine::Task AstrineEventWorld::CoSetTutorialCondition(proto::TutorialEventConditionType condition) {
-    if (_eventServices.setTutorialCondition) _eventServices.setTutorialCondition(condition);
+    if (_eventServices && _eventServices->setTutorialCondition) _eventServices->setTutorialCondition(condition);
     // One frame for the tutorials to react.
     co_await engine::NextFrame();
 }
 
 void AstrineEventWorld::GetEventInfo(EventInfoCallback onInfo) {
-    if (!_eventServices.requestEventInfo) return;
-    _eventServices.requestEventInfo(
+    if (!_eventServices || !_eventServices->requestEventInfo) return;
+    _eventServices->requestEventInfo(
         [alive = std::weak_ptr<bool>(_alive), onInfo = std::move(onInfo)](const proto::RichEventInfoRes& info) {
             if (alive.expired() || !onInfo) return;
             onInfo(info);
@@ -55,36 +55,37 @@ engine::Task AstrineEventWorld::CoTriggerTutorial() {
     const proto::UserBadgeData* starPiece =
         badges != nullptr ? badges->GetBadgeData(proto::BADGE_TYPE_ASTRINE_EVENT_WORLD_STAR_PIECE) : nullptr;
     if (starPiece != nullptr && starPiece->badgegradetype() == proto::BADGE_GRADE_TYPE_PLATINUM) co_return;
-    if (_eventServices.setNeedConditionData) {
-        _eventServices.setNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_ASTRINE_EVENT_CLEANING, true);
+    if (!_eventServices) co_return;
+    if (_eventServices->setNeedConditionData) {
+        _eventServices->setNeedConditionData(proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_ASTRINE_EVENT_CLEANING, true);
     }
-    const EventServices& s = _eventServices;
     // A table without the tutorial has nothing that would ever clear it.
-    auto cleared = engine::WaitUntil([&s] {
-        return !s.hasTutorial || !s.hasTutorial(kCleaningTutorial) || !s.isClearTutorial ||
-               s.isClearTutorial(kCleaningTutorial);
+    auto cleared = engine::WaitUntil([this] {
+        const EventServices* s = GetEventServices();
+        return !s || !s->hasTutorial || !s->hasTutorial(kCleaningTutorial) || !s->isClearTutorial ||
+               s->isClearTutorial(kCleaningTutorial);
     });
     co_await cleared;
 }
 
 AstrineEventWorld::AdmissionRecord AstrineEventWorld::GetAdmissionInfo(const std::string& eventId) const {
-    return _eventServices.getAdmissionInfo ? _eventServices.getAdmissionInfo(eventId) : nullptr;
+    return _eventServices && _eventServices->getAdmissionInfo ? _eventServices->getAdmissionInfo(eventId) : nullptr;
 }
 
 std::optional<ServerTime> AstrineEventWorld::ServerNow() const {
-    return _eventServices.serverClock ? _eventServices.serverClock() : std::nullopt;
+    return _eventServices ? _eventServices->clock.ServerNow() : std::nullopt;
 }
 
 void AstrineEventWorld::OpenNoticeBox(const std::string& messageLabel, std::function<void()> onClosed) const {
-    if (_eventServices.openNoticeBox) {
-        _eventServices.openNoticeBox(messageLabel, std::move(onClosed));
+    if (_eventServices && _eventServices->openNoticeBox) {
+        _eventServices->openNoticeBox(messageLabel, std::move(onClosed));
     } else {
         CLog::ERR("AstrineEventWorld: no notice box for ", messageLabel);
     }
 }
 
 void AstrineEventWorld::GoToLobby() const {
-    if (_eventServices.goToLobby) _eventServices.goToLobby();
+    if (_eventServices && _eventServices->goToLobby) _eventServices->goToLobby();
 }
 
 }  // namespace tavor

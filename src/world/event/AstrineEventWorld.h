@@ -28,7 +28,9 @@
 #include "Event.pb.h"
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Clock.h"
 #include "world/event/WorldBase.h"
 // Complete for the node pool the world owns.
 #include "world/event/WorldStageBase.h"
@@ -44,26 +46,27 @@ public:
 
     // All required.
     struct EventServices {
+        // UTC now on the server clock; none before it is set.
+        Clock& clock;
         // Sends `RichEventInfoReq` (fields at their defaults) without the
         // input blocker; `onInfo` only for an answer without an error.
-        std::function<void(EventInfoCallback onInfo)> requestEventInfo;
+        std::function<void(EventInfoCallback onInfo)> requestEventInfo{};
         // The tutorial engine's screen condition.
-        std::function<void(proto::TutorialEventConditionType condition)> setTutorialCondition;
-        std::function<void(proto::TutorialNeedActionConditionType kind, bool on)> setNeedConditionData;
+        std::function<void(proto::TutorialEventConditionType condition)> setTutorialCondition{};
+        std::function<void(proto::TutorialNeedActionConditionType kind, bool on)> setNeedConditionData{};
         // The tutorial table holds the tutorial / it is cleared (tutorials
         // switched off count as cleared).
-        std::function<bool(std::int32_t tutorialId)> hasTutorial;
-        std::function<bool(std::int32_t tutorialId)> isClearTutorial;
+        std::function<bool(std::int32_t tutorialId)> hasTutorial{};
+        std::function<bool(std::int32_t tutorialId)> isClearTutorial{};
         // The admission record of an event id, or null (the lookup asks the
         // server then).
-        std::function<AdmissionRecord(const std::string& eventId)> getAdmissionInfo;
-        // UTC now on the server clock; none before it is set.
-        std::function<std::optional<ServerTime>()> serverClock;
+        std::function<AdmissionRecord(const std::string& eventId)> getAdmissionInfo{};
         // The notice box ("Notice" over the message label of the tutorial
         // texts, OK, dimmed at the default depth); `onClosed` whatever the
         // result.
-        std::function<void(const std::string& messageLabel, std::function<void()> onClosed)> openNoticeBox;
-        std::function<void()> goToLobby;
+        std::function<void(const std::string& messageLabel, std::function<void()> onClosed)> openNoticeBox{};
+        // Loads the lobby scene.
+        std::function<void()> goToLobby{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("requestEventInfo", requestEventInfo)
@@ -72,14 +75,15 @@ public:
                 .Need("hasTutorial", hasTutorial)
                 .Need("isClearTutorial", isClearTutorial)
                 .Need("getAdmissionInfo", getAdmissionInfo)
-                .Need("serverClock", serverClock)
                 .Need("openNoticeBox", openNoticeBox)
                 .Need("goToLobby", goToLobby);
         }
     };
 
-    void SetEventServices(EventServices services) { _eventServices = std::move(services); }
-    const EventServices& GetEventServices() const { return _eventServices; }
+    void SetEventServices(EventServices services) { _eventServices.emplace(std::move(services)); }
+    void ClearEventServices() { _eventServices.reset(); }
+    // The installed event services, or null.
+    const EventServices* GetEventServices() const { return _eventServices ? &*_eventServices : nullptr; }
     std::string HookOwnerName() const override { return "AstrineEventWorld"; }
     void DeclareRequired(RequiredHooks& hooks) const override;
 
@@ -103,7 +107,7 @@ public:
 private:
     engine::Task CoSetTutorialCondition(proto::TutorialEventConditionType condition);
 
-    EventServices _eventServices;
+    std::optional<EventServices> _eventServices;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -39,7 +39,8 @@ void AstrineEventWorldStageBase::OnClickStage() {
             return;
         }
         // To the lobby however the box closes, even once the world is gone.
-        world->OpenNoticeBox(kClosedNotice, [goToLobby = world->GetEventServices().goToLobby] {
+        const AstrineEventWorld::EventServices* services = world->GetEventServices();
+        world->OpenNoticeBox(kClosedNotice, [goToLobby = services ? services->goToLobby : nullptr] {
             if (goToLobby) goToLobby();
         });
         return;

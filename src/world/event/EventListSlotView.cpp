@@ -34,11 +34,11 @@ void EventListSlotView::SetData(std::shared_ptr<EventWorldListScrollerData> row)
 }
 
 void EventListSlotView::OnClickWorldButton(const std::shared_ptr<EventWorldListScrollerData>& row) {
-    if (!row || !_services.admission) return;
-    const RichEventAdmissionInfoManager::Record record = _services.admission->GetAdmissionInfo(row->eventId);
-    const std::optional<ServerTime> now = _services.serverClock ? _services.serverClock() : std::nullopt;
+    if (!row || !_services || !_services->admission) return;
+    const RichEventAdmissionInfoManager::Record record = _services->admission->GetAdmissionInfo(row->eventId);
+    const std::optional<ServerTime> now = _services->clock.ServerNow();
     // No record counts as open: the row tries to enter.
-    if (!IsClosed(record.get(), now) || _services.admission->IsPaid(row->eventId)) {
+    if (!IsClosed(record.get(), now) || _services->admission->IsPaid(row->eventId)) {
         EnterEventWorld(row->eventId);
         return;
     }
@@ -48,25 +48,26 @@ void EventListSlotView::OnClickWorldButton(const std::shared_ptr<EventWorldListS
 }
 
 void EventListSlotView::EnterEventWorld(const std::string& eventId) {
-    if (_services.closeWorldList) _services.closeWorldList();
-    if (_services.admission) _services.admission->LoadEventWorld(eventId);
+    if (!_services) return;
+    if (_services->closeWorldList) _services->closeWorldList();
+    if (_services->admission) _services->admission->LoadEventWorld(eventId);
 }
 
 engine::Task EventListSlotView::OpenConfirmPurchasePopup(std::string eventId, std::function<void()> afterPurchase) {
     const RichEventAdmissionInfoManager::Record record =
-        _services.admission ? _services.admission->GetAdmissionInfo(eventId) : nullptr;
+        _services && _services->admission ? _services->admission->GetAdmissionInfo(eventId) : nullptr;
     if (!record) co_return;
     struct Marks {
         bool confirm = false;
         bool payment = false;
     };
     auto marks = std::make_shared<Marks>();
-    if (!_services.checkServiceAvailable || !_services.checkServiceAvailable()) co_return;
-    if (!_services.isLoggedIn || !_services.isLoggedIn()) co_return;
-    if (!_services.openConfirmPurchase) co_return;
+    if (!_services->connection.PassServiceGate()) co_return;
+    if (!_services->connection.IsConnectedAndLoggedIn()) co_return;
+    if (!_services->openConfirmPurchase) co_return;
     PopupConfirmEventPurchase::Args args;
     args.itemData.price = record->ticketdiamondprice();
-    _services.openConfirmPurchase(args, [marks](POPUP_RESULT_ID result) {
+    _services->openConfirmPurchase(args, [marks](POPUP_RESULT_ID result) {
         marks->payment = result == POPUP_RESULT_ID::OK;
         marks->confirm = true;
     });
@@ -76,21 +77,21 @@ engine::Task EventListSlotView::OpenConfirmPurchasePopup(std::string eventId, st
 }
 
 void EventListSlotView::OnAfterPurchase(const std::string& eventId) {
-    if (!_services.buyAdmission) return;
+    if (!_services || !_services->buyAdmission) return;
     const std::weak_ptr<bool> alive = _alive;
-    _services.buyAdmission([this, alive, eventId](std::optional<proto::BuyRichEventAdmissionRes> answer) {
-        if (alive.expired()) return;
+    _services->buyAdmission([this, alive, eventId](std::optional<proto::BuyRichEventAdmissionRes> answer) {
+        if (alive.expired() || !_services) return;
         if (!answer) {
-            if (_services.openErrorBox) _services.openErrorBox(proto::INVALID_RESPONSE);
+            _services->boxes.OpenErrorBox(Error(proto::INVALID_RESPONSE));
             return;
         }
         // A ticket bought before counts as bought: the server keeps it.
         if (answer->error() != proto::NONE && answer->error() != proto::ALREADY_OWNED_ITEM) {
-            if (_services.openErrorBox) _services.openErrorBox(answer->error());
+            _services->boxes.OpenErrorBox(Error(answer->error()));
             return;
         }
-        if (answer->has_propertydata() && _services.applyWallet) _services.applyWallet(answer->propertydata());
-        if (_services.admission) _services.admission->SetPaid(eventId);
+        if (answer->has_propertydata() && _services->applyWallet) _services->applyWallet(answer->propertydata());
+        if (_services->admission) _services->admission->SetPaid(eventId);
         EnterEventWorld(eventId);
     });
 }

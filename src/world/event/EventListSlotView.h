@@ -31,7 +31,11 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/Boxes.h"
+#include "roles/Clock.h"
+#include "roles/Connection.h"
 #include "ui/popup/PopupTypes.h"
 #include "world/event/PopupConfirmEventPurchase.h"
 #include "world/lobby/WorldListScrollerData.h"
@@ -41,40 +45,34 @@ namespace tavor {
 class EventListSlotView : public MonoBehaviourUI, public HookOwner {
 public:
     struct Services {
+        // The server's now; none before the clock is set.
+        Clock& clock;
+        // The service gate, and whether the player is logged in.
+        Connection& connection;
+        // The error box of a refused purchase.
+        Boxes& boxes;
         // The admission records; must outlive the row. Required.
         RichEventAdmissionInfoManager* admission = nullptr;
-        // The server's now; none before the clock is set. Required.
-        std::function<std::optional<ServerTime>()> serverClock;
         // Closes the world list without its closing animation (nothing when
         // there is none). Required.
-        std::function<void()> closeWorldList;
-        // The service gate: true when the game may go on. Required.
-        std::function<bool()> checkServiceAvailable;
-        // The game server is connected and the user logged in. Required.
-        std::function<bool()> isLoggedIn;
+        std::function<void()> closeWorldList{};
         // Opens the ticket's confirmation; `onClosed` with its result when it
         // has closed. Required.
         std::function<void(const PopupConfirmEventPurchase::Args& args, std::function<void(POPUP_RESULT_ID)> onClosed)>
-            openConfirmPurchase;
+            openConfirmPurchase{};
         // Sends `BuyRichEventAdmissionReq` with the input blocker; none: no
         // answer. Required.
-        std::function<void(std::function<void(std::optional<proto::BuyRichEventAdmissionRes>)>)> buyAdmission;
+        std::function<void(std::function<void(std::optional<proto::BuyRichEventAdmissionRes>)>)> buyAdmission{};
         // The answer's wallet into the player's data and the top bar.
         // Required.
-        std::function<void(const proto::UserPropertyData& wallet)> applyWallet;
-        // The error box of a code. Required.
-        std::function<void(proto::ErrorCode code)> openErrorBox;
+        std::function<void(const proto::UserPropertyData& wallet)> applyWallet{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("admission", admission)
-                .Need("serverClock", serverClock)
                 .Need("closeWorldList", closeWorldList)
-                .Need("checkServiceAvailable", checkServiceAvailable)
-                .Need("isLoggedIn", isLoggedIn)
                 .Need("openConfirmPurchase", openConfirmPurchase)
                 .Need("buyAdmission", buyAdmission)
-                .Need("applyWallet", applyWallet)
-                .Need("openErrorBox", openErrorBox);
+                .Need("applyWallet", applyWallet);
         }
     };
 
@@ -106,9 +104,12 @@ public:
     // The list's row index this view shows.
     int dataIndex = -1;
 
-    void SetServices(Services services) { _services = std::move(services); }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "EventListSlotView"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void SetData(std::shared_ptr<EventWorldListScrollerData> row);
     void OnClickWorldButton(const std::shared_ptr<EventWorldListScrollerData>& row);
@@ -125,7 +126,7 @@ protected:
 private:
     void EnterEventWorld(const std::string& eventId);
 
-    Services _services;
+    std::optional<Services> _services;
     engine::Subscription _click;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -21,7 +21,7 @@ void PopupConfirmEventPurchase::OnShow(const PopupParam& param) {
     }
     if (engine::Text* ok = txtOk.Get()) {
         const bool european =
-            _services && _services->eulaRegion && _services->eulaRegion() == EulaRegionType::European;
+            _services && _services->account.EulaRegion() == EulaRegionType::European;
         const char* label = european ? "Purchase_Item_Btn_EU_ENG" : "Purchase_Item_Btn";
         ok->text = texts.GetText(MS_FILE_TYPE::Popup_StageReady, label).GetRichText(ok->fontSize);
     }

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Account.h"
 #include "roles/Connection.h"
 #include "session/management/ServiceManagement.h"
 #include "ui/popup/PopupBase.h"
@@ -33,10 +34,10 @@ public:
     struct Services {
         // OK closes only past the service gate.
         Connection& connection;
-        // The support region (the EULA's). Required.
-        std::function<EulaRegionType()> eulaRegion{};
+        // The support region (the EULA's) picks the texts.
+        Account& account;
 
-        void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("eulaRegion", eulaRegion); }
+        void DeclareRequired(RequiredHooks&) const {}
     };
 
     PopupConfirmEventPurchase() = default;

@@ -400,8 +400,8 @@ void WorldBase::OpenStageReadyPopup(const proto::Stage& stage, std::function<voi
 
 void WorldBase::OpenErrorPopup(const std::string& logText, std::function<void()> onClosed) {
     CLog::ERR(logText);
-    if (!_services || !_services->openErrorBox) return;
-    _services->openErrorBox(proto::INVALID_BASE_DATA, [onClosed = std::move(onClosed)](POPUP_RESULT_ID result) {
+    if (!_services) return;
+    _services->boxes.OpenErrorBox(Error(proto::INVALID_BASE_DATA), [onClosed = std::move(onClosed)](POPUP_RESULT_ID result) {
         if (result == POPUP_RESULT_ID::OK && onClosed) onClosed();
     });
 }

@@ -40,6 +40,7 @@
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
 #include "foundation/containers/Pool.h"
+#include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Scenes.h"
 #include "rules/map/MapInfo.h"
@@ -68,6 +69,8 @@ public:
         BusyIndicator& indicator;
         // The restart after the error box of a stage without a chapter.
         Scenes& scenes;
+        // The error box of a stage without a chapter.
+        Boxes& boxes;
         // The master data (map definitions, the last chapter number).
         const GlobalMaster* master = nullptr;
         // Fetches the asset `asset` of bundle `bundle` and calls back once
@@ -81,15 +84,12 @@ public:
         // `onClosed` with its result.
         std::function<void(const MapInfo& mapInfo, std::function<void(POPUP_RESULT_ID)> onClosed)>
             openStageReadyPopup{};
-        // The error box for a code, dimmed at the default depth.
-        std::function<void(ErrorCode code, std::function<void(POPUP_RESULT_ID)> onClosed)> openErrorBox{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("master", master)
                 .Need("loadChapterTemplate", loadChapterTemplate)
                 .Need("setSingleGameMode", setSingleGameMode)
-                .Need("openStageReadyPopup", openStageReadyPopup)
-                .Need("openErrorBox", openErrorBox);
+                .Need("openStageReadyPopup", openStageReadyPopup);
         }
     };
 

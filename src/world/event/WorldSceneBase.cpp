@@ -50,10 +50,10 @@ engine::Task WorldSceneBase::RequestStageMap(std::function<void(WorldStageMapPtr
         std::optional<proto::RichEventStageProgressRes> reply;
     };
     auto answer = std::make_shared<Answer>();
-    if (_services.requestStageProgress) {
+    if (_services && _services->requestStageProgress) {
         proto::RichEventStageProgressReq request;
         request.set_eventid(_stageProgressEventId);
-        _services.requestStageProgress(request, [answer](std::optional<proto::RichEventStageProgressRes> reply) {
+        _services->requestStageProgress(request, [answer](std::optional<proto::RichEventStageProgressRes> reply) {
             answer->answered = true;
             answer->reply = std::move(reply);
         });
@@ -70,7 +70,7 @@ engine::Task WorldSceneBase::RequestStageMap(std::function<void(WorldStageMapPtr
         map = BuildStageMap(&*answer->reply);
     } else {
         CLog::ERR("event world progress: no answer (code ", static_cast<int>(code), ")");
-        if (_services.openErrorBox) _services.openErrorBox(code);
+        if (_services) _services->boxes.OpenErrorBox(Error(code));
         // What this run already knew of the world, else no progress.
         const WorldBase* world = _world.Get();
         const WorldStageMapPtr& known = WorldProgressState::StageMap();
@@ -93,8 +93,8 @@ WorldStageMapPtr WorldSceneBase::BuildStageMap(const proto::RichEventStageProgre
             }
         }
     }
-    if (_services.master == nullptr) return map;
-    for (const auto& [id, mapInfo] : _services.master->MapInfoFromMasterData()) {
+    if (!_services || _services->master == nullptr) return map;
+    for (const auto& [id, mapInfo] : _services->master->MapInfoFromMasterData()) {
         if (!mapInfo || mapInfo->mapType != proto::GAME_MAP_TYPE_EVENT_WORLD) continue;
         auto& inner = (*map)[mapInfo->mainIndex];
         if (inner.contains(mapInfo->subIndex)) continue;

@@ -24,6 +24,8 @@
 #include "engine/Object.h"
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Boxes.h"
 #include "rules/map/MapInfo.h"
 #include "ui/v2/SceneLoader.h"
 #include "world/event/WorldProgressState.h"
@@ -39,17 +41,17 @@ public:
     static constexpr double StageProgressWaitSeconds = 30.0;
 
     struct Services {
+        // The error box of a failed progress request (no action after it).
+        Boxes& boxes;
         // The master data (its map table).
         const GlobalMaster* master = nullptr;
         // Sends `request` and calls back once with the answer, or none.
         std::function<void(const proto::RichEventStageProgressReq& request,
                             std::function<void(std::optional<proto::RichEventStageProgressRes>)> onReply)>
-            requestStageProgress;
-        // The error box for a code (no action after it).
-        std::function<void(ErrorCode code)> openErrorBox;
+            requestStageProgress{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
-            hooks.Need("master", master).Need("requestStageProgress", requestStageProgress).Need("openErrorBox", openErrorBox);
+            hooks.Need("master", master).Need("requestStageProgress", requestStageProgress);
         }
     };
 
@@ -58,10 +60,12 @@ public:
     // The event id sent with the progress request (0: every event).
     std::int32_t _stageProgressEventId = 0;
 
-    void SetServices(Services services) { _services = std::move(services); }
-    const Services& GetServices() const { return _services; }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "WorldSceneBase"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     // True once the world and the scene's own start are done.
     bool Initialized() const override;
@@ -85,7 +89,7 @@ protected:
     void Start() override;
     virtual engine::Task CoInitialize();
 
-    Services _services;
+    std::optional<Services> _services;
     bool _initialized = false;
 };
 

@@ -123,49 +123,48 @@ void LobbyBottomMenu::StartEvent() {
 
 void LobbyBottomMenu::OnClickShop() {
     if (_services) _services->sounds.Effect(kCommon, kButtonIn);
-    if (_services && _services->forceClosePopup) _services->forceClosePopup(ShopPopupName);
-    if (!_services || !_services->openPopup) return;
+    if (!_services) return;
+    _services->popups.ForceClosePopup(ShopPopupName);
     SetInteractable(btnShop, false);
-    auto refresh = _services->refreshBadges;
+    NotificationBadges* badges = &_services->badges;
     // The button comes back on every close, one without a result too.
-    _services->openPopup(ShopPopupName, PropertyInfoBar::ShopArgs{ShopType::Diamond},
-                        [self = engine::Ref<LobbyBottomMenu>(this), refresh](POPUP_RESULT_ID result) {
-                            if (result != POPUP_RESULT_ID::NONE && refresh) {
-                                refresh({proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX,
-                                         proto::NOTIFICATION_TYPE_SHOP});
-                            }
-                            if (LobbyBottomMenu* menu = self.Get()) SetInteractable(menu->btnShop, true);
-                        });
+    _services->popups.OpenPopup(ShopPopupName, PropertyInfoBar::ShopArgs{ShopType::Diamond},
+                                [self = engine::Ref<LobbyBottomMenu>(this), badges](POPUP_RESULT_ID result) {
+                                    if (result != POPUP_RESULT_ID::NONE) {
+                                        badges->Refresh({proto::NOTIFICATION_TYPE_MISSION,
+                                                         proto::NOTIFICATION_TYPE_MAILBOX,
+                                                         proto::NOTIFICATION_TYPE_SHOP});
+                                    }
+                                    if (LobbyBottomMenu* menu = self.Get()) SetInteractable(menu->btnShop, true);
+                                });
 }
 
 void LobbyBottomMenu::OnClickScout() {
     if (_services) _services->sounds.Effect(kCommon, kButtonIn);
-    if (_services && _services->topPopupName && _services->topPopupName() == ScoutPopupName) return;
-    if (!_services || !_services->openPopup) return;
+    if (!_services || _services->popups.TopPopupName() == ScoutPopupName) return;
     SetInteractable(btnScout, false);
-    _services->openPopup(ScoutPopupName, {}, [self = engine::Ref<LobbyBottomMenu>(this)](POPUP_RESULT_ID) {
+    _services->popups.OpenPopup(ScoutPopupName, {}, [self = engine::Ref<LobbyBottomMenu>(this)](POPUP_RESULT_ID) {
         if (LobbyBottomMenu* menu = self.Get()) SetInteractable(menu->btnScout, true);
     });
 }
 
 void LobbyBottomMenu::OnClickBuddy() {
-    if (_services && _services->topPopupName && _services->topPopupName() == BuddyPopupName) return;
-    if (_services) _services->sounds.Effect(kCommon, kButtonIn);
-    if (!_services || !_services->openPopup) return;
+    if (!_services || _services->popups.TopPopupName() == BuddyPopupName) return;
+    _services->sounds.Effect(kCommon, kButtonIn);
     SetInteractable(btnBuddy, false);
-    _services->openPopup(BuddyPopupName, {}, [self = engine::Ref<LobbyBottomMenu>(this)](POPUP_RESULT_ID) {
+    _services->popups.OpenPopup(BuddyPopupName, {}, [self = engine::Ref<LobbyBottomMenu>(this)](POPUP_RESULT_ID) {
         if (LobbyBottomMenu* menu = self.Get()) SetInteractable(menu->btnBuddy, true);
     });
 }
 
 void LobbyBottomMenu::OnClickFriend() {
     if (_services) _services->sounds.Effect(kCommon, kButtonIn);
-    if (!_services || !_services->openPopup) return;
-    auto refresh = _services->refreshBadges;
-    _services->openPopup(FriendPopupName, {}, [refresh](POPUP_RESULT_ID result) {
-        if (result != POPUP_RESULT_ID::NONE && refresh) {
-            refresh({proto::NOTIFICATION_TYPE_FRIENDS, proto::NOTIFICATION_TYPE_MISSION,
-                     proto::NOTIFICATION_TYPE_MAILBOX});
+    if (!_services) return;
+    NotificationBadges* badges = &_services->badges;
+    _services->popups.OpenPopup(FriendPopupName, {}, [badges](POPUP_RESULT_ID result) {
+        if (result != POPUP_RESULT_ID::NONE) {
+            badges->Refresh({proto::NOTIFICATION_TYPE_FRIENDS, proto::NOTIFICATION_TYPE_MISSION,
+                             proto::NOTIFICATION_TYPE_MAILBOX});
         }
     });
 }

@@ -24,7 +24,9 @@
 #include "foundation/ServicesSlot.h"
 #include "proto/rules/PuxEvent.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/NotificationBadges.h"
 #include "roles/Clock.h"
+#include "roles/Popups.h"
 #include "roles/Scenes.h"
 #include "roles/Sounds.h"
 #include "ui/popup/PopupTypes.h"
@@ -49,16 +51,14 @@ public:
         Clock& clock;
         // The versus and single-player buttons switch to their lobby.
         Scenes& scenes;
+        // The shop, scout, buddy and friend popups (the scout and buddy
+        // ones not again while on top; an open shop is force-closed first).
+        Popups& popups;
+        // After the shop or friend popup closed with a result: the badges
+        // of what it may have changed.
+        NotificationBadges& badges;
         // The first registered event of the kind's class; null without one.
         std::function<const PuxEvent*(TagEvent kind)> findEvent{};
-        // Opens a popup by name (dimmed, depth 20); `onClosed` gets the result
-        // (NONE when it closed without one).
-        std::function<void(std::string_view name, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed)>
-            openPopup{};
-        std::function<void(std::string_view name)> forceClosePopup{};
-        // The name of the top popup; empty with none.
-        std::function<std::string()> topPopupName{};
-        std::function<void(const std::vector<proto::NotificationType>& types)> refreshBadges{};
         // Runs the action unless the server's character contents changed (the
         // player is then asked to restart).
         std::function<void(std::function<void()> action)> checkCharacterContents{};
@@ -67,10 +67,6 @@ public:
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("findEvent", findEvent)
-                .Need("openPopup", openPopup)
-                .Need("forceClosePopup", forceClosePopup)
-                .Need("topPopupName", topPopupName)
-                .Need("refreshBadges", refreshBadges)
                 .Need("checkCharacterContents", checkCharacterContents)
                 .Need("setGameMode", setGameMode);
         }

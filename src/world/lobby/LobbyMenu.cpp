@@ -199,19 +199,18 @@ void MenuIconSpecialOffers::OnMenuButtonClicked() {
         LobbyMenu::SpotDiamondArgs args{static_cast<std::int32_t>(ESpecialOfferType::Icon), offer->productid(),
                                         offer->saleround(),
                                         offer->displaytype() == proto::SPECIAL_OFFER_DISPLAY_POPUP_ONCE};
-        if (s.openPopup) s.openPopup(LobbyMenu::SpotDiamondPopupName, std::move(args), {});
+        s.popups.OpenPopup(LobbyMenu::SpotDiamondPopupName, std::move(args), {});
         return;
     }
     if (s.setOfferPopupClose) s.setOfferPopupClose(offer->productid(), offer->saleround());
-    if (s.forceClosePopup) s.forceClosePopup(LobbyMenu::ShopPopupName);
-    if (!s.openPopup) return;
-    auto refresh = s.refreshBadges;
-    s.openPopup(LobbyMenu::ShopPopupName, PropertyInfoBar::ShopArgs{ShopType::Diamond},
-                [refresh](POPUP_RESULT_ID result) {
-                    if (result == POPUP_RESULT_ID::NONE || !refresh) return;
-                    refresh({proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX,
-                             proto::NOTIFICATION_TYPE_SHOP});
-                });
+    s.popups.ForceClosePopup(LobbyMenu::ShopPopupName);
+    NotificationBadges* badges = &s.badges;
+    s.popups.OpenPopup(LobbyMenu::ShopPopupName, PropertyInfoBar::ShopArgs{ShopType::Diamond},
+                       [badges](POPUP_RESULT_ID result) {
+                           if (result == POPUP_RESULT_ID::NONE) return;
+                           badges->Refresh({proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX,
+                                            proto::NOTIFICATION_TYPE_SHOP});
+                       });
 }
 
 void MenuIconSpecialOffers::OnCopied(const engine::CopyMap& map) {
@@ -324,19 +323,19 @@ void LobbyMenu::OpenNewsBanners() {
 }
 
 void LobbyMenu::OnClickOption() {
-    if (_services && _services->forceClosePopup) _services->forceClosePopup(SettingPopupName);
+    if (_services) _services->popups.ForceClosePopup(SettingPopupName);
     Play(GetServices(), kCommonSounds, "SFX_Button_in01");
-    if (_services && _services->openPopup) _services->openPopup(SettingPopupName, LobbyMenuPopupArgs{this}, {});
+    if (_services) _services->popups.OpenPopup(SettingPopupName, LobbyMenuPopupArgs{this}, {});
 }
 
 void LobbyMenu::OnClickMission() {
-    if (_services && _services->forceClosePopup) _services->forceClosePopup(MissionPopupName);
+    if (_services) _services->popups.ForceClosePopup(MissionPopupName);
     Play(GetServices(), kCommonSounds, "SFX_Button_in01");
-    if (!_services || !_services->openPopup) return;
-    auto refresh = _services->refreshBadges;
-    _services->openPopup(MissionPopupName, LobbyMenuPopupArgs{this}, [refresh](POPUP_RESULT_ID result) {
-        if (result != POPUP_RESULT_ID::NONE && refresh)
-            refresh({proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX});
+    if (!_services) return;
+    NotificationBadges* badges = &_services->badges;
+    _services->popups.OpenPopup(MissionPopupName, LobbyMenuPopupArgs{this}, [badges](POPUP_RESULT_ID result) {
+        if (result != POPUP_RESULT_ID::NONE)
+            badges->Refresh({proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX});
     });
 }
 
@@ -353,7 +352,7 @@ void LobbyMenu::RefreshEventButtons() {
 
 void LobbyMenu::RefreshSpecialOfferButton() {
     if (!specialOffersButton) return;
-    if (!_services || !_services->isTutorialCleared || !_services->isTutorialCleared(DemoMultiOpen)) return;
+    if (!_services || !_services->tutorials.IsClearedInLoginTable(DemoMultiOpen)) return;
     const bool visible = _services->hasSpecialOfferLobbyIcon && _services->hasSpecialOfferLobbyIcon();
     SetObjectActive(&specialOffersButton->gameObject(), visible);
     if (visible) specialOffersButton->PresentTimer();

@@ -33,9 +33,12 @@
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
 #include "proto/rules/ServerClockText.h"
+#include "roles/NotificationBadges.h"
 #include "roles/Clock.h"
 #include "roles/PlayerData.h"
+#include "roles/Popups.h"
 #include "roles/Sounds.h"
+#include "roles/Tutorials.h"
 #include "ui/popup/PopupTypes.h"
 #include "ui/popup/LobbyMenuPopupArgs.h"
 
@@ -58,23 +61,23 @@ struct LobbyMenuServices {
     // The player's location (the notice while one shows, then back), and
     // profile thumbnail: a character code as text, or an address.
     PlayerData& player;
+    // The setting, mission and shop popups, each opened once (an open one
+    // is force-closed first).
+    Popups& popups;
+    // After the mission or shop popup closed with a result: the badges of
+    // what it may have changed.
+    NotificationBadges& badges;
+    // The login table's clear flags: the special-offer icon waits for the
+    // versus demo.
+    Tutorials& tutorials;
     // The promotion bridge: the important-notice channel and the news list.
     std::function<void(bool force, GlobalDrestle::OnDrestleEventCallback callback)> showImportantNotice{};
     std::function<void(GlobalDrestle::OnDrestleEventCallback callback)> showBannerList{};
-    // Opens a popup by name (dimmed, depth 20); `onClosed` gets the result
-    // (NONE when it closed without one).
-    std::function<void(std::string_view name, PopupParam param, std::function<void(POPUP_RESULT_ID)> onClosed)>
-        openPopup{};
-    // Force-closes every open popup of that name.
-    std::function<void(std::string_view name)> forceClosePopup{};
-    // One badge-store refresh of these types.
-    std::function<void(const std::vector<proto::NotificationType>& types)> refreshBadges{};
     // The badge store's count of a type; none without one.
     std::function<std::optional<engine::ReadOnlyReactiveProperty<std::int32_t>>(proto::NotificationType type)>
         badgeCount{};
     // Gives the top bar's option button its action.
     std::function<void(std::function<void()> action)> setBarOptionAction{};
-    std::function<bool(std::int32_t tutorialId)> isTutorialCleared{};
     // The special-offer store: the icon slot's offer, whether the icon shows
     // (see `GlobalSpecialOffers::HasSpecialOfferLobbyIcon`), the offer-closed
     // signal.
@@ -89,12 +92,8 @@ struct LobbyMenuServices {
     void DeclareRequired(RequiredHooks& hooks) const {
         hooks.Need("showImportantNotice", showImportantNotice)
             .Need("showBannerList", showBannerList)
-            .Need("openPopup", openPopup)
-            .Need("forceClosePopup", forceClosePopup)
-            .Need("refreshBadges", refreshBadges)
             .Need("badgeCount", badgeCount)
             .Need("setBarOptionAction", setBarOptionAction)
-            .Need("isTutorialCleared", isTutorialCleared)
             .Need("iconOffer", iconOffer)
             .Need("hasSpecialOfferLobbyIcon", hasSpecialOfferLobbyIcon)
             .Need("setOfferPopupClose", setOfferPopupClose)

@@ -15,7 +15,7 @@ engine::Task LobbyScene::CoStart() {
 
     if (_services && _services->prepareScene) _services->prepareScene();
     if (lobbyDimmed) lobbyDimmed->SetActive(true);
-    if (_services && _services->tutorialEvent) _services->tutorialEvent("WorldMapEnter");
+    if (_services) _services->tutorials.SetEventConditionByName("WorldMapEnter");
     co_await engine::NextFrame();
 
     if (lobbyDimmed) lobbyDimmed->SetActive(false);
@@ -28,11 +28,11 @@ engine::Task LobbyScene::CoStart() {
 }
 
 void LobbyScene::EventPrevKey() {
-    const std::string top = _services && _services->topPopupName ? _services->topPopupName() : std::string();
+    const std::string top = _services ? _services->popups.TopPopupName() : std::string();
     auto closeTop = [this](POPUP_RESULT_ID result) {
-        if (_services && _services->closeTopPopup) _services->closeTopPopup(result);
+        if (_services) _services->popups.CloseTopPopup(result);
     };
-    if (!(_services && _services->tutorialRunning && _services->tutorialRunning())) {
+    if (!(_services && _services->tutorials.IsRunning())) {
         const bool indicator = _services && _services->indicator.IsShown();
         if (naviWorldList && naviWorldList->IsOpen() && !naviWorldList->IsClosing() && !indicator) {
             naviWorldList->Close(true);
@@ -43,7 +43,7 @@ void LobbyScene::EventPrevKey() {
         }
         return;
     }
-    if (!top.empty() && _services && _services->topPopupIsBox && _services->topPopupIsBox()) {
+    if (!top.empty() && _services && _services->popups.TopPopupIsBox()) {
         closeTop(POPUP_RESULT_ID::FORCE);
     } else if (top == "PopupTutorialEventStageStory") {
         closeTop(POPUP_RESULT_ID::OK);

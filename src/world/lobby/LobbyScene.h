@@ -16,6 +16,8 @@
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Popups.h"
+#include "roles/Tutorials.h"
 #include "ui/popup/PopupTypes.h"
 
 namespace tavor {
@@ -30,23 +32,19 @@ public:
         // Roles first; the hooks start empty. The loading indicator: FULL
         // from the start until the map has focused the player's stage.
         BusyIndicator& indicator;
+        // Back key: the top popup (a box among them), closed with FORCE.
+        Popups& popups;
+        // The condition the start reports ("WorldMapEnter"); the back key
+        // waits while a tutorial runs.
+        Tutorials& tutorials;
         // Before the scene base starts: leaves any 3D event world.
         std::function<void()> clearCurrentWorld{};
         // Preloads the sprites and switches the 3D character views off.
         std::function<void()> prepareScene{};
         // Game mode single, the player's location the world map.
         std::function<void()> setLobbyPlayState{};
-        // Reports a progress condition to the tutorial engine ("WorldMapEnter").
-        std::function<void(std::string_view condition)> tutorialEvent{};
         // The game server's friend-battle pushes, each unless already handled.
         std::function<void()> registerPushHandlers{};
-        // Back key.
-        std::function<bool()> tutorialRunning{};
-        // The top popup's name, empty with no popup open.
-        std::function<std::string()> topPopupName{};
-        // Whether the top popup is a message or an error box.
-        std::function<bool()> topPopupIsBox{};
-        std::function<void(POPUP_RESULT_ID result)> closeTopPopup{};
         // With no popup open: the quit offer.
         std::function<void()> openExitPopup{};
         // During a tutorial, when no popup took the key: the tutorial's own

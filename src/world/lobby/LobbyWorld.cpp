@@ -75,7 +75,7 @@ engine::Task LobbyWorld::OnStart(LobbyScene* scene) {
     co_await engine::NextFrame();
     StartTask(OnSetFocusAndDrama());
     co_await engine::NextFrame();
-    if (_services && _services->refreshBadges) _services->refreshBadges();
+    if (_services) _services->badges.RefreshAll();
     co_await engine::NextFrame();
     RefreshStageEvent();
     co_await engine::NextFrame();
@@ -92,7 +92,7 @@ void LobbyWorld::OpenStageReadyPopup(const MapInfo& mapInfo, bool playOpenSound)
     _services->openStageReadyPopup(mapInfo, [self](POPUP_RESULT_ID result) {
         LobbyWorld* world = self.Get();
         if (!world || result != POPUP_RESULT_ID::EXIT) return;
-        if (world->_services && world->_services->tutorialEvent) world->_services->tutorialEvent("WorldMapStay");
+        if (world->_services) world->_services->tutorials.SetEventConditionByName("WorldMapStay");
         if (world->bCachedGoToNextStage) {
             world->bCachedGoToNextStage = false;
             world->OnLobbyDramaEnd();
@@ -131,14 +131,14 @@ void LobbyWorld::ScrollToPos(engine::RectTransform* target, float duration) {
 
 engine::Task LobbyWorld::CoScrollToPos(engine::Vector3 targetPos, float duration) {
     BlockInput(true, false);
-    if (_services && _services->showPopupBlocker) _services->showPopupBlocker(true);
+    if (_services) _services->popups.ShowBlocker();
     if (worldMap) {
         worldMap->PlayTweener(engine::TweenStyle::Once, worldMap->transform().localPosition, targetPos, duration,
                               engine::AnimationCurve::EaseInOut(0, 0, 1, 1));
         while (TweenRunning()) co_await engine::NextFrame();
     }
     BlockInput(false, false);
-    if (_services && _services->showPopupBlocker) _services->showPopupBlocker(false);
+    if (_services) _services->popups.HideBlocker();
 }
 
 engine::Task LobbyWorld::AnchorAnim(LobbyStageBase* stageBase) {

@@ -29,11 +29,15 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/NotificationBadges.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Clock.h"
 #include "roles/Connection.h"
 #include "roles/PlayerData.h"
+#include "roles/Popups.h"
+#include "roles/ShopDoor.h"
 #include "roles/Sounds.h"
+#include "roles/Tutorials.h"
 #include "rules/map/MapInfo.h"
 #include "ui/popup/PopupTypes.h"
 #include "world/map/LobbyChapter.h"
@@ -80,6 +84,17 @@ public:
         // The server clock; none while unknown (no login bonus, no
         // bonus-stage offer).
         Clock& clock;
+        // The login table's clear flags (the entry checks' lessons); the
+        // conditions reported ("WorldMapStay"); whether a tutorial runs or
+        // all are hidden.
+        Tutorials& tutorials;
+        // The input blocker over the drama and the scrolls.
+        Popups& popups;
+        // Every badge, once the lobby has started.
+        NotificationBadges& badges;
+        // The bonus stage's way to the diamond shop: the navigation bar's;
+        // without the bar the lobby opens the shop popup itself.
+        ShopDoor& shops;
         // The player's single-player progress (flags, worldCoin, question box).
         SingleGameInfo* singleGameInfo = nullptr;
         // The progress record while the player data lives (none once it has
@@ -102,15 +117,8 @@ public:
         // Analytics property event of the coins: reason (`G_WORLD_REWARD` 13),
         // change and new balance; the queue is flushed after it.
         std::function<void(std::int32_t reason, std::int32_t change, std::int32_t balance)> sendAnalytics{};
-        // Whether the tutorial with this id is cleared.
-        std::function<bool(std::int32_t tutorialId)> isTutorialCleared{};
-        // Reports a progress condition to the tutorial engine ("WorldMapStay").
-        std::function<void(std::string_view condition)> tutorialEvent{};
-        // The popup stack's input blocker.
-        std::function<void(bool shown)> showPopupBlocker{};
-        // The top bar's heart display and the menus' red dots.
+        // The top bar's heart display.
         std::function<void()> refreshHeartDisplay{};
-        std::function<void()> refreshBadges{};
         // Gives the effect service the parent of this screen's effects.
         std::function<void(engine::Transform* effectParent)> initEffect{};
         // The new-offer flag; watched while the lobby lives.
@@ -155,13 +163,6 @@ public:
         // The service gate (maintenance, pending update); it shows its own
         // box when it refuses. Unset: available.
         std::function<bool()> checkServiceAvailable{};
-        // The tutorial engine's condition now. Unset: the last one this
-        // lobby set.
-        std::function<std::string()> tutorialCondition{};
-        // Whether a tutorial runs now; whether tutorials are hidden. Unset:
-        // none runs, not hidden.
-        std::function<bool()> tutorialRunning{};
-        std::function<bool()> hideTutorial{};
         // The popup stack: opens popup `popupName` dimmed at the default
         // depth with `param`; `onClosed` gets its close result. Whether a
         // popup of that name is in the stack, and whether the stack is
@@ -196,7 +197,6 @@ public:
         // shop: the shop popup opens through `openPopup`.
         std::function<engine::Vector3()> coinGetTarget{};
         std::function<void()> playCoinAndDiamondGetDrama{};
-        std::function<void()> openDiamondShop{};
         // Analytics sequential event by its value (21, 35, 38).
         std::function<void(std::int32_t eventType)> trackSequentialEvent{};
         // The friend store's cached invite token and its request. Unset: not
@@ -382,7 +382,8 @@ private:
     // ---- Post-game sequences ----
     void SetCondition(std::string_view condition);
     engine::Task SetConditionAndWait(std::string_view condition);
-    std::string CurrentCondition() const;
+    // The condition this lobby set last.
+    const std::string& CurrentCondition() const { return _lastCondition; }
     // The sequences' share of the popup stack's blocker: shown or not, as
     // often as they ask.
     void ShowDramaBlocker();

@@ -524,11 +524,10 @@ engine::Task LobbyWorld::OpenPopupShopFromBonusStage() {
     co_await engine::WaitForSeconds(0.7);
     const std::string shop = PropertyInfoBar::ShopPopupName;
     bool opening = true;
-    if (_services && _services->openDiamondShop) {
-        _services->openDiamondShop();
-    } else if (_services && _services->openPopup) {
+    const bool byTheBar = _services && _services->shops.OpenFromBar(ShopType::Diamond);
+    if (!byTheBar && _services && _services->openPopup) {
         OpenPopup(shop, PropertyInfoBar::ShopArgs{ShopType::Diamond}, NewClosed());
-    } else {
+    } else if (!byTheBar) {
         opening = false;
     }
     if (opening && _services && _services->isPopupOpen) {
@@ -883,7 +882,7 @@ engine::Task LobbyWorld::OnFirstStart() {
     LogSequence("OnFirstStart");
     SingleGameInfo* single = Single();
     ShowDramaBlocker();
-    const bool hidden = _services && _services->hideTutorial && _services->hideTutorial();
+    const bool hidden = _services && _services->tutorials.AreHidden();
     if (single && !single->userStage && !hidden) {
         ShowCharacter(false);
         co_await Scroll(true);
@@ -906,7 +905,7 @@ engine::Task LobbyWorld::OnFirstStart() {
 
 void LobbyWorld::SetCondition(std::string_view condition) {
     _lastCondition = std::string(condition);
-    if (_services && _services->tutorialEvent) _services->tutorialEvent(condition);
+    if (_services) _services->tutorials.SetEventConditionByName(condition);
 }
 
 engine::Task LobbyWorld::SetConditionAndWait(std::string_view condition) {
@@ -914,24 +913,20 @@ engine::Task LobbyWorld::SetConditionAndWait(std::string_view condition) {
     co_await engine::NextFrame();
 }
 
-std::string LobbyWorld::CurrentCondition() const {
-    return _services && _services->tutorialCondition ? _services->tutorialCondition() : _lastCondition;
-}
-
 void LobbyWorld::ShowDramaBlocker() {
     if (_dramaBlockerShown) return;
     _dramaBlockerShown = true;
-    if (_services && _services->showPopupBlocker) _services->showPopupBlocker(true);
+    if (_services) _services->popups.ShowBlocker();
 }
 
 void LobbyWorld::HideDramaBlocker() {
     if (!_dramaBlockerShown) return;
     _dramaBlockerShown = false;
-    if (_services && _services->showPopupBlocker) _services->showPopupBlocker(false);
+    if (_services) _services->popups.HideBlocker();
 }
 
 bool LobbyWorld::TutorialRunning() const {
-    return _services && _services->tutorialRunning && _services->tutorialRunning();
+    return _services && _services->tutorials.IsRunning();
 }
 
 bool LobbyWorld::FirstAppReviewDue() const {

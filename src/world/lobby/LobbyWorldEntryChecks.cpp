@@ -87,7 +87,7 @@ std::int32_t LobbyWorld::HighestMainIndex() const {
 }
 
 bool LobbyWorld::TutorialCleared(std::int32_t tutorialId) const {
-    return _services && _services->isTutorialCleared && _services->isTutorialCleared(tutorialId);
+    return _services && _services->tutorials.IsClearedInLoginTable(tutorialId);
 }
 
 // ---- Login bonus ----
@@ -278,13 +278,13 @@ engine::Task LobbyWorld::CoCheckBonusStageReadyPopup() {
     if (!IsBonusStageOfferDue(now)) co_return;
     AdvancedPlayerPrefs::SetString(PrefKeys::SAVED_LAST_BONUS_STAGE_DATE, TimeHelper::UtcDateText(*now));
 
-    if (_services && _services->showPopupBlocker) _services->showPopupBlocker(true);
+    if (_services) _services->popups.ShowBlocker();
     const std::shared_ptr<const MapInfo> map = master->GetMapInfo(GlobalBonusStage::BonusStageInfo::MapId());
     PopupManager* stack = PopupManager::Inst();
     if (!map || !stack) {
         // The blocker lies above the error box: it goes first, or the box
         // could never be closed.
-        if (_services && _services->showPopupBlocker) _services->showPopupBlocker(false);
+        if (_services) _services->popups.HideBlocker();
         ShowPopupBonusStageNotfound();
         co_return;
     }
@@ -292,7 +292,7 @@ engine::Task LobbyWorld::CoCheckBonusStageReadyPopup() {
                 POPUP_DEPTH::DEFAULT);
     auto opened = stack->WaitForOpenPopup<PopupStageReady>();
     co_await opened;
-    if (_services && _services->showPopupBlocker) _services->showPopupBlocker(false);
+    if (_services) _services->popups.HideBlocker();
 }
 
 void LobbyWorld::ShowPopupBonusStageNotfound() {

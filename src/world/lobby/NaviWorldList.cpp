@@ -76,7 +76,7 @@ void NaviWorldList::RewardBoxOpen(const proto::HiddenStageRewardRes& res, std::i
 }
 
 engine::Task NaviWorldList::CoRewardBoxOpen(PopupHiddenStageClearRewardArgs args) {
-    if (_services && _services->showPopupBlocker) _services->showPopupBlocker();
+    if (_services) _services->popups.ShowBlocker();
     if (animRewardBox) animRewardBox->gameObject().SetActive(true);
     PlaySound("Reward_HiddenBox_Badge");
     if (animRewardBox) animRewardBox->Play(_animHash_Box, 0, 0.0f);
@@ -85,7 +85,7 @@ engine::Task NaviWorldList::CoRewardBoxOpen(PopupHiddenStageClearRewardArgs args
         auto revealed = engine::WaitUntil([this] { return objRewaredItem && objRewaredItem->activeInHierarchy(); });
         co_await revealed;
     }
-    if (_services && _services->hidePopupBlocker) _services->hidePopupBlocker();
+    if (_services) _services->popups.HideBlocker();
     if (!_services || !_services->openClearReward) {
         if (animRewardBox) animRewardBox->gameObject().SetActive(false);
         co_return;

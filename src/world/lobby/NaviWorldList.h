@@ -20,6 +20,7 @@
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Popups.h"
 #include "roles/Sounds.h"
 #include "stage/rewards/PuxsGameHiddenRewardController.h"
 #include "world/lobby/WorldListScrollerController.h"
@@ -37,13 +38,12 @@ public:
         // Roles first; the hooks start empty.
         Sounds& sounds;
         BusyIndicator& indicator;
+        // The input blocker while the reward box opens.
+        Popups& popups;
         // The player's location: the world navigation while open, the
         // previous one after.
         std::function<void()> enterNavigation{};
         std::function<void()> restoreLocation{};
-        // The popup stack's input blocker.
-        std::function<void()> showPopupBlocker{};
-        std::function<void()> hidePopupBlocker{};
         // The hidden-stage clear reward popup (dimmed); `onClosed` when it
         // has closed.
         std::function<void(PopupHiddenStageClearRewardArgs args, std::function<void()> onClosed)> openClearReward{};
@@ -51,8 +51,6 @@ public:
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("enterNavigation", enterNavigation)
                 .Need("restoreLocation", restoreLocation)
-                .Need("showPopupBlocker", showPopupBlocker)
-                .Need("hidePopupBlocker", hidePopupBlocker)
                 .Need("openClearReward", openClearReward);
         }
     };

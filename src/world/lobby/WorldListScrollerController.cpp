@@ -23,9 +23,9 @@ void WorldListScrollerController::OnStart() {
 }
 
 engine::Task WorldListScrollerController::LoadResources() {
-    if (worldRowTemplate || !_services.loadRowTemplate) co_return;
+    if (worldRowTemplate || !_services || !_services->loadRowTemplate) co_return;
     engine::GameObject* loaded = nullptr;
-    engine::Task load = _services.loadRowTemplate([&loaded](engine::GameObject* object) { loaded = object; });
+    engine::Task load = _services->loadRowTemplate([&loaded](engine::GameObject* object) { loaded = object; });
     co_await load;
     if (loaded && loaded->GetComponent<WorldListSlotView>()) worldRowTemplate = loaded;
 }
@@ -33,15 +33,16 @@ engine::Task WorldListScrollerController::LoadResources() {
 void WorldListScrollerController::OnOpen() {
     // Taken before the rows are bound, so that a row bound at once by the
     // reload already places the portrait.
-    userWorldNumber = _services.singleGameInfo ? _services.singleGameInfo->GetUserWorldNumber() : 1;
+    userWorldNumber = SingleInfo() ? SingleInfo()->GetUserWorldNumber() : 1;
     BuildRows();
     ScrollToUserChapter();
 }
 
 void WorldListScrollerController::BuildRows() {
-    const SingleGameInfo* single = _services.singleGameInfo;
+    const SingleGameInfo* single = SingleInfo();
     std::map<std::int32_t, std::vector<std::int32_t>> chaptersByWorld;
-    const std::optional<std::int32_t> last = _services.lastChapterNumber ? _services.lastChapterNumber() : std::nullopt;
+    const std::optional<std::int32_t> last =
+        _services && _services->lastChapterNumber ? _services->lastChapterNumber() : std::nullopt;
     if (single && last) {
         for (const auto& [chapter, stages] : single->chapterStage) {
             if (stages.empty() || !stages.front() || !stages.front()->mapInfo) continue;
@@ -53,8 +54,8 @@ void WorldListScrollerController::BuildRows() {
     }
     _data.clear();
     _data.push_back(std::make_shared<WorldListScrollerBaseData>());
-    if (_services.eventRows) {
-        for (auto& row : _services.eventRows()) {
+    if (_services && _services->eventRows) {
+        for (auto& row : _services->eventRows()) {
             if (row) _data.push_back(std::move(row));
         }
     }
@@ -67,7 +68,7 @@ void WorldListScrollerController::BuildRows() {
 
 std::shared_ptr<WorldListScrollerData> WorldListScrollerController::WorldRow(
     std::int32_t world, const std::vector<std::int32_t>& chapters) const {
-    const SingleGameInfo& single = *_services.singleGameInfo;
+    const SingleGameInfo& single = *_services->singleGameInfo;
     auto row = std::make_shared<WorldListScrollerData>();
     row->worldIndex = world;
     SingleGameInfo::StagePtr hidden;
@@ -127,7 +128,7 @@ engine::GameObject* WorldListScrollerController::GetEventCellView(RecyclingList&
     const bool known = std::any_of(eventCellView.begin(), eventCellView.end(),
                                    [view](const engine::Ref<EventListSlotView>& v) { return v.Get() == view; });
     if (!known) {
-        view->SetServices(_services.eventRow);
+        if (_services) view->SetServices(_services->eventRow);
         eventCellView.emplace_back(view);
     }
     view->dataIndex = dataIndex;
@@ -159,7 +160,7 @@ engine::GameObject* WorldListScrollerController::GetCellView(RecyclingList& list
     const bool known = std::any_of(listCellView.begin(), listCellView.end(),
                                    [view](const engine::Ref<WorldListSlotView>& v) { return v.Get() == view; });
     if (!known) {
-        view->SetServices(_services.row);
+        if (_services) view->SetServices(_services->row);
         listCellView.emplace_back(view);
     }
     view->dataIndex = dataIndex;
@@ -170,7 +171,7 @@ engine::GameObject* WorldListScrollerController::GetCellView(RecyclingList& list
 
 void WorldListScrollerController::PlaceMyPos(WorldListSlotView& view) {
     if (!myPosButton || !view.data) return;
-    const std::int32_t userChapter = _services.singleGameInfo ? _services.singleGameInfo->GetUserChapterNumber() : 0;
+    const std::int32_t userChapter = SingleInfo() ? SingleInfo()->GetUserChapterNumber() : 0;
     if (view.data->worldIndex == userWorldNumber) {
         if (userChapter <= 0) return;
         ChapterListSlotView* slot = view.SlotOfChapter(userChapter);
@@ -179,7 +180,7 @@ void WorldListScrollerController::PlaceMyPos(WorldListSlotView& view) {
         engine::Transform& tr = myPosButton->transform();
         tr.SetParent(&slot->transform());
         tr.localPosition = {kMyPosX, kMyPosY, tr.localPosition.z};
-        if (_services.refreshMyPosImage) _services.refreshMyPosImage(*myPosButton);
+        if (_services && _services->refreshMyPosImage) _services->refreshMyPosImage(*myPosButton);
         if (myPosButtonButton) myPosButtonButton->interactable = false;
         return;
     }
@@ -224,7 +225,7 @@ void WorldListScrollerController::ScrollToUserChapter() {
 
     WorldListSlotView* view = ViewOfRow(index);
     if (!view) return;
-    const std::int32_t userChapter = _services.singleGameInfo ? _services.singleGameInfo->GetUserChapterNumber() : 0;
+    const std::int32_t userChapter = SingleInfo() ? SingleInfo()->GetUserChapterNumber() : 0;
     ChapterListSlotView* slot = view->SlotOfChapter(userChapter);
     if (!slot) return;
     if (!clamped) {

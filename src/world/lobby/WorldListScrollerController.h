@@ -18,6 +18,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/ui/Button.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
 #include "ui/widgets/RecyclingList.h"
 #include "world/lobby/WorldListScrollerData.h"
 #include "world/event/EventListSlotView.h"
@@ -37,22 +38,22 @@ public:
     static constexpr float kMyPosY = 0.0f;
 
     struct Services {
+        // Given to every world row view.
+        WorldListSlotView::Services row;
+        // Given to every event row view (with `eventRows`).
+        EventListSlotView::Services eventRow;
         SingleGameInfo* singleGameInfo = nullptr;
         // The master data's last chapter number; none when the master data
         // holds none (its store shows its own error then).
-        std::function<std::optional<std::int32_t>()> lastChapterNumber;
+        std::function<std::optional<std::int32_t>()> lastChapterNumber{};
         // Loads the world row template ("WorldListSlotView" of the bundle
         // "navigation"); hands over null when it did not load.
-        std::function<engine::Task(std::function<void(engine::GameObject*)> onLoaded)> loadRowTemplate;
+        std::function<engine::Task(std::function<void(engine::GameObject*)> onLoaded)> loadRowTemplate{};
         // Optional: reloads the portrait's picture.
-        std::function<void(engine::GameObject& myPos)> refreshMyPosImage;
-        // Given to every world row view.
-        WorldListSlotView::Services row;
+        std::function<void(engine::GameObject& myPos)> refreshMyPosImage{};
         // Optional: the event worlds' rows, shown under the coming-soon row;
         // unset: none.
-        std::function<std::vector<std::shared_ptr<EventWorldListScrollerData>>()> eventRows;
-        // Given to every event row view (with `eventRows`).
-        EventListSlotView::Services eventRow;
+        std::function<std::vector<std::shared_ptr<EventWorldListScrollerData>>()> eventRows{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("singleGameInfo", singleGameInfo)
@@ -95,10 +96,12 @@ public:
     // The list's margin below the last row.
     float bottomMargin = 0.0f;
 
-    void SetServices(Services services) { _services = std::move(services); }
-    const Services& services() const { return _services; }
+    void SetServices(Services services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "WorldListScrollerController"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void OnStart();
     engine::Task LoadResources();
@@ -121,10 +124,11 @@ protected:
 private:
     std::shared_ptr<WorldListScrollerData> WorldRow(std::int32_t world, const std::vector<std::int32_t>& chapters) const;
     void PlaceMyPos(WorldListSlotView& view);
+    const SingleGameInfo* SingleInfo() const { return _services ? _services->singleGameInfo : nullptr; }
     engine::GameObject* GetEventCellView(RecyclingList& list, int dataIndex,
                                          std::shared_ptr<EventWorldListScrollerData> row);
 
-    Services _services;
+    std::optional<Services> _services;
 };
 
 }  // namespace tavor

@@ -90,9 +90,9 @@ void WorldListBadge::SetData(const proto::UserBadgeData& badgeData) {
 // ---- Row ----
 
 void WorldListSlotView::SetServices(Services services) {
-    _services = std::move(services);
+    _services.emplace(std::move(services));
     for (ChapterListSlotView* slot : chapterSlots) {
-        if (slot) slot->SetServices(_services.chapter);
+        if (slot) slot->SetServices(_services->chapter);
     }
 }
 
@@ -197,7 +197,9 @@ void WorldListSlotView::SetColors() {
 void WorldListSlotView::SetBadge() {
     if (!badge) return;
     std::optional<proto::UserBadgeData> owned;
-    if (data->unlock && _services.badgeOf) owned = _services.badgeOf(kWorldBadgeBase + data->worldIndex);
+    if (data->unlock && _services && _services->badgeOf) {
+        owned = _services->badgeOf(kWorldBadgeBase + data->worldIndex);
+    }
     badge->Show(owned.has_value());
     if (owned) badge->SetData(*owned);
 }
@@ -210,34 +212,34 @@ ChapterListSlotView* WorldListSlotView::SlotOfChapter(std::int32_t chapterNumber
 }
 
 void WorldListSlotView::OnClickHiddenRewardBox() {
-    if (!data || !_services.singleGameInfo) return;
-    SingleGameInfo& single = *_services.singleGameInfo;
+    if (!data || !_services || !_services->singleGameInfo) return;
+    SingleGameInfo& single = *_services->singleGameInfo;
     const std::int32_t world = data->worldIndex;
     if (!data->hiddenStageCleared) {
-        if (!_services.openStarSpecialStage) return;
+        if (!_services->openStarSpecialStage) return;
         engine::Button* button = hiddenBox ? hiddenBox->BoxButton() : nullptr;
         if (button) button->interactable = false;
         const SingleGameInfo::StagePtr hidden = HiddenStageOf(single, world);
         const engine::Ref<engine::Button> buttonRef(button);
-        _services.openStarSpecialStage(single.GetStarCount(world, false), single.GetMaxStarCount(world, false),
-                                       hidden ? hidden->mapInfo : nullptr, [buttonRef] {
-                                           if (engine::Button* b = buttonRef.Get()) b->interactable = true;
-                                       });
+        _services->openStarSpecialStage(single.GetStarCount(world, false), single.GetMaxStarCount(world, false),
+                                        hidden ? hidden->mapInfo : nullptr, [buttonRef] {
+                                            if (engine::Button* b = buttonRef.Get()) b->interactable = true;
+                                        });
         return;
     }
-    if (!_services.sendHiddenStageReward) return;
+    if (!_services->sendHiddenStageReward) return;
     // The answer may come after this view was recycled for another world:
     // it marks the row it was asked for and refreshes only a view still
     // showing that row.
     const std::shared_ptr<WorldListScrollerData> row = data;
     const engine::Ref<WorldListSlotView> self(this);
-    _services.sendHiddenStageReward(world, [self, row, world](std::optional<proto::HiddenStageRewardRes> reply) {
+    _services->sendHiddenStageReward(world, [self, row, world](std::optional<proto::HiddenStageRewardRes> reply) {
         WorldListSlotView* view = self.Get();
-        if (!view) return;
-        const Services& s = view->_services;
+        if (!view || !view->_services) return;
+        const Services& s = *view->_services;
         const proto::ErrorCode error = reply ? reply->error() : proto::INVALID_RESPONSE;
         if (error != proto::NONE) {
-            if (s.openErrorBox) s.openErrorBox(error);
+            s.boxes.OpenErrorBox(Error(error));
             return;
         }
         if (s.applyRewardItems) s.applyRewardItems(reply->rewardlist());
@@ -250,7 +252,7 @@ void WorldListSlotView::OnClickHiddenRewardBox() {
         if (!panel) return;
         panel->RewardBoxOpen(*reply, world);
         if (view->data == row && view->hiddenBox) view->hiddenBox->SetData(*row);
-        if (s.refreshNavigationBadge) s.refreshNavigationBadge();
+        s.badges.Refresh(proto::NOTIFICATION_TYPE_NAVIGATION);
     });
 }
 

@@ -22,6 +22,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/NotificationBadges.h"
+#include "roles/Boxes.h"
 #include "rules/map/MapInfo.h"
 #include "world/lobby/WorldListScrollerData.h"
 #include "world/map/ChapterListSlotView.h"
@@ -76,34 +79,33 @@ protected:
 class WorldListSlotView : public MonoBehaviourUI, public HookOwner {
 public:
     struct Services {
+        // The error box of a failed claim.
+        Boxes& boxes;
+        // The navigation badge once a claim is granted.
+        NotificationBadges& badges;
         // Given to every chapter slot of the row.
-        ChapterListSlotView::Services chapter;
+        ChapterListSlotView::Services chapter{};
         SingleGameInfo* singleGameInfo = nullptr;
         // The star popup of a world whose hidden stage is not cleared;
         // `onClosed` runs when it closes.
         std::function<void(std::int32_t startCount, std::int32_t maxStarCount, std::shared_ptr<const MapInfo> map,
                            std::function<void()> onClosed)>
-            openStarSpecialStage;
+            openStarSpecialStage{};
         // HiddenStageRewardReq with the input blocker; none: no answer.
         std::function<void(std::int32_t worldIndex, std::function<void(std::optional<proto::HiddenStageRewardRes>)>)>
-            sendHiddenStageReward;
+            sendHiddenStageReward{};
         // The rewards into the player data, the top bar's coins and diamonds
         // refreshed.
-        std::function<void(const google::protobuf::RepeatedPtrField<proto::RewardData>& rewards)> applyRewardItems;
-        std::function<void(proto::ErrorCode code)> openErrorBox;
-        // A red-dot refresh of the navigation kind.
-        std::function<void()> refreshNavigationBadge;
+        std::function<void(const google::protobuf::RepeatedPtrField<proto::RewardData>& rewards)> applyRewardItems{};
         // Optional: the player's badge of that type, none when not owned.
-        std::function<std::optional<proto::UserBadgeData>(std::int32_t badgeType)> badgeOf;
+        std::function<std::optional<proto::UserBadgeData>(std::int32_t badgeType)> badgeOf{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.NeedAll("chapter", chapter)
                 .Need("singleGameInfo", singleGameInfo)
                 .Need("openStarSpecialStage", openStarSpecialStage)
                 .Need("sendHiddenStageReward", sendHiddenStageReward)
-                .Need("applyRewardItems", applyRewardItems)
-                .Need("openErrorBox", openErrorBox)
-                .Need("refreshNavigationBadge", refreshNavigationBadge);
+                .Need("applyRewardItems", applyRewardItems);
         }
     };
 
@@ -132,8 +134,11 @@ public:
     int dataIndex = -1;
 
     void SetServices(Services services);
+    void ClearServices() { _services.reset(); }
+    // The installed services, or null.
+    const Services* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "WorldListSlotView"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void SetData(std::shared_ptr<WorldListScrollerData> row);
     // The slot showing `chapterNumber`, or null.
@@ -152,7 +157,7 @@ private:
     void SetColors();
     void SetBadge();
 
-    Services _services;
+    std::optional<Services> _services;
 };
 
 }  // namespace tavor

@@ -38,7 +38,7 @@ void LobbyBonusStageIcon::OnCopied(const engine::CopyMap& map) {
 }
 
 bool LobbyBonusStageIcon::TutorialCleared() const {
-    return !_services || !_services->isTutorialCleared || _services->isTutorialCleared(triggerTutorialEventKey);
+    return !_services || _services->tutorials.IsClearedByManager(triggerTutorialEventKey);
 }
 
 void LobbyBonusStageIcon::RefreshUI() {
@@ -91,7 +91,10 @@ void LobbyBonusStageIcon::OnClickIcon() {
     _services->openBonusStage(state, [button = engine::Ref<engine::Button>(btnIcon), this,
                                      alive = engine::Ref<LobbyBonusStageIcon>(this)](std::int32_t result) {
         if (button) button->interactable = true;
-        if (alive && result != 0 && _services && _services->refreshBadges) _services->refreshBadges();
+        if (alive && result != 0 && _services) {
+            _services->badges.Refresh(
+                {proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX, proto::NOTIFICATION_TYPE_SHOP});
+        }
     });
 }
 

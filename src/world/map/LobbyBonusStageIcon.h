@@ -17,7 +17,9 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/NotificationBadges.h"
 #include "roles/Sounds.h"
+#include "roles/Tutorials.h"
 
 namespace tavor {
 
@@ -30,6 +32,12 @@ public:
     struct Services {
         // Roles first; the hooks start empty.
         Sounds& sounds;
+        // The manager's clear flag of the trigger tutorial: the icon hides
+        // until it is cleared.
+        Tutorials& tutorials;
+        // After the shop closed with a result: the mission, mailbox and
+        // shop badges.
+        NotificationBadges& badges;
         // Whether today's bonus stage is still free (the status when
         // `bonusStageStatus` is not given).
         std::function<bool()> isFreeToday{};
@@ -43,12 +51,8 @@ public:
         // The bonus-stage store's bonus ratio text ("1.5"), which the paid
         // tag shows; without it the tag keeps its text.
         std::function<std::string()> bonusRatio{};
-        // Whether the trigger tutorial is cleared; without it: cleared.
-        std::function<bool(proto::TutorialEventKey key)> isTutorialCleared{};
         // The store's `OnNotifyBonusStage`, for the icon's lifetime.
         std::function<engine::Subscription(std::function<void(bool)> onNotify)> subscribeBonusStageNotify{};
-        // The badge refresh of Mission, Mailbox and Shop after the shop.
-        std::function<void()> refreshBadges{};
 
         void DeclareRequired(RequiredHooks& hooks) const {
             hooks.Need("isFreeToday", isFreeToday).Need("openBonusStage", openBonusStage);

@@ -31,6 +31,7 @@ class LobbyFriends : public PoolableBase, public HookOwner {
 public:
     struct Services {
         // Loads a picture from an address (only "https://" ones are asked).
+        // optional: unset, the profile icon loads the address with its own remote loader.
         std::function<void(std::string_view url, std::function<void(engine::Sprite)> onLoaded)> loadPicture;
 
         void DeclareRequired(RequiredHooks& hooks) const { (void)hooks; }

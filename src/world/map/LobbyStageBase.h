@@ -71,8 +71,6 @@ public:
     struct Services {
         // Roles first; the hooks start empty.
         Sounds& sounds;
-        // Reports a progress condition to the tutorial engine.
-        std::function<void(std::string_view condition)> tutorialEvent{};
         // Whether the stage is the one the Flag5Stage tutorial begins on.
         std::function<bool(std::int32_t mainIndex, std::int32_t subIndex)> isFlagStage{};
         // Whether the DemoDownloadAssetBundles tutorial exists and its reward

@@ -527,8 +527,8 @@ std::optional<std::vector<LobbyChapter::FriendGroup>> LobbyWorldMap::CreateFrien
     const SingleGameInfo& info = *_services->singleGameInfo;
     auto stages = info.chapterStage.find(chapter);
     if (!list || stages == info.chapterStage.end()) return std::nullopt;
-    const bool zinnet = _services && _services->isZinnetLoggedIn && _services->isZinnetLoggedIn();
-    const bool facebook = _services && _services->isFacebookLoggedIn && _services->isFacebookLoggedIn();
+    const bool zinnet = _services->account.IsSnsLoggedIn(SnsType::ZINNET);
+    const bool facebook = _services->account.IsSnsLoggedIn(SnsType::FACEBOOK);
     std::vector<LobbyChapter::FriendGroup> groups;
     for (const FriendStageInfo& f : *list) {
         if (f.friendship == FriendshipType::ZINNET && !zinnet) continue;

@@ -31,8 +31,11 @@
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
 #include "foundation/containers/Pool.h"
+#include "roles/Account.h"
+#include "roles/Popups.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Sounds.h"
+#include "roles/Tutorials.h"
 #include "social/friends/FriendsManager.h"
 #include "world/map/LobbyChapter.h"
 #include "world/map/LobbyCoin.h"
@@ -94,6 +97,14 @@ public:
         // loading indicator while a chapter loads (unless one is up already).
         Sounds& sounds;
         BusyIndicator& indicator;
+        // The login table's clear flags: the chapter pull past chapter 2
+        // waits for the assistant lesson.
+        Tutorials& tutorials;
+        // The input blocker while a drag's fling settles.
+        Popups& popups;
+        // A social friend shows on the map only while the player is logged
+        // in to that network.
+        Account& account;
         // The master data: worlds, chapters and their last chapter.
         const GlobalMaster* master = nullptr;
         SingleGameInfo* singleGameInfo = nullptr;
@@ -105,16 +116,11 @@ public:
         // Message box by message file name and labels ("Scene_Lobby").
         std::function<void(std::string_view file, std::string_view titleLabel, std::string_view messageLabel)>
             openMessageBox{};
-        // Without it the tutorial counts as not cleared.
-        std::function<bool(std::int32_t tutorialId)> isTutorialCleared{};
         // Frees the assets no longer referenced.
         std::function<void()> memCleanUnusedAssets{};
         // Runs `action`, unless newer chapter content is on the server (then
         // it asks the player to restart instead). Without it the action runs.
         std::function<void(std::function<void()> action)> updateChapterDataIfAvailable{};
-        // The popup stack's input blocker.
-        std::function<void()> showInputBlocker{};
-        std::function<void()> hideInputBlocker{};
         // The my-position button.
         // optional: unset, the lobby world shows it through its side menu, which is the running client's button.
         std::function<void(bool show, bool isLeft)> showMyPosButton{};
@@ -124,8 +130,6 @@ public:
             loadFriendsStageList{};
         // The friend store's link-change signal.
         engine::ReactiveProperty<bool>* friendLinkChanged = nullptr;
-        std::function<bool()> isZinnetLoggedIn{};
-        std::function<bool()> isFacebookLoggedIn{};
 
         // The hooks of every chapter the view makes.
         LobbyChapter::Services chapter{};

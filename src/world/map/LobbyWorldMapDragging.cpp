@@ -115,12 +115,12 @@ engine::Task LobbyWorldMapDragging::EventNextChapter(int direction, bool refresh
             map->OpenLastChapterNotice();
             co_return;
         }
-        const bool tutorialCleared = services->isTutorialCleared && services->isTutorialCleared(kNextChapterTutorial);
+        const bool tutorialCleared = services->tutorials.IsClearedInLoginTable(kNextChapterTutorial);
         if (target > 2 && !tutorialCleared) co_return;
     }
 
     map->BlockInput(true, false);
-    if (services->showInputBlocker) services->showInputBlocker();
+    services->popups.ShowBlocker();
     bLoadingChapter = true;
     softDragValue = 0;
 
@@ -149,7 +149,7 @@ engine::Task LobbyWorldMapDragging::EventNextChapter(int direction, bool refresh
 
     bLoadingChapter = false;
     map->BlockInput(false, forceCloseInputBlocker);
-    if (services->hideInputBlocker) services->hideInputBlocker();
+    services->popups.HideBlocker();
     if (refreshMyPosButton) map->RefreshMyPosButton();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "popups/loginbonus/PopupLoginBonus.h"
+#include "roles/NotificationBadges.h"
 #include "roles/Clock.h"
 #include "roles/Connection.h"
 #include "support/FakeGameServer.h"
@@ -66,12 +67,11 @@ protected:
     PopupLoginBonus::Services Services() {
         // The templates are under test here, not the sounds or the indicator.
         PopupLoginBonus::Services s{
-            .indicator = NoBusyIndicator(), .connection = connection, .skin = {.sounds = NoSounds(), .clock = clock}};
+            .indicator = NoBusyIndicator(), .connection = connection, .badges = badges, .skin = {.sounds = NoSounds(), .clock = clock, .account = NoAccount()}};
         s.loginBonusContext = [this] { return &context; };
         s.eventOf = [this](std::int32_t id) -> const PuxEvent* { return event && event->EventId == id ? event.get() : nullptr; };
         s.server = &server;
 
-        s.refreshMailboxBadge = [this] { ++mailbox; };
         return s;
     }
 
@@ -91,7 +91,7 @@ protected:
     FakeGameServer server;
     std::unique_ptr<PuxEvent> event;
     PuxEventLoginBonusContext context;
-    int mailbox = 0;
+    RecordingNotificationBadges badges;
     RecordingConnection connection;
     RecordingClock clock{ServerTimeFromEpochMilliseconds(3600000)};
 };
@@ -162,14 +162,15 @@ TEST_F(LoginBonusPopupTemplatesTest, ThePopupOpensByNameLoadsTheBuiltInSkinAndSt
         ASSERT_TRUE(server.AnswerNextWith(FakeGameServer::Reply::Of(res)));
         Eng().RunFrames(25, 0.1);
         EXPECT_EQ(context.Progress, 2);
-        EXPECT_EQ(mailbox, 1);
+        EXPECT_EQ(badges.refreshes,
+                  std::vector<std::vector<proto::NotificationType>>{{proto::NOTIFICATION_TYPE_MAILBOX}});
         EXPECT_TRUE(pack->pack()[1]->checkEffect->activeSelf());
         EXPECT_TRUE(pack->pack()[2]->goOpenNextReward->activeSelf());
         EXPECT_TRUE(popup->exitButton->interactable);
         popup->exitButton->Click();
         Eng().RunFrames(3, 0.1);
         EXPECT_EQ(stack->GetActivePopup<PopupLoginBonus>(), nullptr);
-        mailbox = 0;
+        badges = RecordingNotificationBadges{};
     }
 }
 

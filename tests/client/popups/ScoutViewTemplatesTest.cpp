@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         PopupFixture::SetUp();
         info = std::make_unique<GlobalMyInfo>(master, GlobalMyInfo::Services{});
-        ScoutViewServices s{.sounds = NoSounds(), .texts = NoTexts()};
+        ScoutViewServices s{.sounds = NoSounds(), .texts = NoTexts(), .items = NoItems()};
         s.myInfo = [this] { return info.get(); };
         s.master = [this] { return &master; };
         s.languageCode = [] { return std::string("en-US"); };

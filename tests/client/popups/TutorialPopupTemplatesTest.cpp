@@ -25,6 +25,7 @@
 #include "settings/tutorial/PopupReplayDemoTutorial.h"
 #include "settings/tutorial/PopupTutorial.h"
 #include "settings/tutorial/PopupTutorialEventStageStory.h"
+#include "roles/Account.h"
 #include "settings/tutorial/PopupTutorialSnsConnect.h"
 #include "ui/popup/PopupFixture.h"
 
@@ -180,6 +181,7 @@ TEST_F(TutorialPopupTemplatesTest, TheRetryPromptShowsTheInvalidNetworksButtonsA
         bool zinnetInvalid, facebookInvalid;
         int countBefore;
     } cases[] = {{false, true, 2}, {true, false, 0}, {true, true, 1}};
+    RecordingAccount account;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.zinnetInvalid << c.facebookInvalid << c.countBefore);
         AdvancedPlayerPrefs::SetBool(PrefKeys::SNS_INVALID_TOKEN_ZINNET, c.zinnetInvalid);
@@ -198,11 +200,11 @@ TEST_F(TutorialPopupTemplatesTest, TheRetryPromptShowsTheInvalidNetworksButtonsA
         EXPECT_EQ(AdvancedPlayerPrefs::GetInt(PrefKeys::SNS_RETRY_TOKEN_COUNT), c.countBefore + 1);
 
         // A button's result: pressable again only while its account is out.
-        bool facebookIn = true;
-        prompt->SetServices({.isZinnetLoggedIn = [] { return false; }, .isFacebookLoggedIn = [&] { return facebookIn; }});
+        account.facebookLoggedIn = true;
+        prompt->SetServices({.account = account});
         prompt->btnFacebook->onResult();
         EXPECT_FALSE(prompt->btnFacebook->bInteractable);
-        facebookIn = false;
+        account.facebookLoggedIn = false;
         prompt->btnFacebook->onResult();
         EXPECT_TRUE(prompt->btnFacebook->bInteractable);
         EXPECT_EQ(Active<PopupTutorialSnsConnect>(), prompt) << "the retry prompt stays";
@@ -225,12 +227,12 @@ TEST_F(TutorialPopupTemplatesTest, TheInvitationClosesWithOkOnceTheLinkedAccount
     EXPECT_TRUE(Shown(prompt->btnZinnet.Get())) << "both buttons as laid out";
     EXPECT_TRUE(Shown(prompt->btnFacebook.Get()));
     EXPECT_EQ(AdvancedPlayerPrefs::GetInt(PrefKeys::SNS_RETRY_TOKEN_COUNT), 0) << "only the retry prompt counts";
-    bool zinnetIn = false;
-    prompt->SetServices({.isZinnetLoggedIn = [&] { return zinnetIn; }, .isFacebookLoggedIn = [] { return false; }});
+    RecordingAccount account;
+    prompt->SetServices({.account = account});
     prompt->btnZinnet->onResult();
     Frame();
     EXPECT_FALSE(closed.has_value()) << "not logged in: the invitation stays";
-    zinnetIn = true;
+    account.zinnetLoggedIn = true;
     prompt->btnZinnet->onResult();
     Frame();
     EXPECT_EQ(closed, POPUP_RESULT_ID::OK);

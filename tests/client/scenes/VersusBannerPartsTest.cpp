@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/play/GlobalPlayInfo.h"
-#include "client/PendingHooks.h"
 #include "client/SeamCheck.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -78,10 +77,8 @@ protected:
 
 TEST_F(VersusBannerPartsTest, EveryBannerHasItsHooks) {
     SeamCheck client(SeamCheck::Policy::Log);
-    ExpectPendingHooks(client);
     client.CheckObject(*canvas);
     EXPECT_TRUE(client.Missing().empty());
-    EXPECT_EQ(client.Pending().count("PuxmGameFinish.showResult"), 0u) << "the result screen is built";
 }
 
 TEST_F(VersusBannerPartsTest, TheFieldsStartAndTheHudsBannerCallsReachTheWidgets) {

@@ -18,7 +18,7 @@ constexpr std::int64_t kStart = 1'700'000'000'000;
 constexpr std::int64_t kDay = 86'400'000;
 
 TEST(EventWiringTest, TheContinueDiscountDoorNeedsTheContextAndARunningOpenEvent) {
-    PuxEventManager registry{PuxEventManager::Services{}};
+    PuxEventManager registry{PuxEventManager::Services{.clock = NoClock()}};
     proto::OnGoingEventSig list;
     proto::EventInfo& info = *list.add_eventinfos();
     info.set_eventid(5);

@@ -29,6 +29,7 @@
 #include "events/stage/PopupEventEventStageRoundRewardTooltip.h"
 #include "events/stage/PopupEventStageRoundReward.h"
 #include "roles/Analytics.h"
+#include "roles/GameAssets.h"
 #include "roles/Scenes.h"
 #include "roles/Sounds.h"
 #include "roles/Texts.h"
@@ -224,10 +225,22 @@ protected:
     SizedTexts texts;
     std::vector<std::pair<std::string, double>>& sounds = recordedSounds.effects;
     std::vector<std::string>& bgms = recordedSounds.bgms;
-    std::vector<std::string> loads;
+    RecordingAssets loader;
+    // The assets asked for, in order.
+    std::vector<std::string> Loads() const {
+        std::vector<std::string> names;
+        for (const RecordingAssets::Asked& asked : loader.loads) names.push_back(asked.asset);
+        return names;
+    }
     RecordingPlayerData player;
     std::vector<proto::UserLocationCode>& locations = player.locations;
-    std::vector<std::int32_t> conditions;
+    // In the stage-ready condition (7) before the event.
+    RecordingTutorials tutorials = [] {
+        RecordingTutorials t;
+        t.condition = t.previous = 7;
+        return t;
+    }();
+    std::vector<std::int32_t>& conditions = tutorials.conditions;
     std::vector<std::int32_t> needConditions;
     std::vector<PuxEventRewardItem> applied;
     std::vector<proto::UserBadgeData> badgesAdded;
@@ -241,14 +254,21 @@ protected:
     std::int32_t fullAbove = 1000;
     std::string user = "baas-1";
     RecordingClock clock{ServerTimeFromEpochMilliseconds(kStart + 1000)};
+    // The registry's clock: the server time of `clock`, the engine's
+    // unscaled seconds.
+    struct RegistryClock final : Clock {
+        explicit RegistryClock(const RecordingClock& server) : server(server) {}
+        std::optional<ServerTime> ServerNow() const override { return server.now; }
+        double UnscaledSeconds() const override { return engine::Engine::Instance().time().unscaledTime(); }
+        std::chrono::seconds LocalUtcOffset() const override { return server.offset; }
+        const RecordingClock& server;
+    } registryClock{clock};
     PuxEventManager registry{RegistryServices()};
     std::shared_ptr<EventStageServices> services;
 
 private:
     PuxEventManager::Services RegistryServices() {
-        PuxEventManager::Services s;
-        s.serverClock = [this] { return clock.now; };
-        s.unscaledTime = [] { return engine::Engine::Instance().time().unscaledTime(); };
+        PuxEventManager::Services s{.clock = registryClock};
         s.tasks = &engine::Engine::Instance().tasks();
         s.heartDueTime = [] { return std::int64_t{0}; };
         s.setHeartDueTime = [](std::int64_t) {};
@@ -261,16 +281,14 @@ private:
             .scenes = scenes,
             .player = player,
             .clock = clock,
-            .analytics = analytics};
+            .analytics = analytics,
+            .assets = loader,
+            .tutorials = tutorials};
         s.remainTimeText = [](Ticks remain) {
             return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(remain).count()) + "s";
         };
         s.currentContext = [this] { return registry.GetEventContext<Ctx>(); };
         s.eventOf = [this](std::int32_t id) { return dynamic_cast<const PuxEventEventStage*>(registry.GetEvent(id)); };
-        s.loadTemplate = [this](const std::string& asset, const std::string& bundle) {
-            loads.push_back(asset);
-            return Assets().LoadAssetAsync(AssetKind::Template, asset, bundle);
-        };
         s.downloadableBundleOf = [](const std::string&) { return std::string("popup.bundle"); };
         s.mapInfo = [](const std::string& id) -> std::optional<MapInfo> {
             if (id == "5-3-5") return std::nullopt;
@@ -282,8 +300,6 @@ private:
         };
         s.playedSubIndex = [this] { return playedSub; };
         s.mainSceneIsLobby = [this] { return inLobby; };
-        s.setTutorialEventCondition = [this](std::int32_t c) { conditions.push_back(c); };
-        s.prevTutorialEventCondition = [] { return 7; };
         s.setNeedConditionData = [this](std::int32_t kind, bool) { needConditions.push_back(kind); };
         s.isFullInventory = [this](const PuxEventRewardItem& item) { return item.Amount > fullAbove; };
         s.applyReward = [this](const PuxEventRewardItem& item) { applied.push_back(item); };
@@ -308,7 +324,7 @@ private:
     }
     void AddAsset(const std::string& bundle, const std::string& name) {
         engine::GameObject& asset = engine().resources().CreateDetachedPrototype(name);
-        assets->Add(bundle, name, TemplateAsset(&asset));
+        loader.Register(bundle, name, TemplateAsset(&asset));
     }
     void BuildPopup(PopupEventEventStage& popup) {
         engine::GameObject& root = popup.gameObject();

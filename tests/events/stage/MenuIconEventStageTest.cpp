@@ -21,7 +21,7 @@ protected:
             view->_gaugeColors.push_back(engine::Sprite::Create(colour));
         view->_gauge = engine::GameObject::Create("Slider", &gauge.transform())->AddComponent<engine::Slider>();
         view->_foreground = engine::GameObject::Create("Fill", &gauge.transform())->AddComponent<engine::Image>();
-        assets->Add("popup.bundle", MenuIconEventStage::kGaugeAsset, TemplateAsset(&gauge));
+        loader.Register("popup.bundle", MenuIconEventStage::kGaugeAsset, TemplateAsset(&gauge));
     }
     MenuIconEventStage* MakeIcon() {
         engine::GameObject* object = engine::GameObject::Create("MenuIcon_EventStage");
@@ -68,7 +68,7 @@ TEST_P(MenuIconEventStageRowsTest, ShowsTheRoundGaugeTagAndCharacter) {
     icon->StartTask(Track(icon->ProcessInit(), done));
     for (int i = 0; i < 10 && !done; ++i) Frame();
     ASSERT_TRUE(done);
-    EXPECT_EQ(loads[0], row.background);
+    EXPECT_EQ(Loads()[0], row.background);
     ASSERT_EQ(icon->_gaugeParent->transform().childCount(), 1);
     auto* gauge = icon->_gaugeParent->transform().GetChild(0)->gameObject().GetComponent<MenuIconEventStageGauge>();
     ASSERT_NE(gauge, nullptr);
@@ -148,7 +148,7 @@ TEST_F(MenuIconEventStageTest, WithoutAContextTheIconKeepsItsLayoutAndItsButtonD
     bool done = false;
     icon->StartTask(Track(icon->ProcessInit(), done));
     EXPECT_TRUE(done);
-    EXPECT_TRUE(loads.empty());
+    EXPECT_TRUE(Loads().empty());
 }
 
 }  // namespace

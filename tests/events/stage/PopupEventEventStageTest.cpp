@@ -295,7 +295,7 @@ TEST_F(PopupEventEventStageTest, CompletingTheLastRoundShowsItsRewardsWithoutABa
     EXPECT_EQ(reward->_description->text, "Popup_EventStage.EventStage_Clear_Desc_3");
     EXPECT_FALSE(Shown(reward->_virus));
     Frame(2);
-    EXPECT_THAT(loads, Contains("Murbel_Result_3"));
+    EXPECT_THAT(Loads(), Contains("Murbel_Result_3"));
     EXPECT_EQ(reward->_characterHolder->transform().childCount(), 1);
     reward->Close(POPUP_RESULT_ID::OK);
     Frame(30);

@@ -22,6 +22,7 @@
 #include "popups/stage/items/PopupActiveItemScene.h"
 #include "popups/stage/pause/StagePanelPopups.h"
 #include "roles/Connection.h"
+#include "roles/Items.h"
 #include "roles/Sounds.h"
 #include "roles/Texts.h"
 #include "stage/board/PuxsGameBoard.h"
@@ -30,6 +31,27 @@
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
 
 namespace tavor::testing {
+
+// The player's store's quantities; every code has the fixture's one row.
+class StoreItems final : public Items {
+public:
+    StoreItems(const std::unique_ptr<GlobalMyInfo>& me, const proto::InReadyGameItemBaseData& row)
+        : _me(me), _row(row) {}
+
+    engine::Sprite Icon(proto::ItemCode) const override { return {}; }
+    engine::Sprite Icon(std::int32_t, proto::ItemType) const override { return {}; }
+    std::string Name(proto::ItemCode) const override { return {}; }
+    std::int32_t Quantity(proto::ItemCode code) const override { return _me ? _me->GetItemQuantity(code) : 0; }
+    std::optional<std::int32_t> HeldQuantity(proto::ItemCode code) const override {
+        const proto::ItemData* item = _me ? _me->GetItem(code) : nullptr;
+        return item ? std::optional<std::int32_t>(item->quantity()) : std::nullopt;
+    }
+    const proto::InReadyGameItemBaseData* Row(proto::ItemCode) const override { return &_row; }
+
+private:
+    const std::unique_ptr<GlobalMyInfo>& _me;
+    const proto::InReadyGameItemBaseData& _row;
+};
 
 // The shop's confirmation stand-in: keeps its argument.
 class PopupConfirmItemPurchase : public PopupBase {
@@ -86,13 +108,10 @@ protected:
         field->gameBoard = engine::Ref<PuxGameBoard>(board);
 
         slot = engine().CreateObject("Slot")->AddComponent<PuxsGameActiveItemSlot>();
-        PuxsGameActiveItemSlot::Services ss{.sounds = NoSounds(), .player = player};
+        PuxsGameActiveItemSlot::Services ss{.sounds = NoSounds(), .player = player, .items = items};
         ss.playInfo = playInfo.get();
-        ss.itemQuantity = [this](proto::ItemCode code) { return myInfo->GetItemQuantity(code); };
-        ss.itemRecord = [this](std::int32_t) { return &row; };
         ss.activeItemIds = [this](const std::string&) { return std::optional<std::vector<std::int32_t>>{itemIds}; };
         ss.isMissionAllClear = [] { return false; };
-        ss.itemIcon = [](proto::ItemCode) { return engine::Sprite(); };
         ss.openDiamondShop = [] {};
         ss.stack = stack;
         slot->SetServices(std::move(ss));
@@ -107,7 +126,8 @@ protected:
     }
 
     PopupActiveItemScene::Services SceneServices() {
-        PopupActiveItemScene::Services s{.sounds = sounds, .connection = connection, .texts = texts};
+        PopupActiveItemScene::Services s{
+            .sounds = sounds, .connection = connection, .texts = texts, .analytics = flushes};
         s.playInfo = playInfo.get();
         s.myInfo = myInfo.get();
         s.server = &server;
@@ -245,12 +265,15 @@ protected:
     PuxGameField* field = nullptr;
     PuxsGameActiveItemSlot* slot = nullptr;
     proto::InReadyGameItemBaseData row;
+    StoreItems items{myInfo, row};
     std::vector<std::int32_t> itemIds;
     test::MapErrorTexts errorTexts;
     RecordingConnection connection;
     RecordingSounds sounds;
     RecordingTexts texts;
     std::vector<std::string> analytics;
+    // Flushes go into the same log, after the events they send.
+    RecordingAnalytics flushes{analytics};
     std::size_t sentFrom = 0;
 };
 

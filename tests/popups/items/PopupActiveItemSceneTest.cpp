@@ -203,7 +203,8 @@ TEST_F(ItemSceneTest, AnUnownedItemIsConfirmedBoughtThenUsedAndItsTransactionIsL
     ASSERT_TRUE(WaitClosed(2.0));
     EXPECT_FLOAT_EQ(playInfo->User[0].characterInfo[0].sp.Value(), 10.0f);
     EXPECT_EQ(myInfo->GetItemQuantity(proto::ITEM_CODE_SKILL_FULL), 0);
-    EXPECT_EQ(analytics, (std::vector<std::string>{"G_BUY_ITEM", "U_GAME_PLAY"}));
+    // The purchase's spend, then each item event, each sent by its flush.
+    EXPECT_EQ(analytics, (std::vector<std::string>{"flush", "G_BUY_ITEM", "flush", "U_GAME_PLAY", "flush"}));
     EXPECT_EQ(playInfo->gameState.Value(), GameState::Play);
 }
 

@@ -18,6 +18,8 @@
 #include "engine/animation/Animation.h"
 #include "engine/ui/Text.h"
 #include "popups/loginbonus/PopupLoginBonus.h"
+#include "roles/Account.h"
+#include "roles/NotificationBadges.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Connection.h"
 #include "roles/Sounds.h"
@@ -88,17 +90,14 @@ protected:
 
     PopupLoginBonus::Services Services() {
         PopupLoginBonus::Services s{
-            .indicator = indicator, .connection = connection, .skin = {.sounds = sounds, .clock = clock}};
+            .indicator = indicator, .connection = connection, .badges = badges, .skin = {.sounds = sounds, .clock = clock, .account = account}};
         s.loginBonusContext = [this] { return withContext ? context.get() : nullptr; };
         s.eventOf = [this](std::int32_t id) -> const PuxEvent* {
             return event && event->EventId == id ? event.get() : nullptr;
         };
         s.server = &server;
-        s.refreshMailboxBadge = [this] { ++mailboxRefreshes; };
         s.skin.countResetBaseTime = [this] { return resetBase; };
 
-        s.skin.eulaRegion = [this] { return region; };
-        s.skin.platformLanguage = [this] { return language; };
         s.stack = stack;
         return s;
     }
@@ -184,9 +183,20 @@ protected:
     // The server clock runs with the engine clock from kStartMs.
     EngineTimeClock clock{ServerTimeFromEpochMilliseconds(kStartMs)};
     std::optional<std::int32_t> resetBase = 0;
-    EulaRegionType region = EulaRegionType::General;
-    std::string language = "ja-JP";
-    int mailboxRefreshes = 0;
+    RecordingAccount account = [] {
+        RecordingAccount a;
+        a.language = "ja-JP";
+        return a;
+    }();
+    RecordingNotificationBadges badges;
+    // The mailbox badge's refreshes; a refresh of anything else fails.
+    int MailboxRefreshes() const {
+        EXPECT_EQ(badges.allRefreshes, 0);
+        for (const auto& types : badges.refreshes) {
+            EXPECT_EQ(types, std::vector<proto::NotificationType>{proto::NOTIFICATION_TYPE_MAILBOX});
+        }
+        return static_cast<int>(badges.refreshes.size());
+    }
     RecordingBusyIndicator indicator;
     RecordingSounds sounds;
     std::optional<POPUP_RESULT_ID> closedWith;

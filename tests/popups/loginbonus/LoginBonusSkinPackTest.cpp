@@ -91,8 +91,8 @@ TEST_F(LoginBonusSkinPackTest, TheResetHourReadsOnATwelveHourClockOnlyForEnUsInA
         // The reset at 06:00 UTC, read 9 h east, shifted to the case's hour.
         resetBase = 6 * 3600 + (c.localHour - 15) * 3600;
         clock.offset = std::chrono::hours(9);
-        region = c.region;
-        language = c.lang;
+        account.eulaRegion = c.region;
+        account.language = c.lang;
         LoginBonusSkinPack* pack = MakeSkin(c.skin);
         pack->SetData(context.get(), event.get());
         EXPECT_EQ(pack->resetClock(), c.clock);

@@ -38,7 +38,7 @@ TEST_F(PopupLoginBonusTest, AClaimSetsTheProgressStampsOneSecondLaterAndFreesThe
     EXPECT_TRUE(popup->bRewardSuccessed());
     EXPECT_TRUE(popup->RewardSucceeded());
     EXPECT_EQ(context->Progress, 3);
-    EXPECT_EQ(mailboxRefreshes, 1);
+    EXPECT_EQ(MailboxRefreshes(), 1);
     EXPECT_FALSE(popup->bRunningTimer());
 
     const auto& pack = popup->loadedPack()->pack();
@@ -85,7 +85,7 @@ TEST_F(PopupLoginBonusTest, TheNextStampDueWhileOpenIsClaimedByItself) {
     EXPECT_FALSE(popup->CloseEnabled());
     Answer(Stamp(2, 86400));
     EXPECT_EQ(context->Progress, 2);
-    EXPECT_EQ(mailboxRefreshes, 2);
+    EXPECT_EQ(MailboxRefreshes(), 2);
     ASSERT_TRUE(FramesUntil([&] { return popup->CloseEnabled(); }, 2.5));
     const auto& pack = popup->loadedPack()->pack();
     EXPECT_TRUE(Shown(pack[1]->checkEffect));
@@ -149,7 +149,7 @@ TEST_F(PopupLoginBonusTest, AFailedClaimShowsItsCodeFreesTheButtonsAndIsNotRepea
         EXPECT_TRUE(popup->bPendingNextReward());
         EXPECT_FALSE(popup->bRewardSuccessed());
         EXPECT_EQ(context->Progress, 0);
-        EXPECT_EQ(mailboxRefreshes, 0);
+        EXPECT_EQ(MailboxRefreshes(), 0);
         EXPECT_GT(indicator.hides, 0);
         EXPECT_FALSE(indicator.IsShown());
         Frame(30);
@@ -271,7 +271,7 @@ TEST_F(PopupLoginBonusTest, AnAnswerAfterThePopupClosedChangesNothing) {
     Answer(Stamp(1, 100));
     Frame(30);
     EXPECT_EQ(context->Progress, 0);
-    EXPECT_EQ(mailboxRefreshes, 0);
+    EXPECT_EQ(MailboxRefreshes(), 0);
     EXPECT_EQ(indicator.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI});
     EXPECT_EQ(indicator.hides, 1);
 }

@@ -21,6 +21,7 @@
 #include "assets/text/MsFileType.h"
 #include "engine/ui/Toggle.h"
 #include "popups/mail/PopupMailbox.h"
+#include "roles/NotificationBadges.h"
 #include "roles/Analytics.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Clock.h"
@@ -118,7 +119,8 @@ protected:
             .connection = connection,
             .texts = texts,
             .analytics = analytics,
-            .clock = clock};
+            .clock = clock,
+            .badges = badges};
         s.myInfo = my.get();
         MailboxRequests::Services requests{.clock = clock};
         requests.maxHeart = [] { return 5; };
@@ -129,7 +131,6 @@ protected:
         s.hasUnreadInquiry = [this] { return unreadInquiry; };
         s.setReadInquiry = [this] { calls.push_back("read inquiry"); };
         s.openInquiryPage = [this](std::int64_t, const std::string&) { calls.push_back("inquiry page"); };
-        s.refreshAllBadges = [this] { calls.push_back("badges"); };
         s.characterArrived = [this] { calls.push_back("character arrived"); };
         s.stack = stack;
         return s;
@@ -211,6 +212,7 @@ protected:
     RecordingConnection connection;
     PlaceholderTexts texts;
     RecordingAnalytics analytics;
+    RecordingNotificationBadges badges;
     std::optional<POPUP_RESULT_ID> closedWith;
 };
 

@@ -264,7 +264,8 @@ TEST_F(PopupMailboxTest, AFailedListIsAskedForAgainOnTheNextShow) {
     stack->CloseAllPopups();
     Frame();
     EXPECT_EQ(my->Location().Value(), proto::WORLD) << "the location is recomputed on close";
-    EXPECT_EQ(calls, std::vector<std::string>{"badges"});
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(badges.allRefreshes, 1) << "every badge once the mailbox has closed";
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(SentOf<proto::MailboxReq>().size(), 2u);
 }

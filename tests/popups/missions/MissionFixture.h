@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "popups/missions/PopupMission.h"
 #include "roles/Analytics.h"
+#include "roles/NotificationBadges.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Connection.h"
 #include "roles/Scenes.h"
@@ -146,19 +147,19 @@ protected:
             .connection = connection,
             .clock = clock,
             .scenes = scenes,
-            .analytics = analytics};
+            .analytics = analytics,
+            .shops = shops,
+            .badges = badgeStore};
         s.server = &server;
         s.myInfo = my.get();
 
         s.missionText = [](std::string_view label, bool english) {
             return std::string(english ? "en:" : "") + std::string(label) + " {0}";
         };
-        s.openShop = [this](ShopType page) { shops.push_back(page); };
         s.pressOption = [this] { ++options; };
         s.updateCharacterDataIfAvailable = [this](std::function<void()> then) {
             if (charactersAvailable) then();
         };
-        s.refreshBadges = [this](const std::vector<proto::NotificationType>& kinds) { badges.push_back(kinds); };
         s.stack = stack;
         return s;
     }
@@ -234,9 +235,10 @@ protected:
     EngineTimeClock clock{ServerTimeFromEpochMilliseconds(kStartMs)};
     bool charactersAvailable = true;
     RecordingScenes scenes;
-    std::vector<ShopType> shops;
+    RecordingShopDoor shops;
     int options = 0;
-    std::vector<std::vector<proto::NotificationType>> badges;
+    RecordingNotificationBadges badgeStore;
+    std::vector<std::vector<proto::NotificationType>>& badges = badgeStore.refreshes;
     RecordingBusyIndicator indicator;
     RecordingSounds sounds;
     RecordingAnalytics analytics;

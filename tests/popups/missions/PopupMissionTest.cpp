@@ -347,7 +347,7 @@ TEST_P(PopupMissionShortcutTest, TheGoButtonFollowsTheShortcut) {
     }
     switch (c.shortcut) {
         case EMissionShortcut::Multi: EXPECT_EQ(scenes.moves, std::vector<SCENE_TYPE>{SCENE_TYPE::PuxmMainScene}); break;
-        case EMissionShortcut::Shop: EXPECT_EQ(shops, std::vector<ShopType>{ShopType::Diamond}); break;
+        case EMissionShortcut::Shop: EXPECT_EQ(shops.Pages(), std::vector<std::string>{"bar 1"}); break;
         case EMissionShortcut::Settings: EXPECT_EQ(options, 1); break;
         case EMissionShortcut::Friends: {
             EXPECT_TRUE(badges.empty());
@@ -366,7 +366,7 @@ TEST_P(PopupMissionShortcutTest, TheGoButtonFollowsTheShortcut) {
         EXPECT_TRUE(scenes.moves.empty());
     }
     if (c.shortcut != EMissionShortcut::Shop) {
-        EXPECT_TRUE(shops.empty());
+        EXPECT_TRUE(shops.opened.empty());
     }
 }
 
@@ -452,11 +452,27 @@ TEST_F(PopupMissionTest, AReloginBeforeTheListArrivesShowsTheNetworkErrorWhoseCl
     EXPECT_EQ(Active<PopupMsgErrorBox>(), nullptr);
 }
 
+TEST_F(PopupMissionTest, TheShopShortcutWithoutANavigationBarLogsTheError) {
+    shops.barShown = false;
+    PopupMission* popup = OpenWith({Mission(1, 0, 3, 0, static_cast<std::int32_t>(EMissionShortcut::Shop))});
+    ASSERT_NE(popup, nullptr);
+    Frame(10);
+    engine::Debug::Clear();
+    ASSERT_TRUE(popup->RowOf(0)->btnGo->Click());
+    Frame(3);
+    EXPECT_TRUE(shops.opened.empty());
+    bool logged = false;
+    for (const auto& entry : engine::Debug::Entries()) {
+        logged |= entry.kind == engine::LogKind::Error && entry.text == "PopupMission: no navigation bar for the shop";
+    }
+    EXPECT_TRUE(logged);
+}
+
 TEST_F(PopupMissionTest, AMissingRequiredHookIsLoggedByName) {
     RegisterPopup<PopupMission>({"exit"}, [this](PopupMission& popup) {
         SetUpPopup(popup);
         PopupMission::Services s = Services();
-        s.openShop = nullptr;
+        s.pressOption = nullptr;
         s.server = nullptr;
         popup.SetServices(std::move(s));
     });
@@ -470,7 +486,7 @@ TEST_F(PopupMissionTest, AMissingRequiredHookIsLoggedByName) {
         }
     }
     EXPECT_EQ(errors, (std::vector<std::string>{"PopupMission: the hook server is not set",
-                                                "PopupMission: the hook openShop is not set"}));
+                                                "PopupMission: the hook pressOption is not set"}));
     EXPECT_FALSE(popup->IsIndicatorShown()) << "no request without a server";
 }
 

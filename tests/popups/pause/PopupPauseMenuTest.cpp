@@ -28,7 +28,7 @@ protected:
         fieldObj->SetActive(false);
         stageField = fieldObj->AddComponent<PuxsGameField>();
         stageField->gameBoard = engine::Ref<PuxGameBoard>(board);
-        PuxsGameFieldServices fs{.sounds = fieldDoors.sounds};
+        PuxsGameFieldServices fs{.sounds = fieldDoors.sounds, .shops = fieldDoors.shops};
         fs.doors = fieldDoors.Doors();
         stageField->SetServices(std::move(fs));
         engine().resources().RegisterTemplate("Prefabs/Common/PopupPauseMenu", [this](engine::Transform* parent) {

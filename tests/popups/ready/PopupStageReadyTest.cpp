@@ -25,7 +25,9 @@ public:
 
 class PopupStageReadyTest : public StageReadyFixture {
 protected:
-    void AllTutorials() { cleared = {PopupStageReady::kFirstItemSlotTutorial, PopupStageReady::kAllItemSlotsTutorial}; }
+    void AllTutorials() {
+        tutorials.clearedInLoginTable = {PopupStageReady::kFirstItemSlotTutorial, PopupStageReady::kAllItemSlotsTutorial};
+    }
     void CloseAll() {
         stack->CloseAllPopups();
         Frame(2);
@@ -38,7 +40,7 @@ TEST_F(PopupStageReadyTest, SlotsOfferItemsByMapTypeAndTutorials) {
     SetEquipment({{kStage, {kMove, kShell}}, {kEventStage, {kMove, kShell}}});
     struct Case {
         const char* stage;
-        std::vector<int> tutorials;
+        std::vector<std::int32_t> tutorials;
         bool move;
         bool shell;
     };
@@ -49,9 +51,11 @@ TEST_F(PopupStageReadyTest, SlotsOfferItemsByMapTypeAndTutorials) {
         {kStage, {20220, 20230}, true, true},
         {kEventStage, {}, true, true},
     };
+    // The slots read the login's table: the manager's flags unlock nothing.
+    tutorials.clearedByManager = {20220, 20230};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.stage) + " tutorials " + std::to_string(c.tutorials.size()));
-        cleared = c.tutorials;
+        tutorials.clearedInLoginTable = c.tutorials;
         ASSERT_NE(Open(Map(c.stage)), nullptr);
         EXPECT_EQ(Locked(0), !c.move);
         EXPECT_EQ(Locked(1), !c.shell);
@@ -68,6 +72,7 @@ TEST_F(PopupStageReadyTest, AStageWithoutEquipmentShowsFourLockedSlotsAndNoDescr
     ASSERT_NE(Open(Map(kStage)), nullptr);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(Locked(i)) << i;
     EXPECT_FALSE(popup->textItemDesc->gameObject().activeSelf());
+    EXPECT_EQ(tutorials.EventCondition(), PopupStageReady::kStageReadyOpen);
     ASSERT_FALSE(needConditions.empty());
     EXPECT_EQ(needConditions.back(), std::make_pair(PopupStageReady::kOpenedEquipItemCount, 0));
 }
@@ -124,7 +129,9 @@ TEST_F(PopupStageReadyTest, AStartFromTheMapCommitsTheChosenSlotsTakesAHeartAndL
     EXPECT_TRUE(popup->IsGameStart());
     EXPECT_EQ(playInfo->gameState.Value(), GameState::WaitingRoom);
     EXPECT_EQ(myInfo->hearts.Value(), 4);
-    EXPECT_EQ(heartTracks, std::vector<std::int32_t>{4});
+    // The heart (reason 20, U_GAME_PLAY) is flushed at once; the start's own flush comes after the wait.
+    const std::string heart = "property " + std::to_string(proto::HEART) + " 20 1 4";
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{heart, "flush"}));
     EXPECT_EQ(Owned(kMove), 1);
     EXPECT_EQ(trails, 1);
     EXPECT_TRUE(Played(SOUND_COMMON::USE_HEART));
@@ -134,6 +141,7 @@ TEST_F(PopupStageReadyTest, AStartFromTheMapCommitsTheChosenSlotsTakesAHeartAndL
     EXPECT_TRUE(scenes.empty());
     Frame(5);
     EXPECT_EQ(scenes, std::vector<SCENE_TYPE>{SCENE_TYPE::PuxsGameScene});
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{heart, "flush", "flush"}));
     EXPECT_EQ(world.clears, 1);
     EXPECT_TRUE(myInfo->singleGameInfo.stagePlayed);
     EXPECT_EQ(BgmStops(), 1);

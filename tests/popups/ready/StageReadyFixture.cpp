@@ -110,28 +110,20 @@ PopupStageReady::Services StageReadyFixture::MakeServices() {
         .texts = texts,
         .scenes = sceneFlow,
         .clock = clock,
-        .slot = {.sounds = sounds}};
+        .tutorials = tutorials,
+        .analytics = analytics,
+        .slot = {.sounds = sounds, .texts = texts, .items = items}};
     s.playInfo = playInfo.get();
     s.myInfo = myInfo.get();
     s.master = &master;
     s.slot.playInfo = playInfo.get();
-    s.slot.itemIcon = [](proto::ItemCode code) { return engine::Sprite::Create("icon " + std::to_string(code)); };
-    s.slot.gameSingleText = [](const std::string& label) { return label; };
     s.slot.openDiamondShop = [this] { shops.push_back(ShopType::Diamond); };
-    s.isClearTutorial = [this](std::int32_t id) {
-        for (int c : cleared)
-            if (c == id) return true;
-        return false;
-    };
     s.setNeedConditionData = [this](std::int32_t kind, bool, std::int32_t count) {
         needConditions.emplace_back(kind, count);
     };
-    s.setTutorialEventCondition = [](std::int32_t) {};
     s.openShop = [this](ShopType type) { shops.push_back(type); };
 
     s.bonusStageStatus = [this] { return bonusStatus; };
-    s.trackHeartUse = [this](std::int32_t left) { heartTracks.push_back(left); };
-    s.flushAnalytics = [] {};
     s.setActiveMainModel = [this](bool active) { mainModel.push_back(active); };
     s.restoreMainModelAfterBonusStage = [this] { ++bonusRestores; };
     s.leaveRoom = [this](std::function<void(bool)> onEnd) { leaves.push_back({std::move(onEnd)}); };

@@ -23,6 +23,7 @@
 #include "roles/Scenes.h"
 #include "roles/Sounds.h"
 #include "roles/Texts.h"
+#include "roles/Tutorials.h"
 #include "support/FakeGameServer.h"
 #include "ui/popup/MsgBoxFixture.h"
 
@@ -115,11 +116,12 @@ protected:
     // Recorded hook calls and the answers the hooks give.
     RecordingSounds sounds;
     RecordingTexts texts;
-    std::vector<int> cleared;  // tutorials cleared
+    RecordingItems items;
+    RecordingTutorials tutorials;
     std::vector<ShopType> shops;
     RecordingScenes sceneFlow;
     std::vector<SCENE_TYPE>& scenes = sceneFlow.moves;
-    std::vector<std::int32_t> heartTracks;
+    RecordingAnalytics analytics;
     std::vector<std::pair<std::string, std::vector<proto::UseItemData>>> readySends;
     std::vector<LeaveCall> leaves;
     std::vector<bool> mainModel;

@@ -4,6 +4,7 @@
 // mark and answers that arrive after it, and the price view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "Single.pb.h"
@@ -278,7 +279,7 @@ TEST_F(PopupGameResultContinueTest, APaidContinueIsConfirmedAndItsTransactionCom
     confirmationsSent[0].onDone(Error(ErrorCode::NONE), 70, 40);
     EXPECT_EQ(myInfo->diamonds.Value(), 70);
     EXPECT_EQ(diamondEvents, (std::vector<std::string>{"U_GAME_CONTINUE:Timeplus"}));
-    EXPECT_GE(flushes, 1);
+    EXPECT_GE(std::count(analytics.events.begin(), analytics.events.end(), "flush"), 1);
 }
 
 TEST_F(PopupGameResultContinueTest, ARefusedConfirmationSendsNothingAndFreesThePriceButton) {
@@ -454,6 +455,27 @@ TEST_F(PopupGameResultContinueTest, NotConnectedOpensTheNetworkErrorBoxAndSendsN
     EXPECT_TRUE(IsOpen("PopupMsgBox"));
     EXPECT_TRUE(ContinueRequests().empty());
     EXPECT_FALSE(offer->inputBlocker->activeSelf());
+}
+
+// The gate shows its own notice when it refuses; the offer adds no box of
+// its own, connected or not, and sends nothing.
+TEST_F(PopupGameResultContinueTest, ARefusingServiceGateStopsThePriceWithoutASecondBox) {
+    for (const bool connected : {true, false}) {
+        SCOPED_TRACE(connected ? "connected" : "not connected");
+        TearDown();
+        SetUp();
+        GiveItem(proto::ITEM_CODE_CONTINUE_TIMEPLUS, 1);
+        Offer* offer = OpenTimeStage();
+        ASSERT_NE(offer, nullptr);
+        serviceAvailable = false;
+        connection.connected = connected;
+        Tap(offer);
+        Step();
+        EXPECT_FALSE(IsOpen("PopupMsgBox"));
+        EXPECT_TRUE(ContinueRequests().empty());
+        EXPECT_FALSE(offer->inputBlocker->activeSelf());
+        EXPECT_EQ(myInfo->GetItemQuantity(proto::ITEM_CODE_CONTINUE_TIMEPLUS), 1);
+    }
 }
 
 // ---- The boxes and mission place ----

@@ -119,7 +119,7 @@ protected:
         fieldObject->SetActive(false);
         field = fieldObject->AddComponent<PuxsGameField>();
         panel = PuxsPanelResult::MakeWidget("PuxsPanelResult");
-        PuxsPanelResultServices ps{.sounds = doors};
+        PuxsPanelResultServices ps{.sounds = doors, .popups = doors.popups, .scenes = doors};
         ps.playInfo = playInfo.get();
         ps.link = link.get();
         ps.indicator = &indicator;
@@ -143,7 +143,8 @@ protected:
         forcedMissionClears = 0;
         sounds.played.clear();
         sounds.stops.clear();
-        flushes = skillRefreshes = extraEffects = 0;
+        analytics.events.clear();
+        skillRefreshes = extraEffects = 0;
         diamondEvents.clear();
         propertyEvents.clear();
         barCoins.clear();
@@ -171,7 +172,7 @@ protected:
     }
 
     void InstallServices() {
-        ResultPopupServices s{.sounds = sounds, .connection = connection};
+        ResultPopupServices s{.sounds = sounds, .connection = connection, .analytics = analytics};
         s.playInfo = playInfo.get();
         s.myInfo = myInfo.get();
         s.master = &master;
@@ -189,7 +190,6 @@ protected:
         s.trackPropertyEvent = [this](proto::PropertyType type, std::int32_t amount, std::int32_t balance) {
             propertyEvents.push_back({static_cast<int>(type), amount, balance});
         };
-        s.flushAnalytics = [this] { ++flushes; };
         s.addCoinsToBar = [this](std::int32_t coins) { barCoins.push_back(coins); };
         s.canFreeContinue = [this] { return freeContinueEvent; };
         s.continueDiscountEvent = [this]() -> IContinueDiscountEvent* { return discount; };
@@ -264,7 +264,7 @@ protected:
     RecordingSounds sounds;
     std::vector<std::string> diamondEvents;
     std::vector<std::array<int, 3>> propertyEvents;
-    int flushes = 0;
+    RecordingAnalytics analytics;
     std::vector<std::int32_t> barCoins;
     int skillRefreshes = 0;
     int extraEffects = 0;

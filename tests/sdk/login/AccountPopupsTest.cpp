@@ -68,14 +68,12 @@ protected:
         test::AddBuiltInMessages("Base_Error", {{"ErrorCode_CodeFormat", "Code: {0}"}});
         Localization::Inst();
         Global::Inst().Languages().SetSupportedCountryList({"JP", "DE", "US", "AT"});
-        ServiceManagementServices s;
+        ServiceManagementServices s{.clock = NoClock(), .texts = NoTexts()};
         s.http = &http;
         s.platform = [] { return std::string("Android"); };
         s.market = [] { return std::string("Play Store"); };
         s.appVersion = [] { return std::string("1.0.0"); };
         s.deviceId = [] { return std::string("dev"); };
-        s.localUtcOffset = [] { return std::chrono::seconds(0); };
-        s.loginText = [](const std::string& label) { return label; };
         s.setSupportedCountries = [](std::vector<std::string>) {};
         s.setContentsVersion = [](std::string_view) {};
         s.setSupportInfo = [](EulaRegionType, const std::string&, const SupportUrls&) {};

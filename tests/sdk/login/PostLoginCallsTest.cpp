@@ -42,9 +42,7 @@ protected:
     void TearDown() override { platform::SetPreferences(nullptr); }
 
     AccountManager::Services AccountServices() {
-        AccountManager::Services s;
-        s.account = &facade;
-        return s;
+        return {.signIn = NoAccount(), .account = &facade};
     }
     static GlobalMyInfo::Services MyInfoServices() {
         GlobalMyInfo::Services s;
@@ -77,7 +75,7 @@ protected:
     PurchaseManager transactions{server, myInfo};
     PurchaseVerification verification{server, myInfo, PurchaseVerification::Services{}};
     GlobalSpecialOffers offers;
-    PuxEventManager events{PuxEventManager::Services{}};
+    PuxEventManager events{PuxEventManager::Services{.clock = NoClock()}};
 };
 
 TEST_F(PostLoginCallsTest, EachLoginSendsWhatIsStillUnconfirmedOnce) {

@@ -54,10 +54,7 @@ protected:
     void TearDown() override { platform::SetPreferences(nullptr); }
 
     AccountManager::Services Services() {
-        AccountManager::Services s;
-        s.account = &account;
-        s.isFacebookLoggedIn = [] { return true; };
-        s.isZinnetLoggedIn = [] { return false; };
+        AccountManager::Services s{.signIn = signIn, .account = &account};
         s.setMainSnsType = [this](std::string_view sns) { events.push_back("sns " + std::string(sns)); };
         s.disableAttribution = [this](const std::string& id) { events.push_back("attribution off " + id); };
         s.optOutCrashReports = [this] { events.push_back("crash reports off"); };
@@ -68,6 +65,11 @@ protected:
     std::shared_ptr<platform::MemoryPreferenceStore> prefs = std::make_shared<platform::MemoryPreferenceStore>();
     test::FakeGameServer server;
     ScriptedAccount account;
+    RecordingAccount signIn = [] {
+        RecordingAccount a;
+        a.facebookLoggedIn = true;
+        return a;
+    }();
     std::vector<std::string> events;
     AccountManager manager{server, Services()};
 };

@@ -49,9 +49,8 @@ protected:
         return s;
     }
     EventRequests::Services Services() {
-        EventRequests::Services s{.indicator = indicator, .clock = clock};
+        EventRequests::Services s{.indicator = indicator, .clock = clock, .badges = badges};
         s.isLoggedIn = [this] { return loggedIn; };
-        s.refreshMailboxBadge = [this] { ++mailboxRefreshes; };
         s.openRewardPopup = [this](const std::vector<PuxEventRewardItem>& items, std::function<void()> onClosed) {
             popups.push_back(items);
             closePopup = std::move(onClosed);
@@ -86,9 +85,9 @@ protected:
     GlobalMaster master{"/nonexistent/tavor-event-requests-test", [] { return std::optional<std::string>(); }};
     GlobalMyInfo myInfo{master, MyInfoServices()};
     RecordingSessionUi boxes;
-    PuxEventManager registry{{[this] { return clock.now; }, nullptr, nullptr, nullptr, nullptr}};
+    PuxEventManager registry{{.clock = clock}};
     EventRequestsSpinnerLog indicator;
-    int mailboxRefreshes = 0;
+    RecordingNotificationBadges badges;
     std::vector<std::vector<PuxEventRewardItem>> popups;
     std::function<void()> closePopup;
     std::vector<test::FakeGameServer::SentMessage> requests;
@@ -273,7 +272,8 @@ TEST_F(EventRequestsTest, TheDailyStampBecomesTheLoginBonusProgress) {
     EXPECT_EQ(bonus->GetCurrentIndex(), 3);
     EXPECT_EQ(bonus->RemainTimeToNextInSec(), 3602);
     EXPECT_EQ(bonus->RemainTime(clock.now), std::chrono::seconds(3602));
-    EXPECT_EQ(mailboxRefreshes, 1);
+    EXPECT_EQ(badges.Count(proto::NOTIFICATION_TYPE_MAILBOX), 1);
+    EXPECT_EQ(badges.refreshes.size(), 1u);
     EXPECT_THAT(indicator.turns, ElementsAre(true, false, true, false));
 }
 

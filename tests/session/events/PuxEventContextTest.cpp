@@ -28,9 +28,7 @@ using test::kStart;
 class PuxEventContextTest : public ::testing::Test {
 protected:
     PuxEventManager::Services Services() {
-        PuxEventManager::Services s;
-        s.serverClock = [this] { return now; };
-        s.unscaledTime = [this] { return unscaled; };
+        PuxEventManager::Services s{.clock = clock};
         s.heartDueTime = [this] { return heartDue; };
         s.setHeartDueTime = [this](std::int64_t due) { heartDue = due; };
         return s;
@@ -53,8 +51,9 @@ protected:
                R"(, "RewardReceivedMap": )" + map + "}";
     }
 
-    std::optional<ServerTime> now = ServerTimeFromEpochMilliseconds(kStart + 1000);
-    double unscaled = 0;
+    RecordingClock clock{ServerTimeFromEpochMilliseconds(kStart + 1000)};
+    std::optional<ServerTime>& now = clock.now;
+    double& unscaled = clock.unscaled;
     std::int64_t heartDue = 0;
     PuxEventManager registry{Services()};
 };

@@ -81,9 +81,7 @@ protected:
     }
 
     PuxEventManager::Services Services() {
-        PuxEventManager::Services s;
-        s.serverClock = [this] { return now; };
-        s.unscaledTime = [this] { return time.unscaledTime(); };
+        PuxEventManager::Services s{.clock = clock};
         s.tasks = &tasks;
         s.heartDueTime = [this] { return heartDue; };
         s.setHeartDueTime = [this](std::int64_t due) { heartDue = due; };
@@ -92,6 +90,7 @@ protected:
     // One frame of `seconds`, the server clock moving with it.
     void Frame(double seconds) {
         time.BeginFrame(seconds);
+        clock.unscaled = time.unscaledTime();
         if (now) now = *now + std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(seconds));
         tasks.Tick();
     }
@@ -104,7 +103,8 @@ protected:
     }
 
     test::FakeGameServer server;
-    std::optional<ServerTime> now = ServerTimeFromEpochMilliseconds(kStart + 1000);
+    RecordingClock clock{ServerTimeFromEpochMilliseconds(kStart + 1000)};
+    std::optional<ServerTime>& now = clock.now;
     engine::Time time;
     engine::TaskRunner tasks{time};
     std::int64_t heartDue = 0;

@@ -3,6 +3,7 @@
 // against the development server's management routes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,14 +38,12 @@ protected:
     }
 
     ServiceManagementServices Services() {
-        ServiceManagementServices s;
+        ServiceManagementServices s{.clock = clock, .texts = texts};
         s.http = &http;
         s.platform = [] { return std::string("Android"); };
         s.market = [] { return std::string("Play Store"); };
         s.appVersion = [] { return std::string("1.2.3"); };
         s.deviceId = [this] { return deviceId; };
-        s.localUtcOffset = [] { return std::chrono::hours(9); };
-        s.loginText = [](const std::string& label) { return "text:" + label; };
         s.setSupportedCountries = [this](std::vector<std::string> c) { countries = std::move(c); };
         s.setContentsVersion = [this](std::string_view v) { contentsVersions.emplace_back(v); };
         s.setSupportInfo = [this](EulaRegionType r, const std::string& type, const SupportUrls& urls) {
@@ -78,6 +77,13 @@ protected:
     }
 
     platform::RecordingHttpClient http;
+    // A device nine hours east of UTC.
+    RecordingClock clock = [] {
+        RecordingClock c;
+        c.offset = std::chrono::hours(9);
+        return c;
+    }();
+    RecordingTexts texts;
     std::optional<ServiceManagement> management;
     std::string deviceId = "dev 1&x=2";
     std::optional<std::vector<std::string>> countries;
@@ -184,7 +190,7 @@ TEST_P(LaunchingReplyTest, AppliesByState) {
         EXPECT_TRUE(management->GDPR);
     }
     if (c.maintenance) {
-        EXPECT_EQ(management->Maintenance->message, "text:Maint_Label");
+        EXPECT_EQ(management->Maintenance->message, "Popup_Login.Maint_Label");
         EXPECT_EQ(management->Maintenance->from, "2026-03-01T10:00:00Z");
         // Zone-less texts are device-local time.
         EXPECT_EQ(management->Maintenance->to, "2026-03-01T03:00:00Z");
@@ -538,7 +544,7 @@ TEST(ServiceManagementOverHttps, LoadsFromTheDevelopmentServer) {
     settings.extraCaPem = server.CaCertificatePem();
     settings.useEnvironmentProxy = false;
     platform::CurlHttpClient http(settings);
-    ServiceManagementServices services;
+    ServiceManagementServices services{.clock = NoClock(), .texts = NoTexts()};
     services.http = &http;
     services.platform = [] { return std::string("Android"); };
     {

@@ -39,11 +39,7 @@ proto::RewardData Reward(std::int32_t idx, std::int32_t itemId) {
 class LeagueBoxRequestsTest : public ShopFixture {
 protected:
     LeagueBoxRequests::Services Services() {
-        LeagueBoxRequests::Services s;
-        s.serverClock = [this]() -> std::optional<ServerTime> {
-            if (!now) return std::nullopt;
-            return ServerTimeFromEpochMilliseconds(*now);
-        };
+        LeagueBoxRequests::Services s{.clock = clock};
         s.resetDiscountOpen = [this] { return discount; };
         s.refreshBox = [this] { ++refreshes; };
         s.onOpened = [this](const LeagueBoxOpening& opening) { opened.push_back(opening.PicksLeft()); };
@@ -72,7 +68,12 @@ protected:
         ASSERT_TRUE(server.AnswerNextWith(Reply::Of(res)));
     }
 
-    std::optional<std::int64_t> now = kNow;
+    // The server's clock, in milliseconds since the epoch; none: not set.
+    void SetNow(std::optional<std::int64_t> ms) {
+        clock.now = ms ? std::optional(ServerTimeFromEpochMilliseconds(*ms)) : std::nullopt;
+    }
+
+    RecordingClock clock{ServerTimeFromEpochMilliseconds(kNow)};
     bool discount = false;
     int refreshes = 0;
     std::vector<std::int32_t> opened;
@@ -93,7 +94,7 @@ struct CooldownCase {
 class LeagueBoxCooldownTest : public LeagueBoxRequestsTest, public ::testing::WithParamInterface<CooldownCase> {};
 
 TEST_P(LeagueBoxCooldownTest, CoolsOnlyFromAnEndOfOneOnAndBeforeIt) {
-    now = GetParam().now;
+    SetNow(GetParam().now);
     ASSERT_EQ(server.Push(State(GetParam().end, 5, 5, false)), 1u);
     EXPECT_EQ(box.IsCooldown(), GetParam().cooling);
     EXPECT_EQ(box.CanOpen(), !GetParam().cooling);
@@ -178,7 +179,7 @@ TEST_F(LeagueBoxRequestsTest, ResetOfferSoldOutAndPrice) {
     discount = true;
     EXPECT_EQ(box.ResetPrice(), 30);
 
-    now = kNow + 60'000;  // cooled down: nothing to reset
+    SetNow(kNow + 60'000);  // cooled down: nothing to reset
     EXPECT_FALSE(box.IsResetOffered());
 }
 

@@ -30,11 +30,9 @@ protected:
     std::vector<std::int32_t> shownCoins;
     GlobalMyInfo myInfo{master, MyInfoServices()};
     RecordingSessionUi boxes;
-    int navigationRefreshes = 0;
-    int mailboxRefreshes = 0;
+    RecordingNotificationBadges badges;
     std::map<std::int32_t, proto::World>& worlds = myInfo.singleGameInfo.worldInfo;
-    TutorialRewardRequests requests{server, myInfo, boxes,
-                                    {[this] { ++navigationRefreshes; }, [this] { ++mailboxRefreshes; }}};
+    TutorialRewardRequests requests{server, myInfo, boxes, {.badges = badges}};
 };
 
 TEST_F(TutorialRewardRequestsTest, TutorialCompletionsGoOutAsOnePackedRequest) {
@@ -168,7 +166,7 @@ TEST_F(TutorialRewardRequestsTest, HiddenStageBoxRewardsAndMarksTheWorldOrShowsT
     EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::INVALID_RESPONSE);
     EXPECT_EQ(boxes.OpenBoxes()[1]->code, proto::UNKNOWN);
     EXPECT_THAT(opened, IsEmpty());
-    EXPECT_EQ(navigationRefreshes, 0);
+    EXPECT_EQ(badges.Count(proto::NOTIFICATION_TYPE_NAVIGATION), 0);
 
     open(3);
     EXPECT_EQ(server.Requests().back().body, (std::vector<std::uint8_t>{0x08, 0x03}));  // worldIndex 3
@@ -182,7 +180,7 @@ TEST_F(TutorialRewardRequestsTest, HiddenStageBoxRewardsAndMarksTheWorldOrShowsT
     EXPECT_EQ(myInfo.coins.Value(), 25);
     EXPECT_TRUE(worlds.at(3).hiddenstagereward());
     EXPECT_TRUE(worlds.at(3).hiddenstageclear()) << "the rest of the record stays";
-    EXPECT_EQ(navigationRefreshes, 1);
+    EXPECT_EQ(badges.Count(proto::NOTIFICATION_TYPE_NAVIGATION), 1);
 
     // A world the player has no record of gets none made for it.
     open(5);
@@ -209,7 +207,7 @@ TEST_F(TutorialRewardRequestsTest, ContentRewardStatusAndClaim) {
     claimed.set_rewardidx(4);
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(claimed)));
     EXPECT_THAT(requests.ReceivedContentRewards(), ElementsAre(4));
-    EXPECT_EQ(mailboxRefreshes, 1);
+    EXPECT_EQ(badges.Count(proto::NOTIFICATION_TYPE_MAILBOX), 1);
     EXPECT_FALSE(requests.ReceiveContentReward(4));  // nothing sent again
 
     // The next login asks again: the index leaves the list and comes back at
@@ -237,13 +235,13 @@ TEST_F(TutorialRewardRequestsTest, ContentRewardStatusAndClaim) {
     ASSERT_EQ(boxes.OpenBoxes().size(), 1u);
     EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::UNKNOWN);
     EXPECT_THAT(requests.ReceivedContentRewards(), IsEmpty());
-    EXPECT_EQ(mailboxRefreshes, 1);
+    EXPECT_EQ(badges.Count(proto::NOTIFICATION_TYPE_MAILBOX), 1);
 }
 
 TEST_F(TutorialRewardRequestsTest, AReplyAfterTheRequestsEndIsDropped) {
     std::int32_t record = 0;
     {
-        TutorialRewardRequests shortLived(server, myInfo, boxes, {});
+        TutorialRewardRequests shortLived(server, myInfo, boxes, {.badges = NoNotificationBadges()});
         shortLived.StartMultiTutorial("m", [](const std::string&) { FAIL() << "started after the end"; });
         shortLived.CollectWorldCoin(record, 1, 5);
     }

@@ -35,7 +35,7 @@ protected:
         texts.table["Badge_GainRoot.World_Clear"] = "World_Clear {0}";
         SettingHubServices::Set(
             SettingHubServices{.sounds = sounds, .indicator = indicator, .texts = texts, .player = NoPlayerData(),
-                               .boxes = NoBoxes()});
+                               .boxes = NoBoxes(), .account = NoAccount(), .tutorials = NoTutorials()});
         BadgeServices b{.sounds = NoSounds(), .indicator = NoBusyIndicator(), .texts = texts, .boxes = NoBoxes()};
         b.badges = [this] { return &store; };
         b.badgeRow = [this](std::int32_t type, std::int32_t) {

@@ -23,12 +23,11 @@ protected:
     void SetUp() override {
         PopupFixture::SetUp();
         SettingHubServices s{
-            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .texts = texts, .player = player, .boxes = boxes};
+            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .texts = texts, .player = player, .boxes = boxes,
+            .account = account, .tutorials = tutorials};
         s.avatarUrl = [this] { return avatar; };
         s.hasCharacter = [this](std::int32_t code) { return owned.contains(code); };
-        s.isClearTutorial = [this](std::int32_t id) { return id == 10071 && assistantsOpen; };
         s.setThumbnail = [this](const std::string& t) { current = t; };
-        s.isHalvernLinked = [this] { return linked; };
         s.changeThumbnail = [this](const std::string& t, std::function<void(const Error&)> done) {
             sent.push_back(t);
             pending.push_back(std::move(done));
@@ -83,14 +82,20 @@ protected:
     std::string& current = player.thumbnail;
     RecordingTexts texts;
     std::set<std::int32_t> owned = {1, 5, 12, 1000};
-    bool assistantsOpen = false;
-    bool linked = true;
+    RecordingTutorials tutorials;
+    RecordingAccount account = [] {
+        RecordingAccount a;
+        a.halvernLinked = true;
+        return a;
+    }();
     std::vector<std::string> sent;
     std::vector<std::function<void(const Error&)>> pending;
     RecordingBoxes boxes;
 };
 
 TEST_F(ProfileThumbnailTest, TheAvatarComesFirstThenDoctorsThenAssistantsOnceOpenInRowsOfThree) {
+    // Cleared in the login's table only: the manager decides.
+    tutorials.clearedInLoginTable = {10071};
     auto* page = Open();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->ThumbnailList(), (std::vector<std::string>{"", "1", "5", "12"}));
@@ -101,7 +106,7 @@ TEST_F(ProfileThumbnailTest, TheAvatarComesFirstThenDoctorsThenAssistantsOnceOpe
     page->Close(POPUP_RESULT_ID::EXIT);
     Frame();
 
-    assistantsOpen = true;
+    tutorials.clearedByManager = {10071};
     avatar = "https://avatar.example/me.png";
     page = Open();
     ASSERT_NE(page, nullptr);
@@ -144,7 +149,7 @@ TEST_F(ProfileThumbnailTest, AFailedChangeKeepsTheIconAndShowsTheError) {
 }
 
 TEST_F(ProfileThumbnailTest, AnEmptyAvatarWhileNotLinkedSendsNothing) {
-    linked = false;
+    account.halvernLinked = false;
     auto* page = Open();
     ASSERT_NE(page, nullptr);
     page->OnSelectedProfileIcon(0);
@@ -192,7 +197,8 @@ protected:
     void SetUp() override {
         PopupFixture::SetUp();
         SettingHubServices s{
-            .sounds = NoSounds(), .indicator = indicator, .texts = NoTexts(), .player = NoPlayerData(), .boxes = boxes};
+            .sounds = NoSounds(), .indicator = indicator, .texts = NoTexts(), .player = NoPlayerData(), .boxes = boxes,
+            .account = NoAccount(), .tutorials = NoTutorials()};
         s.avatarUrl = [this] { return avatar; };
         s.openAvatarEditor = [this](std::function<void(ErrorCode)> done) {
             calls.push_back("editor");

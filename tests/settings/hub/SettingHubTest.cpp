@@ -121,13 +121,10 @@ protected:
 
     SettingHubServices Services() {
         SettingHubServices s{
-            .sounds = sounds, .indicator = indicator, .texts = texts, .player = player, .boxes = boxes};
+            .sounds = sounds, .indicator = indicator, .texts = texts, .player = player, .boxes = boxes,
+            .account = account, .tutorials = NoTutorials()};
         s.equippedBadge = [] { return std::optional<proto::UserBadgeData>(); };
-        s.mainSnsIsZinnet = [this] { return mainSns == "zinnet"; };
-        s.mainSnsIsFacebook = [this] { return mainSns == "facebook"; };
-        s.isLegalRequestUser = [this] { return legalUser; };
         s.baasUserId = [this] { return userId; };
-        s.appVersion = [] { return std::string("1.2.3"); };
         s.refreshInquiryMailbox = [this] { ++reads["inquiry"]; };
         s.openWebPage = [this](SettingWebPage page, const std::string&) {
             calls.push_back("web " + std::to_string(static_cast<int>(page)));
@@ -198,9 +195,12 @@ protected:
 
     std::string nick = "Mika";
     std::string userId = "0123456789abcdef";
-    std::string mainSns = "game";
     std::string currency = "USD";
-    bool legalUser = false;
+    RecordingAccount account = [] {
+        RecordingAccount a;
+        a.appVersion = "1.2.3";
+        return a;
+    }();
     RecordingBusyIndicator indicator;
     bool serverReady = true;
     std::map<std::string, int> reads;
@@ -281,20 +281,23 @@ TEST_F(SettingHubTest, AClosedPageRefreshesWhatItMayHaveChanged) {
 
 TEST_F(SettingHubTest, SocialPanelsFollowTheMainLinkUnlessALegalRequestUser) {
     struct Case {
-        const char* sns;
+        const char* name;
+        std::optional<SnsType> sns;
         bool legal;
         bool zinnet;
         bool facebook;
     };
-    for (const Case& c : {Case{"zinnet", false, true, false}, Case{"facebook", false, false, true},
-                          Case{"facebook", true, false, false}, Case{"zinnet", true, false, false},
-                          Case{"game", false, false, false}}) {
-        mainSns = c.sns;
-        legalUser = c.legal;
+    for (const Case& c : {Case{"zinnet", SnsType::ZINNET, false, true, false},
+                          Case{"facebook", SnsType::FACEBOOK, false, false, true},
+                          Case{"facebook", SnsType::FACEBOOK, true, false, false},
+                          Case{"zinnet", SnsType::ZINNET, true, false, false},
+                          Case{"no store", std::nullopt, false, false, false}}) {
+        account.mainSns = c.sns;
+        account.legalRequestUser = c.legal;
         PopupSetting* hub = OpenHub();
         ASSERT_NE(hub, nullptr);
-        EXPECT_EQ(hub->objZinnet->activeSelf(), c.zinnet) << c.sns << c.legal;
-        EXPECT_EQ(hub->objFacebook->activeSelf(), c.facebook) << c.sns << c.legal;
+        EXPECT_EQ(hub->objZinnet->activeSelf(), c.zinnet) << c.name << c.legal;
+        EXPECT_EQ(hub->objFacebook->activeSelf(), c.facebook) << c.name << c.legal;
         CloseTop(POPUP_RESULT_ID::EXIT);
     }
 }

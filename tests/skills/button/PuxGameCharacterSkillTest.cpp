@@ -78,10 +78,9 @@ protected:
     }
 
     PuxGameCharacterSkillServices ButtonServices() {
-        PuxGameCharacterSkillServices s{.sounds = timedSounds};
+        PuxGameCharacterSkillServices s{.sounds = timedSounds, .tutorials = tutorials};
         s.playInfo = playInfo.get();
         s.server = &server;
-        s.onTutorial = [this] { return tutorial; };
         s.setNeedCondition = [this](std::int32_t kind, bool on, engine::Vector2) {
             if (on) needConditions.push_back(kind);
         };
@@ -125,7 +124,8 @@ protected:
     std::vector<PlayedSound> sounds;
     TimedSounds timedSounds{sounds};
     std::vector<std::int32_t> needConditions;
-    bool tutorial = false;
+    RecordingTutorials tutorials;
+    bool& tutorial = tutorials.running;
     const std::string full = SoundKeyText(SOUND_GAME_PUX::Skill_Full);
     const std::string noti = SoundKeyText(SOUND_GAME_PUX::Skill_Full_Noti);
 };

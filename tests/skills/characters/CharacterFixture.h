@@ -18,11 +18,27 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "roles/GameAssets.h"
 #include "roles/Scenes.h"
 #include "skills/characters/CharacterObject.h"
 #include "skills/characters/Pux3DModelSkin.h"
 
 namespace tavor::test {
+
+// Loads from the fixture's scripted source; nothing downloads.
+class FakeSourceAssets final : public GameAssets {
+public:
+    explicit FakeSourceAssets(std::shared_ptr<FakeAssetSource>& source) : _source(source) {}
+    std::unique_ptr<AssetRequest> Load(AssetKind kind, std::string asset, std::string bundle) override {
+        return _source ? _source->LoadAssetAsync(kind, std::move(asset), std::move(bundle)) : nullptr;
+    }
+    void DownloadTexture(const std::string&, std::function<void(engine::Texture)> onTexture) override {
+        onTexture(engine::Texture());
+    }
+
+private:
+    std::shared_ptr<FakeAssetSource>& _source;
+};
 
 class CharacterFixture : public ::testing::Test {
 protected:
@@ -78,10 +94,7 @@ protected:
     CharacterObject* MakePool() {
         engine::GameObject* go = engine::GameObject::Create("GlobalObject");
         auto* pool = go->AddComponent<CharacterObject>();
-        CharacterObject::Services s{.scenes = sceneFlow};
-        s.loadAsset = [](AssetKind kind, std::string asset, std::string bundle) {
-            return Assets().LoadAssetAsync(kind, std::move(asset), std::move(bundle));
-        };
+        CharacterObject::Services s{.scenes = sceneFlow, .assets = sourceAssets};
         s.loaderInitialized = [this] { return loaderReady; };
         s.equippedCharacter = [this](proto::GameMode mode, proto::CharacterSlotType) {
             return mode == proto::GAME_MODE_MULTI ? multiDoctor : singleDoctor;
@@ -98,6 +111,7 @@ protected:
     }
 
     std::shared_ptr<FakeAssetSource> assets;
+    FakeSourceAssets sourceAssets{assets};
     bool loaderReady = true;
     RecordingScenes sceneFlow{SCENE_TYPE::LobbyScene};
     SCENE_TYPE& scene = sceneFlow.current;

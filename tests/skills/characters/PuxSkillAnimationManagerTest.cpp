@@ -44,14 +44,11 @@ protected:
         engine::GameObject* go = engine::GameObject::Create("PuxSkillAnimationManager");
         go->SetActive(false);
         cutIn = go->AddComponent<PuxSkillAnimationManager>();
-        PuxSkillAnimationManager::Services s;
+        PuxSkillAnimationManager::Services s{.assets = sourceAssets};
         s.characterManager = [this] { return characters; };
         s.singleDoctor = [] { return proto::CHARACTER_CODE_DR_01; };
         s.gameMode = [this] { return mode; };
         s.gameState = [this] { return state; };
-        s.loadAsset = [](AssetKind kind, std::string asset, std::string bundle) {
-            return Assets().LoadAssetAsync(kind, std::move(asset), std::move(bundle));
-        };
         s.playSkillSound = [this](proto::CharacterCode, SKILL_SOUND_TYPE type) { sounds.push_back(type); };
         s.setSkillEffectBgShiftColor = [](ImageSelector*) {};
         s.watchMainScene = [this](std::function<void(SCENE_TYPE)> f) {

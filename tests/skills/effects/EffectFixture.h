@@ -179,12 +179,11 @@ protected:
     // ---- The manager ----
 
     EffectManagerServices Services() {
-        EffectManagerServices s{.sounds = soundSink};
+        EffectManagerServices s{.sounds = soundSink, .tutorials = tutorials};
         s.table = [this] { return &table; };
         s.watchMainScene = [this](std::function<void(SCENE_TYPE)> onScene) {
             return mainScene.Subscribe(std::move(onScene));
         };
-        s.isClearTutorial = [this](std::int32_t id) { return id == 20400 && downloadTutorialClear; };
         s.loadTemplate = [this](const std::string& asset, const std::string& bundle) {
             requested.push_back(bundle + "/" + asset);
             const auto it = bundleAssets.find(bundle + "/" + asset);
@@ -227,7 +226,7 @@ protected:
 
     GlobalTable table{[](std::string_view) { return std::optional<std::string>(); }};
     engine::ReactiveProperty<SCENE_TYPE> mainScene{SCENE_TYPE::LoginScene};
-    bool downloadTutorialClear = false;
+    RecordingTutorials tutorials;
     proto::GameMode gameMode = proto::GAME_MODE_SINGLE;
     std::vector<engine::Ref<PoolableParticle>> builtInParticles;
     std::vector<engine::Ref<PoolableAnimation>> builtInAnimations;

@@ -28,12 +28,11 @@ protected:
         manager->trPool = &engine::GameObject::Create("Pool", &object->transform())->transform();
         manager->particleEffect = {MakeParticleTemplate("PT_VIRUS_BREAK", 0.5),
                                    MakeParticleTemplate("PT_BUBBLE_BREAK", 0.5)};
-        EffectManagerServices s{.sounds = NoSounds()};
+        EffectManagerServices s{.sounds = NoSounds(), .tutorials = NoTutorials()};
         s.table = [this] { return &table; };
         s.watchMainScene = [this](std::function<void(SCENE_TYPE)> onScene) {
             return mainScene.Subscribe(std::move(onScene));
         };
-        s.isClearTutorial = [](std::int32_t) { return false; };
         s.gameMode = [] { return proto::GAME_MODE_SINGLE; };
         manager->SetServices(std::move(s));
         object->SetActive(true);

@@ -188,6 +188,8 @@ protected:
 
 TEST_F(PuxEffectBundleTest, BeforeTheDownloadTutorialOnlyBuiltInTemplatesArePooled) {
     PuxEffectManager* m = MakeManager();
+    // The manager's flag lets nothing in: the login's table decides.
+    tutorials.clearedByManager = {20400};
     mainScene.SetValue(S::PuxsGameScene);
     Frames(20);
     EXPECT_TRUE(requested.empty());
@@ -195,7 +197,7 @@ TEST_F(PuxEffectBundleTest, BeforeTheDownloadTutorialOnlyBuiltInTemplatesArePool
     EXPECT_TRUE(m->HasParticlePool(P::VIRUS_BREAK));
 
     // Cleared now: the next change of mode loads the bundles too.
-    downloadTutorialClear = true;
+    tutorials.clearedInLoginTable = {20400};
     mainScene.SetValue(S::LobbyScene);
     EXPECT_TRUE(m->IsLoadingBundles());
     EXPECT_EQ(ready.back(), S::PuxsGameScene) << "the lobby is told once its loads end";
@@ -222,7 +224,7 @@ TEST_F(PuxEffectBundleTest, BeforeTheDownloadTutorialOnlyBuiltInTemplatesArePool
 }
 
 TEST_F(PuxEffectBundleTest, AMissingBundleAssetOrOneWithoutTheKindsComponentGivesNoPool) {
-    downloadTutorialClear = true;
+    tutorials.clearedInLoginTable = {20400};
     bundleAssets.erase("poolableeffect.particle/BUBBLE_BREAK");
     // An animation template where a particle is asked for.
     Bundle(PuxEffectManager::PARTICLE_BUNDLE_NAME, AnimationTemplate("SHELL_GET")->gameObject());
@@ -236,7 +238,7 @@ TEST_F(PuxEffectBundleTest, AMissingBundleAssetOrOneWithoutTheKindsComponentGive
 }
 
 TEST_F(PuxEffectBundleTest, AModeChangeStopsTheLoadsOfTheModeBefore) {
-    downloadTutorialClear = true;
+    tutorials.clearedInLoginTable = {20400};
     loadFrames = 50;
     PuxEffectManager* m = MakeManager();
     mainScene.SetValue(S::PuxsGameScene);
@@ -251,7 +253,7 @@ TEST_F(PuxEffectBundleTest, AModeChangeStopsTheLoadsOfTheModeBefore) {
 // ---- Restart, preload, destroyed effects -------------------------------------------------
 
 TEST_F(PuxEffectBundleTest, AResetDropsEveryPoolUntilTheNextSceneWithAMode) {
-    downloadTutorialClear = true;
+    tutorials.clearedInLoginTable = {20400};
     loadFrames = 50;
     PuxEffectManager* m = MakeManager();
     mainScene.SetValue(S::LobbyScene);
@@ -375,9 +377,8 @@ TEST_F(PuxEffectManagerTest, WaitForRunsItsActionAfterTheWaitOrAtOnce) {
 TEST_F(PuxEffectManagerTest, TheManagerDeclaresTheHooksItCannotWorkWithout) {
     PuxEffectManager* m = MakeManager();
     EXPECT_TRUE(CheckRequired(*m).Complete());
-    m->SetServices(EffectManagerServices{.sounds = NoSounds()});
-    EXPECT_EQ(CheckRequired(*m).Missing(), (std::vector<std::string>{"table", "watchMainScene", "isClearTutorial",
-                                                                       "loadTemplate", "gameMode"}));
+    m->SetServices(EffectManagerServices{.sounds = NoSounds(), .tutorials = NoTutorials()});
+    EXPECT_EQ(CheckRequired(*m).Missing(), (std::vector<std::string>{"table", "watchMainScene", "loadTemplate", "gameMode"}));
     engine::Destroy(&m->gameObject());
     Frame();
     EXPECT_EQ(PuxEffectManager::Inst(), nullptr);

@@ -272,7 +272,7 @@ TEST_F(SkillManagerTest, UsedSkillRunsBehindTheCutInAndItsLineSkillBreaksAfterAn
         SkillAction onEnd;
     };
     std::vector<CutIn> cutIns;
-    PuxSkillManagerServices s{.sounds = NoSounds()};
+    PuxSkillManagerServices s{.sounds = NoSounds(), .connection = NoConnection()};
     s.playInfo = playInfo.get();
     s.master = &master;
     s.player = &player;
@@ -382,7 +382,7 @@ TEST_F(SkillManagerTest, ChangeMessagesAreSentOnlyWhileConnectedInVersusPlay) {
                           {proto::GAME_MODE_SINGLE, true, false}};
     for (const auto& c : cases) {
         playInfo->gameMode.SetValue(c.mode);
-        connected = c.connected;
+        connection.connected = c.connected;
         const std::size_t before = server.Sent().size();
         proto::MultiGameSkillSigC1_3_5 msg;
         msg.set_charactercode(proto::CHARACTER_CODE_DR_01);

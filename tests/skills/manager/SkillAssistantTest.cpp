@@ -571,7 +571,7 @@ TEST_F(SkillAssistantVersusTest, MadeBlocksChangeTheCellsAndReportThemWhileConne
     EXPECT_EQ(sent[0].afterblocklist_size(), 2);
 
     // The link down: the board still changes, nothing is sent.
-    connected = false;
+    connection.connected = false;
     ClearSent();
     const auto more = At({{1, 2}});
     manager->SetSubCharacterSkill(kFirst, SpecRow({.code = 30030}), &more);

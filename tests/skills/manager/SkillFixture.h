@@ -129,7 +129,7 @@ protected:
     // The fixture's doors: scripted draws, the recorded server, `effects`,
     // the sounds kept in `skillSounds`.
     PuxSkillManagerServices Services(PuxSkillEffects& shownEffects) {
-        PuxSkillManagerServices s{.sounds = skillSounds};
+        PuxSkillManagerServices s{.sounds = skillSounds, .connection = connection};
         s.playInfo = playInfo.get();
         s.master = &master;
         s.player = &player;
@@ -145,7 +145,6 @@ protected:
         };
         s.effects = &shownEffects;
         s.server = &server;
-        s.isConnected = [this] { return connected; };
         return s;
     }
     void SetUp() override {
@@ -233,7 +232,7 @@ protected:
     std::deque<std::int32_t> draws;
     std::vector<std::int32_t> bounds;
     int unscriptedDraws = 0;
-    bool connected = true;
+    RecordingConnection connection;
     RecordingSounds skillSounds;
     std::vector<PuxSkillManager::TaskStart> started;
 };

@@ -287,19 +287,16 @@ protected:
             auto* util = mark->AddComponent<PuxSkillUtil_Aim>();
             util->rt = engine::Ref<engine::RectTransform>(mark->AddComponent<engine::RectTransform>());
         }
-        assets->Add("character.dr01", "EF_Skill_A_BG_Dr01", TemplateAsset(&bg));
+        backgrounds.Register("character.dr01", "EF_Skill_A_BG_Dr01", TemplateAsset(&bg));
 
         engine::GameObject* go = engine().CreateObject("PuxSkillAnimationManager");
         go->SetActive(false);
         cutIn = go->AddComponent<PuxSkillAnimationManager>();
-        PuxSkillAnimationManager::Services s;
+        PuxSkillAnimationManager::Services s{.assets = backgrounds};
         s.characterManager = [] { return nullptr; };
         s.singleDoctor = [] { return proto::CHARACTER_CODE_DR_01; };
         s.gameMode = [] { return proto::GAME_MODE_SINGLE; };
         s.gameState = [this] { return playInfo->gameState.Value(); };
-        s.loadAsset = [](AssetKind kind, std::string asset, std::string bundle) {
-            return Assets().LoadAssetAsync(kind, std::move(asset), std::move(bundle));
-        };
         s.playSkillSound = [](proto::CharacterCode, SKILL_SOUND_TYPE) {};
         s.setSkillEffectBgShiftColor = [](ImageSelector*) {};
         s.watchMainScene = [](std::function<void(SCENE_TYPE)>) { return engine::Subscription(); };
@@ -326,6 +323,7 @@ protected:
     }
 
     std::shared_ptr<test::FakeAssetSource> assets;
+    RecordingAssets backgrounds;
     PuxSkillAnimationManager* cutIn = nullptr;
     RecordingPuxSound sound;
 };

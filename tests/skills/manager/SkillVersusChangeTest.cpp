@@ -147,7 +147,7 @@ TEST_F(SkillVersusChangeTest, NothingIsSentWithoutCandidatesOrWhileDisconnected)
 
     ReadyRows({"..",
                "R."});
-    connected = false;
+    connection.connected = false;
     manager->BlockStatusChangeByValue(kAttacker, 3012, 3, proto::BLOCK_STATUS_ICE);
     RunAndCollect(0.4);
     EXPECT_EQ(TopAt(0, 0), proto::BLOCK_STATUS_ICE) << "the own board changes all the same";

@@ -50,6 +50,8 @@ protected:
     void SetUp() override {
         SkillTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(LogIn());
+        // The attacked side's link is up while the session is logged in.
+        connection.connected = net->IsSessionLoggedIn();
 
         // The attacked side: the fixture's board and manager, sending
         // through the session.
@@ -57,7 +59,6 @@ protected:
         attackedWidgets.board = board;
         PuxSkillManagerServices attacked = Services(skillEffects);
         attacked.server = &net->User();
-        attacked.isConnected = [this] { return net->IsSessionLoggedIn(); };
         attacked.versusWidgets = &attackedWidgets;
         manager->SetServices(std::move(attacked));
 
@@ -68,13 +69,12 @@ protected:
         ASSERT_TRUE(attackerLayout.Build([](engine::GameObject& on) { return on.AddComponent<PuxGameBoard>(); }));
         attackerBoard = attackerLayout.board;
         attackerManager = engine().CreateObject("AttackerSkills")->AddComponent<PuxSkillManager>();
-        PuxSkillManagerServices s{.sounds = NoSounds()};
+        PuxSkillManagerServices s{.sounds = NoSounds(), .connection = attackerConnection};
         s.playInfo = attackerInfo.get();
         s.master = &master;
         s.player = &player;
         s.random = [](std::int32_t min, std::int32_t) { return min; };
         s.server = &attackerServer;
-        s.isConnected = [] { return true; };
         s.versusWidgets = &attackerWidgets;
         attackerManager->SetServices(std::move(s));
         PuxGameBoardServices b;
@@ -181,6 +181,7 @@ protected:
     BoardWidgets attackedWidgets;
 
     test::FakeGameServer attackerServer;
+    RecordingConnection attackerConnection;
     std::unique_ptr<GlobalPlayInfo> attackerInfo;
     PuxPlayFieldLayout attackerLayout;
     PuxGameBoard* attackerBoard = nullptr;

@@ -95,7 +95,8 @@ protected:
         texts.table["Popup_Friends.Friend_Leaderboad_stage"] = "Stage";
         player.userNo = kMe;
         player.thumbnail = "my_face";
-        FriendRankingListServices s{.sounds = sounds, .indicator = indicator, .texts = texts, .player = player};
+        FriendRankingListServices s{
+            .sounds = sounds, .indicator = indicator, .texts = texts, .player = player, .account = account};
         s.openSendHeart = [this](std::int64_t userNo, const std::string&, FriendshipType, const std::string&, bool,
                                  std::function<void(bool)> done) {
             heartAsked.push_back(userNo);
@@ -109,7 +110,6 @@ protected:
             nextDone = std::move(done);
         };
         s.singleBoard = [this] { return storeBoard; };
-        s.isLegalRequestUser = [this] { return underAge; };
         s.openLoginSns = [this] { ++loginSns; };
         list->SetServices(std::move(s));
         root->SetActive(true);
@@ -131,7 +131,8 @@ protected:
     RecordingBusyIndicator indicator;
     RecordingTexts texts;
     RecordingPlayerData player;
-    bool receivedAll = false, underAge = false;
+    bool receivedAll = false;
+    RecordingAccount account;
     int nextAsked = 0, loginSns = 0;
 };
 
@@ -345,7 +346,7 @@ TEST_F(FriendRankingListTest, ThePullPastTheEndFetchesTheNextPageAndKeepsTheRows
 TEST_F(FriendRankingListTest, TheEmptyButtonInvitesToLogInUnlessUnderAge) {
     list->btnEmpty->Click();
     EXPECT_EQ(loginSns, 1);
-    underAge = true;
+    account.legalRequestUser = true;
     list->btnEmpty->Click();
     EXPECT_EQ(loginSns, 1);
 }

@@ -63,9 +63,7 @@ protected:
         view->objHalvern = Under(*row, "Halvern");
         popup.rowTemplate = row;
 
-        FriendHeartRequestServices s{.common = {.sounds = sounds, .indicator = busy}};
-        s.common.showError = [this](const Error& e) { calls.push_back("error " + std::to_string(e.Code())); };
-        s.common.friendsText = [](const std::string& label) { return label; };
+        FriendHeartRequestServices s{.common = {.sounds = sounds, .indicator = busy, .boxes = boxes, .texts = texts}};
         s.loadFriends = [this](std::function<void(const Error&, const FriendHeartRequestServices::Friends*)> done) {
             calls.push_back("load");
             loaded = std::move(done);
@@ -109,6 +107,8 @@ protected:
     std::function<void(const Error&)> asked;
     RecordingSounds sounds;
     RecordingBusyIndicator busy;
+    RecordingBoxes boxes{calls};
+    RecordingTexts texts;
     bool highestStage = true;
 };
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "roles/Account.h"
 #include "roles/BusyIndicator.h"
 #include "ui/popup/PopupFixture.h"
 
@@ -15,12 +16,27 @@ protected:
     void SetUp() override {
         PopupFixture::SetUp();
         RegisterPopup<PopupFriendLoginSns>({}, [this](PopupFriendLoginSns& popup) {
-            popup.SetServices(FriendLoginSnsServices{.indicator = indicator});
+            popup.btnZinnet = engine::GameObject::Create("BtnZinnet", &popup.gameObject().transform())->AddComponent<social::ZinnetButton>();
+            popup.btnFacebook = engine::GameObject::Create("BtnFacebook", &popup.gameObject().transform())->AddComponent<social::FacebookButton>();
+            popup.SetServices(FriendLoginSnsServices{.indicator = indicator, .account = account});
         });
     }
 
     RecordingBusyIndicator indicator;
+    RecordingAccount account;
 };
+
+// Each finished link or unlink, on either button, signals the friend store.
+TEST_F(PopupFriendLoginSnsTest, EachLinkResultSignalsTheLinkChange) {
+    PopupFriendLoginSns* popup = OpenAndShow<PopupFriendLoginSns>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->btnZinnet->onResult);
+    ASSERT_TRUE(popup->btnFacebook->onResult);
+    popup->btnZinnet->onResult();
+    EXPECT_EQ(account.linkSignals, 1);
+    popup->btnFacebook->onResult();
+    EXPECT_EQ(account.linkSignals, 2);
+}
 
 // The back key waits while the loading indicator shows (a link in progress).
 TEST_P(PopupFriendLoginSnsTest, TheBackKeyClosesOnlyWhileNoIndicatorShows) {

@@ -55,15 +55,11 @@ private:
 // The services every request popup shares, writing into one log.
 struct Common {
     std::vector<std::string> log;
-    std::vector<int> errors;
     LoggedSounds sounds{log};
     RecordingBusyIndicator indicator;
-    FriendRequestCommon Make() {
-        FriendRequestCommon c{.sounds = sounds, .indicator = indicator};
-        c.showError = [this](const Error& error) { errors.push_back(error.Code()); };
-        c.friendsText = [](const std::string& label) { return "<" + label + ">"; };
-        return c;
-    }
+    RecordingBoxes boxes;
+    RecordingTexts texts;
+    FriendRequestCommon Make() { return {.sounds = sounds, .indicator = indicator, .boxes = boxes, .texts = texts}; }
 };
 
 class PopupFriendReceivedListTest : public PopupFixture {
@@ -127,7 +123,7 @@ TEST_F(PopupFriendReceivedListTest, AcceptingTracksMarksDirtyRemovesTheRowAndTha
     EXPECT_FALSE(common.indicator.shown);
     EXPECT_EQ(common.log, (std::vector<std::string>{"SOUND_COMMON.Click_1", "accept 500 req0", "ACCEPT_INVITE+flush",
                                                     "SOUND_COMMON.SFX_Button_Pay_Success01",
-                                                    "notice <Friend_AcceptMessage>"}));
+                                                    "notice Popup_Friends.Friend_AcceptMessage"}));
     EXPECT_TRUE(popup->bDirtyFriendReceivedList());
     ASSERT_EQ(popup->requestList().size(), 1u);
     EXPECT_EQ(popup->requestList()[0].requestid(), "req1");
@@ -137,7 +133,7 @@ TEST_F(PopupFriendReceivedListTest, AcceptingTracksMarksDirtyRemovesTheRowAndTha
     popup->OnFriendDecline(0);
     Reply();
     EXPECT_EQ(common.log, (std::vector<std::string>{"decline 501 req1", "SOUND_COMMON.SFX_Button_in01",
-                                                    "notice <Friend_RejectMessage>"}));
+                                                    "notice Popup_Friends.Friend_RejectMessage"}));
     EXPECT_TRUE(popup->requestList().empty());
     EXPECT_TRUE(popup->objEmpty->activeSelf());
 }
@@ -146,7 +142,7 @@ TEST_F(PopupFriendReceivedListTest, AFailedAnswerKeepsTheRowAndShowsTheError) {
     PopupFriendReceivedList* popup = OpenWith({Request(0)});
     popup->OnFriendAccept(0);
     Reply(proto::INVALID_RESPONSE);
-    EXPECT_EQ(common.errors, (std::vector<int>{proto::INVALID_RESPONSE}));
+    EXPECT_EQ(common.boxes.ErrorCodes(), (std::vector<int>{proto::INVALID_RESPONSE}));
     EXPECT_EQ(popup->requestList().size(), 1u);
     EXPECT_FALSE(popup->bDirtyFriendReceivedList());
     // A row index past the end asks nothing.
@@ -164,7 +160,7 @@ TEST_F(PopupFriendReceivedListTest, AFailedOrEmptyLoadShowsTheEmptyNotice) {
     ASSERT_NE(popup, nullptr);
     std::exchange(load, nullptr)(Error(proto::INVALID_RESPONSE), nullptr);
     EXPECT_TRUE(popup->objEmpty->activeSelf());
-    EXPECT_EQ(common.errors, (std::vector<int>{proto::INVALID_RESPONSE}));
+    EXPECT_EQ(common.boxes.ErrorCodes(), (std::vector<int>{proto::INVALID_RESPONSE}));
     EXPECT_FALSE(common.indicator.shown);
 }
 
@@ -192,8 +188,7 @@ protected:
             auto* slot = row->AddComponent<FriendSuggestedListSlotView>();
             slot->txtNickName = AddChild(*row, "Name")->AddComponent<engine::Text>();
             popup.rowTemplate = row;
-            FriendSuggestedListServices s{.common = common.Make()};
-            s.isLinked = [this] { return linked; };
+            FriendSuggestedListServices s{.common = common.Make(), .account = account};
             s.loadCandidates = [this](auto done) {
                 ++loads;
                 load = std::move(done);
@@ -226,7 +221,11 @@ protected:
     }
 
     Common common;
-    bool linked = true;
+    RecordingAccount account = [] {
+        RecordingAccount a;
+        a.halvernLinked = true;
+        return a;
+    }();
     int loads = 0;
     std::function<void(const Error&, const FriendSuggestedListServices::Candidates*)> load;
     engine::ReactiveProperty<bool> suggested{false};
@@ -247,7 +246,7 @@ TEST_F(PopupFriendSuggestedListTest, PendingCandidatesNeverShow) {
 }
 
 TEST_F(PopupFriendSuggestedListTest, WithoutALinkNothingIsAskedUntilLinked) {
-    linked = false;
+    account.halvernLinked = false;
     PopupFriendSuggestedList* popup = OpenAndShow<PopupFriendSuggestedList>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(loads, 0);
@@ -257,7 +256,7 @@ TEST_F(PopupFriendSuggestedListTest, WithoutALinkNothingIsAskedUntilLinked) {
     popup->btnLoginHalvern->Click();
     linkDone(false);
     EXPECT_EQ(loads, 0);
-    linked = true;
+    account.halvernLinked = true;
     popup->btnLoginHalvern->Click();
     linkDone(true);
     EXPECT_EQ(loads, 1);
@@ -267,13 +266,13 @@ TEST_F(PopupFriendSuggestedListTest, NoCandidateAnswersAreSilentOthersShowTheErr
     for (const int code : {PopupFriendSuggestedList::kRecommendFriendsNotFound,
                            PopupFriendSuggestedList::kAllRecommendFriendsDidNotMeetTheConditions,
                            static_cast<int>(proto::INVALID_RESPONSE)}) {
-        common.errors.clear();
+        common.boxes.opened.clear();
         PopupFriendSuggestedList* popup = OpenAndShow<PopupFriendSuggestedList>();
         ASSERT_NE(popup, nullptr);
         std::exchange(load, nullptr)(Error(code), nullptr);
         EXPECT_TRUE(popup->objEmpty->activeSelf()) << code;
         EXPECT_TRUE(popup->objEmptyFriend->activeSelf()) << code;
-        EXPECT_EQ(common.errors.size(), code == static_cast<int>(proto::INVALID_RESPONSE) ? 1u : 0u) << code;
+        EXPECT_EQ(common.boxes.ErrorCodes().size(), code == static_cast<int>(proto::INVALID_RESPONSE) ? 1u : 0u) << code;
         stack->Close(popup, POPUP_RESULT_ID::EXIT);
         Frame(3);
     }
@@ -314,11 +313,11 @@ TEST_F(PopupFriendSuggestedListTest, TheInviteLinkIsSharedWithTheMessageAfterAnE
     const std::string link = "https://invite.example/abc";
     std::exchange(url, nullptr)(Error(proto::NONE), &link);
     EXPECT_FALSE(common.indicator.shown);
-    EXPECT_EQ(shared, (std::vector<std::string>{"https://invite.example/abc\n\n<Friend_InviteMessage>"}));
+    EXPECT_EQ(shared, (std::vector<std::string>{"https://invite.example/abc\n\nPopup_Friends.Friend_InviteMessage"}));
     popup->OnClickInviteURL();
     std::exchange(url, nullptr)(Error(proto::INVALID_RESPONSE), nullptr);
     EXPECT_EQ(shared.size(), 1u);
-    EXPECT_EQ(common.errors, (std::vector<int>{proto::INVALID_RESPONSE}));
+    EXPECT_EQ(common.boxes.ErrorCodes(), (std::vector<int>{proto::INVALID_RESPONSE}));
 }
 
 // ---- The single-request popups ----
@@ -373,7 +372,7 @@ TEST_F(FriendInvitePopupsTest, ACandidateRequestSignalsDisablesTheButtonAndStays
     EXPECT_EQ(popup->txtNickname->text, "Cand2");
     popup->btnSendRequest->Click();
     std::exchange(answer, nullptr)(Error(proto::INVALID_RESPONSE));
-    EXPECT_EQ(common.errors, (std::vector<int>{proto::INVALID_RESPONSE}));
+    EXPECT_EQ(common.boxes.ErrorCodes(), (std::vector<int>{proto::INVALID_RESPONSE}));
     EXPECT_TRUE(popup->btnSendRequest->interactable);
     common.log.clear();
     popup->btnSendRequest->Click();

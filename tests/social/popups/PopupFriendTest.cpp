@@ -9,6 +9,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/tasks/Observable.h"
+#include "roles/NotificationBadges.h"
 #include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Connection.h"
@@ -66,6 +67,7 @@ struct World {
     RecordingBusyIndicator busy;
     RecordingConnection connection;
     RecordingTexts texts;
+    RecordingTutorials tutorials;
     RecordingPlayerData player = [] {
         RecordingPlayerData me;
         me.userNo = kMe;
@@ -89,6 +91,9 @@ protected:
     void SetUp() override {
         PopupFixture::SetUp();
         zinnet->onRead = [this] { world.events.push_back("link buttons"); };
+        // The lobby's condition (WorldMapStay) before the popup opens.
+        world.tutorials.condition = 4;
+        world.tutorials.onCondition = [this](std::int32_t c) { world.events.push_back("condition " + std::to_string(c)); };
         social::SnsLinkButton::Services links;
         links.zinnet = zinnet;
         links.facebook = std::make_shared<StateAccount>();
@@ -104,7 +109,11 @@ protected:
     void Layout(PopupFriend& popup) {
         engine::GameObject& root = popup.gameObject();
         World& w = world;
-        PopupFriendServices s{.sounds = w.sounds, .indicator = w.busy, .connection = w.connection, .boxes = w.boxes};
+        PopupFriendServices s{.sounds = w.sounds,
+                              .indicator = w.busy,
+                              .connection = w.connection,
+                              .boxes = w.boxes,
+                              .tutorials = w.tutorials};
         auto request = [&w](const char* name) {
             return [&w, name](PopupFriendServices::OnError done) {
                 w.asked.push_back(name);
@@ -122,8 +131,6 @@ protected:
         s.watchUpdatedLinkSns = w.WatchOf(w.linkSns);
         s.setLocationFriend = [&w] { w.events.push_back("location 12"); };
         s.restoreLocation = [&w] { w.events.push_back("location back"); };
-        s.setTutorialCondition = [&w] { w.events.push_back("condition 13"); };
-        s.restoreTutorialCondition = [&w] { w.events.push_back("condition back"); };
         s.openFriendRankingList = [&w] { w.events.push_back("full board"); };
         popup.SetServices(std::move(s));
 
@@ -139,7 +146,8 @@ protected:
         ranking->toggleSingle = AddChild(*rankingObj, "TabSingle")->AddComponent<engine::Toggle>();
         ranking->toggleMulti = AddChild(*rankingObj, "TabMulti")->AddComponent<engine::Toggle>();
         ranking->txtFriendCount = AddLabel(*rankingObj, "Count");
-        FriendRankingListServices rs{.sounds = w.sounds, .indicator = w.busy, .texts = w.texts, .player = w.player};
+        FriendRankingListServices rs{
+            .sounds = w.sounds, .indicator = w.busy, .texts = w.texts, .player = w.player, .account = NoAccount()};
         ranking->SetServices(rs);
         popup.friendRankingList = ranking;
 
@@ -172,7 +180,7 @@ protected:
         engine::GameObject* barObj = AddChild(root, "Bar");
         auto* bar = barObj->AddComponent<FriendControlSns>();
         bar->objZinnet = AddChild(*barObj, "Zinnet")->AddComponent<social::ZinnetButton>();
-        bar->SetServices(FriendControlSnsServices{.sounds = w.sounds});
+        bar->SetServices(FriendControlSnsServices{.sounds = w.sounds, .account = NoAccount(), .badges = NoNotificationBadges()});
         popup.friendControlSns = bar;
     }
 
@@ -315,7 +323,8 @@ TEST_F(PopupFriendTest, TheBackKeyIsSwallowedWhileTheIndicatorShows) {
     EXPECT_TRUE(popup->OnBackButtonClicked());
     Frame(2);
     EXPECT_EQ(Active<PopupFriend>(), nullptr);
-    EXPECT_EQ(world.events, (std::vector<std::string>{"condition back", "location back"}));
+    // Back to the lobby's condition (WorldMapStay) from before the opening.
+    EXPECT_EQ(world.events, (std::vector<std::string>{"condition 4", "location back"}));
 }
 
 TEST_F(PopupFriendTest, TheShowFullButtonOpensTheFullBoard) {
@@ -349,7 +358,7 @@ protected:
         link->objLoggedOut = AddChild(*object, "Out");
         return link;
     }
-    FriendControlSns* Make(SnsType main, bool underAge) {
+    FriendControlSns* Make(std::optional<SnsType> main, bool underAge) {
         engine::GameObject* go = engine::GameObject::Create("Bar");
         go->SetActive(false);
         auto* bar = go->AddComponent<FriendControlSns>();
@@ -358,9 +367,9 @@ protected:
         bar->btnLoginOthers = AddChild(*go, "LoginOthers")->AddComponent<engine::Button>();
         bar->btnSendInvitation = AddChild(*go, "Invite")->AddComponent<engine::Button>();
         bar->btnReceviedRequest = AddChild(*go, "Received")->AddComponent<engine::Button>();
-        FriendControlSnsServices s{.sounds = sounds};
-        s.mainSns = [main] { return main; };
-        s.isLegalRequestUser = [underAge] { return underAge; };
+        account.mainSns = main;
+        account.legalRequestUser = underAge;
+        FriendControlSnsServices s{.sounds = sounds, .account = account, .badges = badges};
         s.openLoginSns = [this] { events.push_back("login"); };
         s.openSuggested = [this](std::function<void()> closed) {
             events.push_back("suggested");
@@ -370,8 +379,6 @@ protected:
             events.push_back("received");
             receivedClosed = std::move(closed);
         };
-        s.signalUpdateLinkSns = [this] { events.push_back("link signal"); };
-        s.refreshBadges = [this] { events.push_back("badges"); };
         bar->SetServices(std::move(s));
         go->SetActive(true);
         return bar;
@@ -380,23 +387,28 @@ protected:
     std::shared_ptr<StateAccount> facebook = std::make_shared<StateAccount>();
     RecordingSounds sounds;
     std::vector<std::string> events;
+    RecordingAccount account{events};
+    RecordingNotificationBadges badges{events};
     std::function<void()> suggestedClosed;
     std::function<void(bool, POPUP_RESULT_ID)> receivedClosed;
 };
 
 TEST_F(FriendControlSnsTest, TheMainAccountPicksTheLinkButtonAndUnderAgeHidesThemAll) {
     struct Case {
-        SnsType main;
+        const char* name;
+        std::optional<SnsType> main;
         bool underAge;
         bool zinnet, facebook, loginOthers;
     };
-    for (const Case& c : {Case{SnsType::ZINNET, false, true, false, true}, Case{SnsType::FACEBOOK, false, false, true, true},
-                          Case{SnsType::ZINNET, true, false, false, false},
-                          Case{SnsType::FACEBOOK, true, false, false, false}}) {
+    for (const Case& c : {Case{"messenger", SnsType::ZINNET, false, true, false, true},
+                          Case{"facebook", SnsType::FACEBOOK, false, false, true, true},
+                          Case{"no store yet: the messenger", std::nullopt, false, true, false, true},
+                          Case{"messenger, under age", SnsType::ZINNET, true, false, false, false},
+                          Case{"facebook, under age", SnsType::FACEBOOK, true, false, false, false}}) {
         FriendControlSns* bar = Make(c.main, c.underAge);
-        EXPECT_EQ(bar->objZinnet->gameObject().activeSelf(), c.zinnet) << static_cast<int>(c.main) << c.underAge;
-        EXPECT_EQ(bar->objFacebook->gameObject().activeSelf(), c.facebook) << static_cast<int>(c.main) << c.underAge;
-        EXPECT_EQ(bar->btnLoginOthers->gameObject().activeSelf(), c.loginOthers) << static_cast<int>(c.main) << c.underAge;
+        EXPECT_EQ(bar->objZinnet->gameObject().activeSelf(), c.zinnet) << c.name;
+        EXPECT_EQ(bar->objFacebook->gameObject().activeSelf(), c.facebook) << c.name;
+        EXPECT_EQ(bar->btnLoginOthers->gameObject().activeSelf(), c.loginOthers) << c.name;
     }
 }
 
@@ -405,7 +417,7 @@ TEST_F(FriendControlSnsTest, TheReceivedRequestsCloseSignalsLinksWhenDirtyAndBad
     events.clear();
     bar->btnReceviedRequest->Click();
     receivedClosed(true, POPUP_RESULT_ID::EXIT);
-    EXPECT_EQ(events, (std::vector<std::string>{"received", "link signal", "badges"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"received", "link signal", "badges 6 4 5"}));
     events.clear();
     bar->btnReceviedRequest->Click();
     receivedClosed(false, POPUP_RESULT_ID::NONE);
@@ -473,7 +485,8 @@ protected:
         ranking->toggleSingle = AddChild(*rankingObj, "TabSingle")->AddComponent<engine::Toggle>();
         ranking->toggleMulti = AddChild(*rankingObj, "TabMulti")->AddComponent<engine::Toggle>();
         ranking->btnShowExtention = AddChild(*rankingObj, "Full")->AddComponent<engine::Button>();
-        FriendRankingListServices rs{.sounds = w.sounds, .indicator = w.busy, .texts = w.texts, .player = w.player};
+        FriendRankingListServices rs{
+            .sounds = w.sounds, .indicator = w.busy, .texts = w.texts, .player = w.player, .account = NoAccount()};
         ranking->SetServices(rs);
         popup.friendRankingList = ranking;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "roles/Boxes.h"
 #include "ui/popup/PopupFixture.h"
 
 namespace tavor::test {
@@ -23,10 +24,9 @@ protected:
             engine::GameObject* content = engine::GameObject::Create("Content", &view->transform());
             popup.content = content->AddComponent<engine::RectTransform>();
             popup.viewHeight = viewHeight;
-            LeagueInfoServices s;
+            LeagueInfoServices s{.boxes = boxes};
             s.leagueCount = [this] { return leagues; };
             s.myLeagueGrade = [this] { return grade; };
-            s.showError = [this](const Error& error) { errors.push_back(error.Code()); };
             s.makeRow = [](engine::GameObject& parent) {
                 engine::GameObject* row = engine::GameObject::Create("Row", &parent.transform());
                 row->AddComponent<engine::RectTransform>()->sizeDelta = {600.0f, kRowHeight};
@@ -45,7 +45,7 @@ protected:
     std::int32_t leagues = 10;
     std::int32_t grade = 1;
     float viewHeight = 450.0f;
-    std::vector<int> errors;
+    RecordingBoxes boxes;
 };
 
 struct ArrangeCase {
@@ -87,10 +87,10 @@ TEST_F(PopupLeagueInfoTest, WithoutALeagueTableEachActivationShowsTheError) {
     leagues = 0;
     PopupLeagueInfo* popup = Open();
     EXPECT_TRUE(popup->Rows().empty());
-    EXPECT_EQ(errors, (std::vector<int>{3}));
+    EXPECT_EQ(boxes.ErrorCodes(), (std::vector<int>{3}));
     popup->gameObject().SetActive(false);
     popup->gameObject().SetActive(true);
-    EXPECT_EQ(errors, (std::vector<int>{3, 3}));
+    EXPECT_EQ(boxes.ErrorCodes(), (std::vector<int>{3, 3}));
 }
 
 

@@ -80,7 +80,7 @@ protected:
         texts.table["Popup_Friends.Friend_LastAccessTime_Recently"] = "recently";
         texts.table["Popup_Friends.Friend_LastAccessTime_Days"] = "{0} days ago";
         UserProfileServices s{.sounds = sounds, .indicator = indicator, .connection = connection, .texts = texts,
-                              .player = player, .boxes = boxes, .clock = clock};
+                              .player = player, .boxes = boxes, .clock = clock, .account = account};
         s.loadProfile = [this](std::int64_t userNo, UserProfileServices::OnProfile done) {
             asked.push_back(userNo);
             pending = std::move(done);
@@ -93,7 +93,6 @@ protected:
         s.setHeartCooldown = [this](std::int64_t userNo) { cooled.push_back(userNo); };
         player.userNo = kMe;
         player.thumbnail = "12";
-        s.mainSnsIsFacebook = [this] { return mainFacebook; };
         s.friendships = [](const ProfileInfo& profile) {
             social::ProfileFriendships known;
             if (profile.HasConnection(ProfileConnection::Game)) known.friendshipInfos[FriendshipType::GAME] = {};
@@ -131,7 +130,7 @@ protected:
     RecordingSounds sounds;
     RecordingBusyIndicator indicator;
     ProfileInfo profile;
-    bool mainFacebook = false;
+    RecordingAccount account;
     std::vector<std::int64_t> asked, unfriended, removed, cooled;
     UserProfileServices::OnProfile pending;
     std::function<void(const Error&)> unfriendDone;
@@ -203,7 +202,7 @@ TEST_P(SnsTest, TheMainNetworkComesFirstAndSocialFriendsCannotBeRemoved) {
     profile.connections = c.connections;
     profile.zinnetId = "z1";
     profile.facebookId = "f1";
-    mainFacebook = c.mainFacebook;
+    account.mainSns = c.mainFacebook ? SnsType::FACEBOOK : SnsType::ZINNET;
     PopupUserProfile* popup = Open(kFriend);
     Answer(profile);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(popup->imgIconSns[i]->activeSelf(), i == c.markShown) << i;

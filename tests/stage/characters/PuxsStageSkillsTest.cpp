@@ -55,10 +55,9 @@ protected:
         button->objIcon->SetActive(false);
         button->objIconMask->SetActive(false);
         button->OnCreate();
-        PuxGameCharacterSkillServices bs{.sounds = NoSounds()};
+        PuxGameCharacterSkillServices bs{.sounds = NoSounds(), .tutorials = tutorials};
         bs.playInfo = playInfo.get();
         bs.server = &server;
-        bs.onTutorial = [this] { return tutorial; };
         button->SetServices(bs);
         PuxsGameCharacterSkill::StageServices ss;
         ss.gameReadyRes = [this] { return gameReadyRes; };
@@ -127,7 +126,8 @@ protected:
     PuxSkillManager* stageManager = nullptr;
     PuxsGameBoard* sboard = nullptr;
     PuxsGameCharacterSkill* button = nullptr;
-    bool tutorial = false;
+    RecordingTutorials tutorials;
+    bool& tutorial = tutorials.running;
     bool gameReadyRes = true;
     std::vector<proto::CharacterCode> gaugeRequests;
 };

@@ -22,7 +22,7 @@ protected:
         field = object->AddComponent<PuxsGameField>();
         field->SetPlayInfo(playInfo.get());
         field->gameBoard = engine::Ref<PuxGameBoard>(board);
-        PuxsGameFieldServices s{.sounds = doors.sounds};
+        PuxsGameFieldServices s{.sounds = doors.sounds, .shops = doors.shops};
         s.doors = doors.Doors();
         field->SetServices(std::move(s));
     }

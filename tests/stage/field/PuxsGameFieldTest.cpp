@@ -77,7 +77,7 @@ protected:
         field->SetPlayInfo(playInfo.get());
         field->SetEventRoundOne([] { return false; });
         field->loadingDimmed = dim;
-        PuxsGameFieldServices s{.sounds = doors.sounds};
+        PuxsGameFieldServices s{.sounds = doors.sounds, .shops = doors.shops};
         s.link = &link;
         s.boxes = &boxes;
         s.scenes = &scenes;
@@ -107,6 +107,10 @@ protected:
         for (const auto& box : boxes.boxes)
             if (box.open) out.push_back(box);
         return out;
+    }
+
+    static std::vector<std::string> HeartShopPopup() {
+        return {"popup " + std::to_string(static_cast<int>(ShopType::Heart))};
     }
 
     FakeGameServer server;
@@ -484,13 +488,15 @@ TEST_F(PuxsGameFieldTest, NotEnoughHeartOpensOneHeartShopWhoseCloseLeadsBackToTh
     link.AnswerRoom(0, CreateRoom::CREATE_ROOM_SUCCESS, Refused(proto::NOT_ENOUGH_HEART));
     Seconds(5.1);
     EXPECT_EQ(link.rooms.size(), 1u);
-    EXPECT_EQ(doors.Count("openHeartShop"), 1);
+    EXPECT_EQ(doors.shops.Pages(), HeartShopPopup());
     EXPECT_TRUE(boxes.boxes.empty());
     // A repeat of the refusal (an earlier room's) opens nothing more.
     field->OnReadyStage(Refused(proto::NOT_ENOUGH_HEART));
-    EXPECT_EQ(doors.Count("openHeartShop"), 1);
-    doors.CloseHeartShop(PopupResult::CANCEL);
+    EXPECT_EQ(doors.shops.Pages(), HeartShopPopup());
+    EXPECT_TRUE(doors.readyPopups.empty()) << "not before the shop closes";
+    EXPECT_TRUE(doors.CloseHeartShop(PopupResult::CANCEL));
     EXPECT_EQ(doors.readyPopups.size(), 1u);
+    EXPECT_FALSE(doors.CloseHeartShop(PopupResult::CANCEL)) << "closed once";
 }
 
 TEST_F(PuxsGameFieldTest, UnreadableMapBytesOpenTheStageNotFoundBoxThenTheReadyPopup) {
@@ -705,7 +711,7 @@ TEST_F(PuxsGameFieldTest, TheFieldDeclaresItsRequiredHooks) {
     EXPECT_EQ(missing.Missing(),
               (std::vector<std::string>{"playInfo", "eventRoundOne", "link", "boxes", "scenes", "indicator",
                                         "hudOnGameReady", "initSkillManager", "initEffect", "openStageReadyPopup",
-                                        "forceCloseStageReadyPopup", "openHeartShop", "selectMapInfo",
+                                        "forceCloseStageReadyPopup", "selectMapInfo",
                                         "selectWorldStage", "updatePropertyInfo", "updateDiamonadInfo",
                                         "completeTransaction", "onGameResult"}));
 }

@@ -43,13 +43,6 @@ protected:
         services.tutorial = &tutorial;
         services.popups = &popups;
         services.activeItems = [this](const std::string&) { return activeItems; };
-        services.readyItemValue = [this](proto::ItemCode code) -> std::optional<float> {
-            for (const auto& [c, v] : readyValues)
-                if (c == code) return v;
-            return std::nullopt;
-        };
-        services.trackItemEvent = [this](proto::ItemCode code, const MapInfo&) { tracked.push_back(code); };
-        services.flushEvents = [this] { ++flushes; };
     }
 
     // Wires the doors, starts the panel, prepares a game on `map` and runs
@@ -109,7 +102,10 @@ protected:
     PuxsPanelPlay* panel = nullptr;
     RecordingSounds sounds;
     RecordingBusyIndicator busy;
-    PuxsPanelPlayServices services{.sounds = sounds, .indicator = busy};
+    RecordingTexts texts;
+    // Ready items' values are the rows' `ItemValue`.
+    RecordingItems items;
+    PuxsPanelPlayServices services{.sounds = sounds, .indicator = busy, .texts = texts, .analytics = analytics, .items = items};
     RecordingPanelMission mission;
     RecordingPanelScore score;
     RecordingPanelPlayLimit limit;
@@ -118,9 +114,7 @@ protected:
     RecordingPanelPopups popups;
     bool gameReadyRes = false;
     std::optional<std::vector<proto::ItemCode>> activeItems;
-    std::vector<std::pair<proto::ItemCode, float>> readyValues;
-    std::vector<proto::ItemCode> tracked;
-    int flushes = 0;
+    RecordingAnalytics analytics;
 };
 
 }  // namespace tavor::test

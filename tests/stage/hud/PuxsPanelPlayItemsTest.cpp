@@ -214,7 +214,7 @@ TEST_F(PanelItemsTest, OneBlockDelOfZeroOrOnAnEmptyBoardEndsAtOnce) {
 // The ready items in list order, a listed twice item twice, a code without
 // a master row skipped; then 0.65 s before the assistant phase.
 TEST_F(PanelItemsTest, ReadyItemsAreAppliedAndReportedInListOrder) {
-    readyValues = {{proto::ITEM_CODE_BONUS_SCORE, 10.0f}};
+    items.rows[proto::ITEM_CODE_BONUS_SCORE].set_itemvalue(10);
     playInfo->inGameApplyItem = {proto::ITEM_CODE_BONUS_SCORE, proto::ITEM_CODE_MOVECOUNT, proto::ITEM_CODE_BONUS_SCORE};
     Prepare(BareMap());
     playInfo->User[0].moveCountLimit.SetValue(20);
@@ -226,8 +226,12 @@ TEST_F(PanelItemsTest, ReadyItemsAreAppliedAndReportedInListOrder) {
     EXPECT_EQ(playInfo->gameState.Value(), GameState::MissionCheck);
     Step();
     EXPECT_EQ(playInfo->gameState.Value(), GameState::CountDown);
-    EXPECT_EQ(tracked, (std::vector<proto::ItemCode>{proto::ITEM_CODE_BONUS_SCORE, proto::ITEM_CODE_BONUS_SCORE}));
-    EXPECT_EQ(flushes, 1);
+    const MapInfo& map = *playInfo->PuxMapData;
+    // Reason 12: U_GAME_PLAY.
+    const std::string item = "stage item 12 " + std::to_string(proto::ITEM_CODE_BONUS_SCORE) + " 1 " +
+                             std::to_string(map.worldIndex) + " " + std::to_string(map.chapterIndex) + " " +
+                             std::to_string(map.mapType);
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{item, item, "flush"}));
     EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), 20);
     EXPECT_FALSE(panel->IsApplyItem());
 }
@@ -235,7 +239,6 @@ TEST_F(PanelItemsTest, ReadyItemsAreAppliedAndReportedInListOrder) {
 // The fail bonus: its speech bubble until the player closes it, the notice
 // for 3 s, then the item.
 TEST_F(PanelItemsTest, FailBonusWaitsForItsBubbleThenAppliesTheItem) {
-    services.popupEventText = [](const std::string& label) { return "text:" + label; };
     auto* text = engine::Engine::Instance().CreateObject("FailText")->AddComponent<engine::Text>();
     auto* notice = engine::Engine::Instance().CreateObject("FailNotice");
     notice->SetActive(false);
@@ -248,7 +251,7 @@ TEST_F(PanelItemsTest, FailBonusWaitsForItsBubbleThenAppliesTheItem) {
     playInfo->User[0].moveCountLimit.SetValue(10);
     playInfo->SetGameState(GameState::MissionCheck);
     Step(FramesOf(1.0) * 2 + 1 + FramesOf(2.5) + FramesOf(1.0) + 1);
-    EXPECT_EQ(tutorial.bubbleTexts, std::vector<std::string>{"text:Event_ContinuousFail"});
+    EXPECT_EQ(tutorial.bubbleTexts, std::vector<std::string>{"Popup_Event.Event_ContinuousFail"});
     Step(FramesOf(10.0));
     EXPECT_FALSE(notice->activeSelf());
     EXPECT_EQ(playInfo->gameState.Value(), GameState::MissionCheck);
@@ -369,7 +372,7 @@ protected:
     void SetUp() override {
         PanelItemsTest::SetUp();
         panel->activeItemSlots = {&slots[0], &slots[1]};
-        services.itemQuantity = [](proto::ItemCode code) { return code == proto::ITEM_CODE_CAPSULE_DEL ? 4 : 0; };
+        items.held[proto::ITEM_CODE_CAPSULE_DEL] = 4;
     }
     RecordingPanelItemSlot slots[2];
 };

@@ -283,7 +283,7 @@ TEST_F(PanelDirectingTest, SkillButtonIsSetAtGameReadyAndClosesAtGameEnd) {
     auto* skillObject = engine::Engine::Instance().CreateObject("Skill");
     auto* skill = skillObject->AddComponent<PuxGameCharacterSkill>();
     skill->btnSkill = skillObject->AddComponent<engine::Button>();
-    PuxGameCharacterSkillServices skillServices{.sounds = NoSounds()};
+    PuxGameCharacterSkillServices skillServices{.sounds = NoSounds(), .tutorials = NoTutorials()};
     skillServices.playInfo = playInfo.get();
     skill->SetServices(skillServices);
     panel->characterSkill = skill;
@@ -465,7 +465,7 @@ TEST(PanelHooksTest, DeclaresExactlyItsRequiredHooks) {
     static RecordingBoardBoxes boxes;
     static RecordingBoardScenes scenes;
     ExpectDeclaresExactly(MakeRequiredHooksRow<S>(
-        "PuxsPanelPlay", [] { return S{.sounds = sounds, .indicator = busy}; },
+        "PuxsPanelPlay", [] { return S{.sounds = sounds, .indicator = busy, .texts = NoTexts(), .analytics = NoAnalytics(), .items = NoItems()}; },
         {HookSetter<S>{"playInfo", [](S& s) { s.playInfo = &info; }},
          HookSetter<S>{"server", [](S& s) { s.server = &server; }},
          HookSetter<S>{"link", [](S& s) { s.link = &link; }},

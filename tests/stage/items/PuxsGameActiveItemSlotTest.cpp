@@ -21,30 +21,29 @@ protected:
         auto* fieldObject = engine().CreateObject("Field");
         fieldObject->SetActive(false);
         field = fieldObject->AddComponent<PuxGameField>();
-        records[proto::ITEM_CODE_ONE_BLOCK_DEL] = Row(proto::ITEM_CODE_ONE_BLOCK_DEL, proto::DIAMOND, 10, 0);
-        records[proto::ITEM_CODE_CAPSULE_DEL] = Row(proto::ITEM_CODE_CAPSULE_DEL, proto::COIN, 300, 5);
+        items.rows[proto::ITEM_CODE_ONE_BLOCK_DEL] = Row(proto::ITEM_CODE_ONE_BLOCK_DEL, proto::DIAMOND, 10, 0);
+        items.rows[proto::ITEM_CODE_CAPSULE_DEL] = Row(proto::ITEM_CODE_CAPSULE_DEL, proto::COIN, 300, 5);
+        for (const proto::ItemCode code : {proto::ITEM_CODE_ONE_BLOCK_DEL, proto::ITEM_CODE_CAPSULE_DEL,
+                                           proto::ITEM_CODE_BOOMERANG, proto::ITEM_CODE_SKILL_FULL}) {
+            items.icons[{code, proto::ITEM_TYPE_GAME_ITEM}] = engine::Sprite::Create("icon " + std::to_string(code));
+        }
         slot = BuildActiveItemSlot();
         slot->SetServices(Services());
         Frame();
         SetState(GameState::Play);
     }
     PuxsGameActiveItemSlot::Services Services() {
-        PuxsGameActiveItemSlot::Services s{.sounds = sounds, .player = player};
+        PuxsGameActiveItemSlot::Services s{.sounds = sounds, .player = player, .items = items};
         s.playInfo = playInfo.get();
-        s.itemQuantity = [this](proto::ItemCode code) { return owned[code]; };
-        s.itemRecord = [this](std::int32_t id) -> const proto::InReadyGameItemBaseData* {
-            const auto it = records.find(id);
-            return it == records.end() ? nullptr : &it->second;
-        };
         s.activeItemIds = [](const std::string&) {
             return std::optional<std::vector<std::int32_t>>(std::vector<std::int32_t>{proto::ITEM_CODE_ONE_BLOCK_DEL});
         };
         s.isMissionAllClear = [this] { return allClear; };
-        s.itemIcon = [](proto::ItemCode code) { return engine::Sprite::Create("icon " + std::to_string(code)); };
         s.openDiamondShop = [this] { ++shops; };
-        s.discount.event = [this]() -> PuxEventItemDiscountBase* { return eventOn ? &event : nullptr; };
-        s.discount.serverClock = [] { return std::optional<ServerTime>(ServerTimeFromEpochMilliseconds(5000)); };
-        s.discount.server = &server;
+        s.discount.emplace(ItemDiscountDoors{
+            .clock = clock,
+            .event = [this]() -> PuxEventItemDiscountBase* { return eventOn ? &event : nullptr; },
+            .server = &server});
         s.tutorial = &tutorial;
         s.stack = stack;
         return s;
@@ -63,8 +62,7 @@ protected:
 
     PuxGameField* field = nullptr;
     PuxsGameActiveItemSlot* slot = nullptr;
-    std::map<std::int32_t, proto::InReadyGameItemBaseData> records;
-    std::map<proto::ItemCode, std::int32_t> owned;
+    RecordingItems items;
     RecordingPlayerData player;
     std::int32_t& coins = player.coins;
     std::int32_t& diamonds = player.diamonds;
@@ -73,6 +71,7 @@ protected:
     int shops = 0;
     bool eventOn = false;
     PuxEventInGameItemDiscount event;
+    RecordingClock clock{ServerTimeFromEpochMilliseconds(5000)};
     RecordingPanelTutorial tutorial;
 };
 
@@ -256,13 +255,13 @@ TEST_F(PuxsGameActiveItemSlotTest, TheButtonFollowsTheLatestStateOrTutorialChang
 TEST_F(PuxsGameActiveItemSlotTest, RefreshRereadsTheOwnedCountFromTheStageList) {
     playInfo->PuxMapData = std::make_shared<MapInfo>();
     Fill(proto::ITEM_CODE_ONE_BLOCK_DEL, 0);
-    owned[proto::ITEM_CODE_ONE_BLOCK_DEL] = 3;
+    items.held[proto::ITEM_CODE_ONE_BLOCK_DEL] = 3;
     slot->Refresh();
     EXPECT_EQ(slot->ItemCount(), 3);
     EXPECT_EQ(slot->textItemCount->text, "3");
     // An item outside the stage's list is left as it is.
     Fill(proto::ITEM_CODE_CAPSULE_DEL, 0);
-    owned[proto::ITEM_CODE_CAPSULE_DEL] = 4;
+    items.held[proto::ITEM_CODE_CAPSULE_DEL] = 4;
     slot->Refresh();
     EXPECT_EQ(slot->ItemCount(), 0);
 }

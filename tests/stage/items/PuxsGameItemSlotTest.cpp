@@ -58,14 +58,11 @@ protected:
         slot->objGoods = child("Goods");
         slot->objRuby = child("Ruby");
         slot->objGold = child("Gold");
-        PuxsGameItemSlot::Services s{.sounds = sounds};
+        PuxsGameItemSlot::Services s{.sounds = sounds, .texts = texts, .items = items};
         s.playInfo = playInfo.get();
-        s.itemIcon = [](proto::ItemCode code) { return engine::Sprite::Create("icon " + std::to_string(code)); };
-        s.gameSingleText = [](const std::string& label) { return "text of " + label; };
         s.openDiamondShop = [this] { ++barShops; };
-        s.discount.event = [this]() -> PuxEventItemDiscountBase* { return &event; };
-        s.discount.serverClock = [this] { return clock; };
-        s.discount.server = &server;
+        s.discount.emplace(ItemDiscountDoors{
+            .clock = clock, .event = [this]() -> PuxEventItemDiscountBase* { return &event; }, .server = &server});
         s.stack = stack;
         slot->SetServices(std::move(s));
         slot->OnStart(owner);
@@ -86,7 +83,7 @@ protected:
         event.StartTime(0);
         event.EndTime(10000);
         event.CloseTime(10000);
-        clock = ServerTimeFromEpochMilliseconds(5000);
+        clock.now = ServerTimeFromEpochMilliseconds(5000);
     }
     std::size_t DiscountRequests() const {
         std::size_t n = 0;
@@ -96,8 +93,10 @@ protected:
 
     FakeReadyPopup popup;
     PuxEventReadyItemDiscount event;
-    std::optional<ServerTime> clock;
+    RecordingClock clock;
     RecordingSounds sounds;
+    RecordingTexts texts;
+    RecordingItems items;
     int barShops = 0;
 };
 
@@ -260,7 +259,7 @@ TEST_F(PuxsGameItemSlotTest, AnUnfetchedDiscountIsAskedOncePerSlotFilledBeforeTh
 
 TEST_F(PuxsGameItemSlotTest, NoSaleBeforeTheServerClockOrWithoutAnAnswer) {
     OpenEvent();
-    clock.reset();
+    clock.now.reset();
     PuxsGameItemSlot* slot = Filled(Row(proto::ITEM_CODE_TIMEPLUS, proto::COIN, 300, 3));
     EXPECT_FALSE(slot->OnSale());
     EXPECT_EQ(DiscountRequests(), 0u);
@@ -285,9 +284,10 @@ TEST_F(PuxsGameItemSlotTest, AnEmptySlotIsLockedAndIgnoresTaps) {
 
 TEST_F(PuxsGameItemSlotTest, AnUndefinedItemCodeIsShownAndPricedFromItsRecord) {
     popup.coin = 1000;
+    items.icons[{19999, proto::ITEM_TYPE_GAME_ITEM}] = engine::Sprite::Create("icon 19999");
     PuxsGameItemSlot* slot = Filled(Row(19999, proto::COIN, 250, 0));
     EXPECT_EQ(slot->ItemType(), proto::ITEM_CODE_NONE);
-    EXPECT_EQ(slot->textItemName->text, "text of Single_Item_19999");
+    EXPECT_EQ(slot->textItemName->text, "Scene_Game_Single.Single_Item_19999");
     EXPECT_EQ(slot->imgIcon->sprite.name(), "icon 19999");
     EXPECT_EQ(slot->Price(), 250);
     Tap(slot);
@@ -296,7 +296,7 @@ TEST_F(PuxsGameItemSlotTest, AnUndefinedItemCodeIsShownAndPricedFromItsRecord) {
 
 TEST_F(PuxsGameItemSlotTest, TheNameComesFromTheItemCodeMember) {
     PuxsGameItemSlot* slot = Filled(Row(proto::ITEM_CODE_TIMEPLUS, proto::COIN, 300, 3));
-    EXPECT_EQ(slot->textItemName->text, "text of Single_Item_Timeplus");
+    EXPECT_EQ(slot->textItemName->text, "Scene_Game_Single.Single_Item_Timeplus");
     EXPECT_EQ(slot->textItemName->color, engine::Color(1, 1, 1, 1));
     EXPECT_TRUE(slot->textItemName->gameObject().GetComponent<Outline>()->enabled());
 }
@@ -320,7 +320,7 @@ TEST_F(PuxsGameItemSlotTest, ACopyDrivesItsOwnWidgets) {
     copy->SetItemSlot(&row, 0);
     EXPECT_EQ(copy->textItemPrice->text, "300");
     EXPECT_EQ(original->textItemPrice->text, "");
-    EXPECT_EQ(copy->textItemName->text, "text of Single_Item_Timeplus");
+    EXPECT_EQ(copy->textItemName->text, "Scene_Game_Single.Single_Item_Timeplus");
     EXPECT_TRUE(copy->textItemPrice->gameObject().transform().IsChildOf(copyObject->transform()));
     copy->btnItemSlot->Click();
     Frame();

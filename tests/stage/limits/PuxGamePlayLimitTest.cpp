@@ -11,12 +11,11 @@
 #include "board/field/PuxGameField.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "stage/limits/PopupStackInterruptions.h"
 #include "stage/limits/PuxGamePlayLimit.h"
 #include "stage/missions/StageBoardDoor.h"
 #include "support/FakeGameServer.h"
 #include "support/StageMapBuilder.h"
-#include "ui/popup/PopupManager.h"
+#include "roles/Popups.h"
 
 namespace tavor::test {
 namespace {
@@ -65,15 +64,12 @@ protected:
     }
 
     PuxGamePlayLimitServices Services() {
-        PuxGamePlayLimitServices s{.sounds = sounds, .indicator = indicator};
+        PuxGamePlayLimitServices s{.sounds = sounds, .indicator = indicator, .popups = popups, .tutorials = tutorials};
         s.playInfo = playInfo.get();
         s.board = &board;
         s.showWarning = [this] { warning = true; };
         s.hideWarning = [this] { warning = false; ++warningHides; };
         s.isMissionAllClear = [this] { return missionsClear; };
-        s.interruptions.isBlockerShown = [this] { return blocker; };
-        s.interruptions.isPopupOpen = [this] { return popup; };
-        s.onTutorial = [] { return false; };
         s.setNeedActionCondition = [this](proto::TutorialNeedActionConditionType type, std::int32_t a,
                                           std::int32_t n) { conditions.push_back({type, a, n}); };
         return s;
@@ -127,9 +123,9 @@ public:
     bool warning = false;
     int warningHides = 0;
     bool missionsClear = false;
-    bool blocker = false;
-    bool popup = false;
+    RecordingPopups popups;
     RecordingBusyIndicator indicator;
+    RecordingTutorials tutorials;
     std::vector<Condition> conditions;
     RecordingSounds sounds;
 };
@@ -195,7 +191,8 @@ TEST_P(PlayLimitFreezeTest, TheClockFreezesExactlyWhilePlayIsInterrupted) {
     EXPECT_EQ(playInfo->gameTime, 59400);
     EXPECT_EQ(Time(), "59");
     // Back in play, it runs on from where it stood.
-    blocker = popup = missionsClear = limit->waitLimitAnim = false;
+    popups = RecordingPopups{};
+    missionsClear = limit->waitLimitAnim = false;
     indicator.Hide();
     playInfo->SetGameState(GameState::Play);
     RunUntil([&] { return playInfo->gameTime == 59200; }, 15);
@@ -203,8 +200,8 @@ TEST_P(PlayLimitFreezeTest, TheClockFreezesExactlyWhilePlayIsInterrupted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Interruptions, PlayLimitFreezeTest,
-    ::testing::Values(FreezeCase{"Popup", [](PlayLimitFixture& f) { f.popup = true; }},
-                      FreezeCase{"Blocker", [](PlayLimitFixture& f) { f.blocker = true; }},
+    ::testing::Values(FreezeCase{"Popup", [](PlayLimitFixture& f) { f.popups.Push("PopupPauseMenu"); }},
+                      FreezeCase{"Blocker", [](PlayLimitFixture& f) { f.popups.ShowBlocker(); }},
                       FreezeCase{"Indicator", [](PlayLimitFixture& f) { f.indicator.Show(INDICATOR_TYPE::FULL); }},
                       FreezeCase{"ExtraOnItsWay", [](PlayLimitFixture& f) { f.limit->waitLimitAnim = true; }},
                       FreezeCase{"MissionsClear", [](PlayLimitFixture& f) { f.missionsClear = true; }},
@@ -213,19 +210,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FreezeCase{"ActiveItem",
                                  [](PlayLimitFixture& f) { f.playInfo->SetGameState(GameState::ActiveItem); }}),
     [](const auto& info) { return info.param.name; });
-
-TEST_F(PuxGamePlayLimitTest, ThePopupStacksBlockerFreezesTheClock) {
-    auto services = Services();
-    services.interruptions = PopupStackInterruptions();
-    limit->SetServices(services);
-    ReadyTimeStage(30);
-    RunUntil([&] { return playInfo->gameTime == 29800; }, 15);
-    PopupManager::Inst()->ShowBlocker();
-    Frames(50);
-    EXPECT_EQ(playInfo->gameTime, 29800);
-    PopupManager::Inst()->HideBlocker();
-    RunUntil([&] { return playInfo->gameTime == 29600; }, 15);
-}
 
 TEST_F(PuxGamePlayLimitTest, AContinueLengthensTheGaugeWhenItGrantsMoreThanShownSoFar) {
     ReadyTimeStage(20);
@@ -291,6 +275,13 @@ TEST_F(PuxGamePlayLimitTest, PillsLeftWarnFromFourDown) {
     EXPECT_EQ(conditions.back().type, proto::TUTORIAL_NEED_ACTION_CONDITION_TYPE_SHORT_PILL_COUNT);
     EXPECT_EQ(conditions.back().a, 1);
     EXPECT_EQ(conditions.back().n, 6);
+    // Not while a tutorial runs.
+    conditions.clear();
+    tutorials.running = true;
+    pills.SetValue(5);
+    EXPECT_EQ(limit->textCount.Get()->text, "5");
+    EXPECT_TRUE(conditions.empty());
+    tutorials.running = false;
     // Extra pills replay their effect and release the launcher.
     limit->waitLimitAnim = true;
     limit->ShowExtraCountOrTimeEffect();

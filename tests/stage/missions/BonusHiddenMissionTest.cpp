@@ -74,12 +74,9 @@ protected:
         SetMap(rulesMap);
         panel = static_cast<PuxsGameMission_BonusStage*>(BuildMissionPanel(MissionPanelKind::BonusStage));
         panel->SetServices(Services());
-        PuxsGameMissionBonusServices b{.sounds = sounds};
+        PuxsGameMissionBonusServices b{.sounds = sounds, .texts = texts};
         b.systemBaseData = [this] { return &system; };
         b.isPaidPlay = [this] { return paid; };
-        b.richText = [](std::string_view file, std::string_view label, int) {
-            return std::string(file) + "/" + std::string(label) + " {0}";
-        };
         b.rulesMap = [this] { return &rulesMap; };
         panel->SetBonusServices(std::move(b));
         playInfo->User[0].moveCountLimit.SetValue(3);
@@ -92,6 +89,12 @@ protected:
     bool paid = true;
     MapInfo rulesMap;
     RecordingSounds sounds;
+    // The round label's format, so the round number shows.
+    RecordingTexts texts = [] {
+        RecordingTexts t;
+        t.table["Popup_BonusStage.BonusStage_Ingame_Round_Plural"] = "Round {0}";
+        return t;
+    }();
     PuxsGameMission_BonusStage* panel = nullptr;
 };
 
@@ -141,7 +144,7 @@ TEST_F(BonusPanelTest, FreePlayUsesTheFreeRatioAndAShowOutlivesThePanel) {
 
 TEST_F(BonusPanelTest, ARoundAddsFivePillsAndRewritesTheLabel) {
     panel->OnInit(nullptr);
-    EXPECT_EQ(panel->_textRound.Get()->text, "Popup_BonusStage/BonusStage_Ingame_Round_Plural 1");
+    EXPECT_EQ(panel->_textRound.Get()->text, "Round 1");
     playInfo->User[0].totalVirusCount.SetValue(6);
     playInfo->User[0].displayVirusCount.SetValue(3);
     EXPECT_FLOAT_EQ(Gauge()->Fill(), 0.5f);
@@ -155,7 +158,7 @@ TEST_F(BonusPanelTest, ARoundAddsFivePillsAndRewritesTheLabel) {
     EXPECT_EQ(playInfo->User[0].moveCountLimit.Value(), 8);
     EXPECT_EQ(rulesMap.rule.pillMoveLimitCount, 8);
     EXPECT_EQ(panel->Round(), 2);
-    EXPECT_EQ(panel->_textRound.Get()->text, "Popup_BonusStage/BonusStage_Ingame_Round_Plural 2");
+    EXPECT_EQ(panel->_textRound.Get()->text, "Round 2");
     EXPECT_TRUE(panel->IsGoToNextRoundRunning());
     Seconds(1.5);
     EXPECT_FALSE(panel->IsGoToNextRoundRunning());

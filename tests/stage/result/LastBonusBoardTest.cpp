@@ -40,7 +40,7 @@ TEST_F(LastBonusBoardTest, WithoutARemainingDoorTheFieldsBoardGivesTheLimitRow) 
     auto* field = fieldObject->AddComponent<PuxsGameField>();
     field->gameBoard = board;
     PuxsGameLastBonus* bonus = BuildLastBonus(*engine::GameObject::Create("LastBonus"));
-    PuxsGameLastBonusServices services{.sounds = NoSounds()};
+    PuxsGameLastBonusServices services{.sounds = NoSounds(), .items = NoItems()};
     services.playInfo = playInfo.get();
     bonus->SetServices(services);
     bonus->OnInit(*field);

@@ -57,6 +57,25 @@ private:
     std::function<void(std::string)> _record;
 };
 
+// A game item's icon is "item_<code>"; each one asked goes to `record` as
+// "item:<code>". Nothing else is known.
+class BonusRecordItems final : public Items {
+public:
+    explicit BonusRecordItems(std::function<void(std::string)> record) : _record(std::move(record)) {}
+    engine::Sprite Icon(proto::ItemCode code) const override {
+        _record("item:" + std::to_string(static_cast<int>(code)));
+        return engine::Sprite::Create("item_" + std::to_string(static_cast<int>(code)));
+    }
+    engine::Sprite Icon(std::int32_t, proto::ItemType) const override { return {}; }
+    std::string Name(proto::ItemCode) const override { return {}; }
+    std::int32_t Quantity(proto::ItemCode) const override { return 0; }
+    std::optional<std::int32_t> HeldQuantity(proto::ItemCode) const override { return std::nullopt; }
+    const proto::InReadyGameItemBaseData* Row(proto::ItemCode) const override { return nullptr; }
+
+private:
+    std::function<void(std::string)> _record;
+};
+
 class LastBonusFixture : public ::testing::Test {
 public:
     // How the trail door treats a trail.
@@ -110,7 +129,7 @@ protected:
     }
 
     PuxsGameLastBonusServices Services() {
-        PuxsGameLastBonusServices s{.sounds = sounds};
+        PuxsGameLastBonusServices s{.sounds = sounds, .items = items};
         s.playInfo = playInfo.get();
         s.remaining = [this] { return remaining; };
         s.subSkillApplyData = [this] { return skills; };
@@ -123,10 +142,6 @@ protected:
         s.list.profileThumbnailIcon = [this](std::int32_t code, std::function<void(engine::Sprite)> done) {
             iconCalls.push_back("profile:" + std::to_string(code));
             pendingIcons.push_back(std::move(done));
-        };
-        s.list.itemIcon = [this](proto::ItemCode code) {
-            iconCalls.push_back("item:" + std::to_string(static_cast<int>(code)));
-            return engine::Sprite::Create("item_" + std::to_string(static_cast<int>(code)));
         };
         s.list.characterSkillIcon = [this](std::int32_t code, std::function<void(engine::Sprite)> done) {
             iconCalls.push_back("skill:" + std::to_string(code));
@@ -201,6 +216,7 @@ protected:
     FakeGameServer server;
     std::unique_ptr<GlobalPlayInfo> playInfo;
     BonusRecordSounds sounds{[this](std::string what) { Record(std::move(what)); }};
+    BonusRecordItems items{[this](std::string call) { iconCalls.push_back(std::move(call)); }};
     engine::GameObject* fieldObject = nullptr;
     PuxsGameField* field = nullptr;
     engine::GameObject* bonusObject = nullptr;

@@ -316,7 +316,7 @@ TEST(LastBonusHooksTest, DeclaresExactlyItsRequiredHooks) {
     GlobalPlayInfo playInfo{server};
     using Services = PuxsGameLastBonusServices;
     ExpectDeclaresExactly(MakeRequiredHooksRow<Services>(
-        "PuxsGameLastBonus", [] { return Services{.sounds = NoSounds()}; },
+        "PuxsGameLastBonus", [] { return Services{.sounds = NoSounds(), .items = NoItems()}; },
         {{"playInfo", [&playInfo](Services& s) { s.playInfo = &playInfo; }}, TAVOR_HOOK(Services, subSkillApplyData),
          TAVOR_HOOK(Services, showLastBonusTrail), TAVOR_HOOK(Services, list.scoreTable)}));
 }

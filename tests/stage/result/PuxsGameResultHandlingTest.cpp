@@ -108,7 +108,7 @@ protected:
     // The player data, master data, boxes, scenes and clock of the fixture.
     PuxsGameResultServices BaseServices(BusyIndicator& indicator = NoBusyIndicator()) {
         clock.unscaled = 1000.4;
-        PuxsGameResultServices s{.indicator = indicator, .clock = clock};
+        PuxsGameResultServices s{.indicator = indicator, .clock = clock, .analytics = analytics};
         s.playInfo = playInfo.get();
         s.myInfo = my.get();
         s.master = &master;
@@ -162,6 +162,7 @@ protected:
     RecordingBoardScenes scenes;
     std::unique_ptr<PuxsGameResultHandling> handling;
     RecordingClock clock;
+    RecordingAnalytics analytics;
     int panelShows = 0;
     std::int32_t panelExp = -1;
     std::optional<proto::RewardData> panelBox;
@@ -183,6 +184,7 @@ TEST_F(PuxsGameResultHandlingTest, AnErrorResultOpensItsBoxAndLeadsToTheLobbyAnd
     EXPECT_EQ(my->hearts.Value(), 3);
     EXPECT_EQ(panelShows, 0);
     EXPECT_FALSE(Stage(proto::GAME_MAP_TYPE_STAGE, 1)->stage.clear());
+    EXPECT_TRUE(analytics.events.empty()) << "an error result reports nothing";
 
     boxes.boxes[0].onClose(PopupResult::NONE);
     EXPECT_TRUE(scenes.requested.empty()) << "a box closed without a result stays";
@@ -219,6 +221,7 @@ TEST_F(PuxsGameResultHandlingTest, AClearSetsTheSessionCoinsChapterCoinsWalletAn
     EXPECT_EQ(panelExp, 10);
     EXPECT_TRUE(panelBox.has_value());
     EXPECT_EQ(worldClears, std::vector<std::int32_t>{0}) << "a world badge reports the world clear";
+    EXPECT_EQ(analytics.events, std::vector<std::string>{"flush"}) << "the result's events are sent once";
 }
 
 TEST_F(PuxsGameResultHandlingTest, ANonClearEndShowsNoPanelAndRecordsNoClear) {

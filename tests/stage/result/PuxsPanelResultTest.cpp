@@ -73,7 +73,7 @@ protected:
         fieldObject->SetActive(false);
         field = fieldObject->AddComponent<PuxsGameField>();
         panel = PuxsPanelResult::MakeWidget("PuxsPanelResult");
-        PuxsPanelResultServices s{.sounds = doors};
+        PuxsPanelResultServices s{.sounds = doors, .popups = doors.popups, .scenes = doors};
         s.playInfo = playInfo.get();
         s.link = link.get();
         s.indicator = &indicator;
@@ -341,7 +341,7 @@ TEST_F(PuxsPanelResultTest, AFailedLeaveAfterAHiddenStageClearedBeforeOffersTheL
     ASSERT_EQ(link->leaves.size(), 2u);
     ASSERT_TRUE(link->AnswerLeave(kLeft));
     EXPECT_EQ(doors.scenes, std::vector<SCENE_TYPE>{SCENE_TYPE::LobbyScene});
-    EXPECT_EQ(doors.blockers, 0);
+    EXPECT_EQ(doors.Blockers(), 0);
 }
 
 TEST_F(PuxsPanelResultTest, ABonusStageClearReadsItsOwnTitleAndMusicAndOpensTheClearPopup) {
@@ -383,7 +383,7 @@ TEST_F(PuxsPanelResultTest, ASecondShowIsIgnored) {
 TEST_F(PuxsPanelResultTest, ATutorialStageOnlyLeavesTheRoom) {
     Play(Map("4-1-0", proto::GAME_MAP_TYPE_TUTORIAL, 1), proto::GAME_END_TYPE_CLEAR);
     panel->Show();
-    EXPECT_EQ(doors.blockers, 1);
+    EXPECT_EQ(doors.Blockers(), 1);
     ASSERT_EQ(link->leaves.size(), 1u);
     Step(FramesOf(3.0));
     EXPECT_FALSE(panel->IsShown());
@@ -392,7 +392,7 @@ TEST_F(PuxsPanelResultTest, ATutorialStageOnlyLeavesTheRoom) {
     EXPECT_TRUE(doors.clearPopups.empty() && doors.failPopups.empty() && doors.continuePopups.empty());
     EXPECT_EQ(playInfo->gameState.Value(), GameState::GameEnd);
     ASSERT_TRUE(link->AnswerLeave(kRefused));
-    EXPECT_EQ(doors.blockers, 0) << "the blocker goes whatever the answer";
+    EXPECT_EQ(doors.Blockers(), 0) << "the blocker goes whatever the answer";
 }
 
 TEST_F(PuxsPanelResultTest, TheTutorialsEndEventsHoldTheSequence) {
@@ -498,7 +498,7 @@ TEST_F(PuxsPanelResultTest, ButtonsAreOneAtATimeAndLeaveTheRoomBeforeTheScene) {
     panel->OnClick_Lobby();
     ASSERT_EQ(link->leaves.size(), 1u);
     EXPECT_TRUE(panel->OnClickButton());
-    EXPECT_EQ(doors.blockers, 1);
+    EXPECT_EQ(doors.Blockers(), 1);
     EXPECT_EQ(indicator.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::FULL});
     EXPECT_EQ(SoundCount(ClipKey(SOUND_COMMON::SFX_Button_Out01)), 1);
     EXPECT_EQ(SoundCount(ClipKey(SOUND_COMMON::Click_1)), 0);
@@ -508,7 +508,7 @@ TEST_F(PuxsPanelResultTest, ButtonsAreOneAtATimeAndLeaveTheRoomBeforeTheScene) {
     ASSERT_TRUE(link->AnswerLeave(kLeft));
     EXPECT_EQ(doors.scenes, std::vector<SCENE_TYPE>{SCENE_TYPE::LobbyScene});
     EXPECT_FALSE(panel->OnClickButton());
-    EXPECT_EQ(doors.blockers, 0);
+    EXPECT_EQ(doors.Blockers(), 0);
 }
 
 TEST_F(PuxsPanelResultTest, AFailedLeaveUnblocksEveryButton) {
@@ -532,7 +532,7 @@ TEST_F(PuxsPanelResultTest, AFailedLeaveUnblocksEveryButton) {
         ASSERT_EQ(link->leaves.size(), 1u);
         ASSERT_TRUE(link->AnswerLeave(kRefused));
         EXPECT_FALSE(panel->OnClickButton());
-        EXPECT_EQ(doors.blockers, 0);
+        EXPECT_EQ(doors.Blockers(), 0);
         EXPECT_FALSE(indicator.shown);
         EXPECT_TRUE(doors.scenes.empty());
         EXPECT_TRUE(doors.readyPopups.empty());
@@ -588,7 +588,7 @@ TEST_F(PuxsPanelResultTest, RetryCreditsTheCoinsBeforeLeavingThenReopensTheReady
     EXPECT_EQ(playInfo->UserSkillRewardCoin, 0);
     EXPECT_EQ(indicator.shows, std::vector<INDICATOR_TYPE>{INDICATOR_TYPE::MINI});
     EXPECT_EQ(SoundCount(ClipKey(SOUND_COMMON::Click_1)), 1);
-    EXPECT_EQ(doors.blockers, 0) << "retry shows no blocker";
+    EXPECT_EQ(doors.Blockers(), 0) << "retry shows no blocker";
     EXPECT_TRUE(doors.readyPopups.empty());
     ASSERT_TRUE(link->AnswerLeave(kLeft));
     EXPECT_EQ(playInfo->gameState.Value(), GameState::GameEnd);
@@ -635,14 +635,14 @@ TEST_F(PuxsPanelResultTest, NextReservesTheNextStageOnlyForAClearedMainStageBelo
         PlayStage(proto::GAME_END_TYPE_CLEAR);
         panel->OnClick_Next();
         EXPECT_EQ(SoundCount(ClipKey(SOUND_COMMON::Click_1)), 1);
-        EXPECT_EQ(doors.blockers, 1);
+        EXPECT_EQ(doors.Blockers(), 1);
         EXPECT_FALSE(progress->isGoToNextStage) << "nothing before the leave";
         ASSERT_TRUE(link->AnswerLeave(kLeft));
         EXPECT_EQ(progress->isGoToNextStage, c.reserved);
         EXPECT_EQ(doors.Count("reserveNextStageToOpen"), c.reserved ? 1 : 0);
         EXPECT_EQ(doors.scenes, std::vector<SCENE_TYPE>{SCENE_TYPE::LobbyScene});
         EXPECT_TRUE(doors.coins.empty());
-        EXPECT_EQ(doors.blockers, 0);
+        EXPECT_EQ(doors.Blockers(), 0);
         TearDown();
     }
 }
@@ -655,7 +655,7 @@ TEST_F(PuxsPanelResultTest, NextAfterAnEventStageReopensTheEventStagePopupWithou
     ASSERT_TRUE(link->AnswerLeave(kLeft));
     EXPECT_EQ(doors.eventStagePopups, std::vector<bool>{true});
     EXPECT_TRUE(doors.scenes.empty());
-    EXPECT_EQ(doors.blockers, 0);
+    EXPECT_EQ(doors.Blockers(), 0);
     EXPECT_TRUE(panel->OnClickButton()) << "the event-stage popup takes over";
 }
 
@@ -678,7 +678,7 @@ TEST_F(PuxsPanelResultTest, DeclaresTheHooksItCannotWorkWithout) {
     bare->DeclareRequired(missing);
     const std::vector<std::string> expected = {
         "playInfo",      "link",           "indicator",           "progress",      "openClearPopup",
-        "openContinuePopup", "openFailPopup", "openQuestionBoxReward", "showBlocker", "goToScene",
+        "openContinuePopup", "openFailPopup", "openQuestionBoxReward",
         "loadLastWorld", "openStageReadyPopup", "sendGameEnd",    "resetGameInfo", "addCoins"};
     EXPECT_EQ(missing.Missing(), expected);
 }

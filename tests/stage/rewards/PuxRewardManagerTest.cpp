@@ -58,8 +58,8 @@ protected:
     GlobalMaster master{"/nonexistent/tavor-reward-manager-test", [] { return std::optional<std::string>(); }};
     GlobalMyInfo myInfo{master, {}};
     RecordingSessionUi boxes;
-    int mailboxRefreshes = 0;
-    TutorialRewardRequests requests{server, myInfo, boxes, {[] {}, [this] { ++mailboxRefreshes; }}};
+    RecordingNotificationBadges badges;
+    TutorialRewardRequests requests{server, myInfo, boxes, {.badges = badges}};
     NoTutorialReports tutorialReports;
     TutorialTable tutorials{tutorialReports};
     PuxRewardManager manager{requests, &tutorials};
@@ -76,7 +76,7 @@ TEST_F(PuxRewardManagerTest, ADownloadClaimsItsRewardOnceAndAReceivedIndexIsNotC
 
     ASSERT_TRUE(server.AnswerNextWith(Reply::Of(Claimed(7))));
     EXPECT_TRUE(manager.ContainsReceivedRewardList(7));
-    EXPECT_EQ(mailboxRefreshes, 1);
+    EXPECT_EQ(badges.Count(proto::NOTIFICATION_TYPE_MAILBOX), 1);
 
     EXPECT_FALSE(manager.OnAssetBundleDownloaded());
     EXPECT_EQ(Claims(), 1u);
@@ -97,7 +97,7 @@ TEST_F(PuxRewardManagerTest, ARefusedClaimShowsItsErrorAndTheNextDownloadClaimsA
     EXPECT_EQ(boxes.OpenBoxes()[0]->code, proto::UNKNOWN);
     EXPECT_EQ(boxes.OpenBoxes()[0]->depth, kPopupDepthDefault);
     EXPECT_FALSE(manager.ContainsReceivedRewardList(7));
-    EXPECT_EQ(mailboxRefreshes, 0);
+    EXPECT_EQ(badges.Count(proto::NOTIFICATION_TYPE_MAILBOX), 0);
 
     // No reply at all changes nothing either.
     ASSERT_TRUE(manager.OnAssetBundleDownloaded());
@@ -118,7 +118,7 @@ TEST_F(PuxRewardManagerTest, TheReceivedListHoldsEachIndexOnce) {
     manager.AddReceivedRewardList(7);
     manager.AddReceivedRewardList(3);
     EXPECT_THAT(requests.ReceivedContentRewards(), ElementsAre(7, 3));
-    EXPECT_EQ(mailboxRefreshes, 2);
+    EXPECT_EQ(badges.Count(proto::NOTIFICATION_TYPE_MAILBOX), 2);
 
     manager.RemoveReceivedRewardList(7);
     manager.RemoveReceivedRewardList(9);  // not there: nothing happens

@@ -116,7 +116,7 @@ protected:
     }
 
     PuxsGameHiddenRewardServices Services() {
-        PuxsGameHiddenRewardServices s{.sounds = handOutSounds};
+        PuxsGameHiddenRewardServices s{.sounds = handOutSounds, .analytics = analytics, .scenes = sceneFlow};
         s.playInfo = playInfo.get();
         s.myInfo = my.get();
         s.progress = &my->singleGameInfo;
@@ -146,8 +146,6 @@ protected:
         d.trackBadgeEvent = [this](BadgeGainHelper::BadgeReason reason, std::int32_t type) {
             tracked.push_back({static_cast<std::int32_t>(reason), type});
         };
-        d.flushEvents = [this] { calls.push_back("flush"); };
-        d.goToScene = [this](SCENE_TYPE type) { scenes.push_back(type); };
         return s;
     }
 
@@ -181,7 +179,9 @@ protected:
     PuxsGameHiddenRewardDoors::OnClosed closeReward;
     std::optional<std::int32_t> coinsWhenRewardPopupOpened;
     std::vector<std::pair<std::int32_t, std::int32_t>> tracked;
-    std::vector<SCENE_TYPE> scenes;
+    RecordingAnalytics analytics{calls};
+    RecordingScenes sceneFlow;
+    std::vector<SCENE_TYPE>& scenes = sceneFlow.moves;
 };
 
 TEST_F(PuxsGameHiddenRewardControllerTest, HiddenUntilTheRewardStateThenHandsOutInOrderAndLeavesForTheLobby) {
@@ -298,7 +298,7 @@ TEST_F(PuxsGameHiddenRewardControllerTest, ASecondInitReplacesTheSubscriptionAnd
 TEST_F(PuxsGameHiddenRewardControllerTest, DeclaresEveryServiceRequired) {
     using S = PuxsGameHiddenRewardServices;
     ExpectDeclaresExactly(MakeRequiredHooksRow<S>(
-        "PuxsGameHiddenRewardController", [this] { return S{.sounds = handOutSounds}; },
+        "PuxsGameHiddenRewardController", [this] { return S{.sounds = handOutSounds, .analytics = analytics, .scenes = sceneFlow}; },
         {{"playInfo", [this](S& s) { s.playInfo = playInfo.get(); }},
          {"myInfo", [this](S& s) { s.myInfo = my.get(); }},
          {"progress", [this](S& s) { s.progress = &my->singleGameInfo; }},
@@ -306,8 +306,7 @@ TEST_F(PuxsGameHiddenRewardControllerTest, DeclaresEveryServiceRequired) {
          {"link", [this](S& s) { s.link = link.get(); }},
          {"indicator", [this](S& s) { s.indicator = &indicator; }},
          TAVOR_HOOK(S, doors.openBadgePopup),
-         TAVOR_HOOK(S, doors.openClearRewardPopup), TAVOR_HOOK(S, doors.trackBadgeEvent),
-         TAVOR_HOOK(S, doors.flushEvents), TAVOR_HOOK(S, doors.goToScene)}));
+         TAVOR_HOOK(S, doors.openClearRewardPopup), TAVOR_HOOK(S, doors.trackBadgeEvent)}));
 }
 
 }  // namespace

@@ -30,13 +30,12 @@ protected:
         ScreenControllerFixture::SetUp();
         BuddyCharacterList::ResetForTests();
         my = std::make_unique<GlobalMyInfo>(master, GlobalMyInfo::Services{});
-        BuddyServices s{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
+        BuddyServices s{.sounds = NoSounds(), .indicator = NoBusyIndicator(), .list = {.texts = NoTexts()}};
         s.myInfo = [this] { return my.get(); };
         s.changeSlot = [this](proto::GameMode mode, proto::CharacterSlotType slot, proto::CharacterCode code) {
             sent.emplace_back(mode, static_cast<int>(slot), static_cast<int>(code));
             return my->SetSlot(mode, slot, code);
         };
-        s.list.buddyText = [](std::string_view label) { return std::string(label); };
         s.list.cardDoors = [this] { return PuxGameCharacterCard::FromStores(*my, master, nullptr); };
         s.playGameMode = [] { return proto::GAME_MODE_SINGLE; };
         s.multiDefaultSetting = [] { return proto::GAME_MODE_MULTI; };

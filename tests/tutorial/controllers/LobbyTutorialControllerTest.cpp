@@ -77,13 +77,11 @@ protected:
             *slot = engine::GameObject::Create("Overlay", &root->transform());
             (*slot)->SetActive(false);
         }
-        LobbyTutorialDoors doors{.sounds = sounds, .analytics = analytics};
-        doors.isLegalRequestUser = [this] { return legalRequestUser; };
+        LobbyTutorialDoors doors{.sounds = sounds, .analytics = analytics, .account = account};
         doors.downloadAssetBundles = [this](bool withReward, std::function<void()> done) {
             downloads.push_back(withReward);
             downloaded = std::move(done);
         };
-        doors.isLinkedHalvern = [this] { return linked; };
         doors.openNickname = [this](std::function<void(POPUP_RESULT_ID)> onClosed) {
             ++nicknames;
             closeNickname = std::move(onClosed);
@@ -144,8 +142,7 @@ protected:
     RecordingAnalytics analytics;
     std::vector<bool> downloads;
     std::function<void()> downloaded;
-    bool legalRequestUser = false;
-    bool linked = false;
+    RecordingAccount account;
     int nicknames = 0;
     std::function<void(POPUP_RESULT_ID)> closeNickname;
     std::vector<std::string> stories;
@@ -186,7 +183,7 @@ TEST_F(LobbyControllerTest, TheDispatchTableGivesEachIdItsStepsAndFunnelEventWhi
         SCOPED_TRACE(c.id);
         analytics.events.clear();
         server.reports.clear();
-        legalRequestUser = c.legalRequestUser;
+        account.legalRequestUser = c.legalRequestUser;
         Entry(c.id);
         Load();
         EXPECT_EQ(Funnel(), c.funnel);
@@ -408,9 +405,8 @@ TEST_F(LobbyControllerTest, TheFirstEventStageEntryShowsItsLinesThenTheEventsSto
     EXPECT_THAT(stories, IsEmpty());
     EXPECT_TRUE(info.isClear);
 
-    PuxEventManager::Services services;
+    PuxEventManager::Services services{.clock = NoClock()};
     services.tasks = &engine::Engine::Instance().tasks();
-    services.unscaledTime = [] { return engine::Engine::Instance().time().unscaledTime(); };
     services.heartDueTime = [] { return std::int64_t{0}; };
     services.setHeartDueTime = [](std::int64_t) {};
     PuxEventManager registry(std::move(services));
@@ -440,7 +436,7 @@ TEST_F(LobbyControllerTest, TheFirstEventStageEntryShowsItsLinesThenTheEventsSto
 
     // Without the story's door the step could never end: the client must set it.
     EXPECT_TRUE(CheckRequired(*controller).Complete());
-    controller->SetDoors({.sounds = sounds, .analytics = analytics});
+    controller->SetDoors({.sounds = sounds, .analytics = analytics, .account = account});
     EXPECT_THAT(CheckRequired(*controller).Missing(), ElementsAre("openEventStageStory"));
 }
 
@@ -477,7 +473,7 @@ TEST_F(LobbyControllerTest, TheNicknameEntryAsksForTheNameOnlyWhileTheAccountLin
 }
 
 TEST_F(LobbyControllerTest, TheAccountLinkOfALinkedAccountAsksOnlyForAMissingNickname) {
-    linked = true;
+    account.halvernLinked = true;
     for (const bool nicknameClear : {true, false}) {
         SCOPED_TRACE(nicknameClear);
         analytics.events.clear();

@@ -52,12 +52,12 @@ protected:
         auto& e = engine::Engine::Instance();
         field = e.CreateObject("PuxmGameField")->AddComponent<PuxmGameField>();
         field->SetPlayInfo(play.get());
-        PuxmGameFieldDoors d{.sounds = NoSounds()};
+        tutorials.running = true;
+        PuxmGameFieldDoors d{.sounds = NoSounds(), .popups = NoPopups(), .tutorials = tutorials};
         d.server = &server;
         d.link = &link;
         d.indicator = &indicator;
         d.myUserNo = [] { return kMe; };
-        d.onTutorial = [] { return true; };
         field->SetDoors(std::move(d));
         controller = e.CreateObject("MultiTutorialController")->AddComponent<MultiTutorialController>();
         controller->Init(&field->gameObject());
@@ -90,6 +90,7 @@ protected:
     FakeGameServer server;
     FixedBoardLink link;
     RecordingIndicator indicator;
+    RecordingTutorials tutorials;
     std::unique_ptr<GlobalPlayInfo> play;
     PuxmGameField* field = nullptr;
     MultiTutorialController* controller = nullptr;

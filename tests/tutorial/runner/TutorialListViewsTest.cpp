@@ -11,6 +11,7 @@
 
 #include "app/master/TutorialWire.h"
 #include "engine/Engine.h"
+#include "roles/Account.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "ui/popup/PopupFixture.h"
 #include "ui/popup/TextFixture.h"
@@ -41,15 +42,14 @@ protected:
             replayAsks.push_back(closeAll);
         };
         manager->SetServices(std::move(s));
-        TutorialViewServices& v = TutorialViewServices::Get();
-        saved = v;
+        TutorialViewServices v{.account = account};
         v.openTipPopup = [this](const std::string& id) { tips.push_back(id); };
         v.openDemoReplayPopup = [this](TutorialInfo& entry) { demos.push_back(entry.baseData.eventid()); };
-        v.isLegalRequestUser = [this] { return legalRequest; };
+        TutorialViewServices::Set(std::move(v));
         engine().RunFrames(1);
     }
     void TearDown() override {
-        TutorialViewServices::Get() = saved;
+        TutorialViewServices::Clear();
         PopupFixture::TearDown();
         Localization::Destroy();
     }
@@ -73,11 +73,10 @@ protected:
     }
 
     TutorialManager* manager = nullptr;
-    TutorialViewServices saved;
     std::vector<bool> replayAsks;
     std::vector<std::string> tips;
     std::vector<std::int32_t> demos;
-    bool legalRequest = false;
+    RecordingAccount account;
 };
 
 TEST_F(TutorialListViewsTest, TheRowShowsItsNumberAndTheLabelOfItsEventKey) {
@@ -159,7 +158,7 @@ TEST_F(TutorialListViewsTest, TheReplayQuestionClosesTheOthersOnlyWhenAsked) {
 
 TEST_F(TutorialListViewsTest, TheChildBlockerShowsUnlessTheAccountIsAChilds) {
     for (const bool legal : {false, true}) {
-        legalRequest = legal;
+        account.legalRequestUser = legal;
         engine::GameObject* go = engine::GameObject::Create("blocker");
         go->AddComponent<TutorialChildUserSnsBlocker>();
         EXPECT_EQ(go->activeSelf(), !legal);

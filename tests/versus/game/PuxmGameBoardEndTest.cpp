@@ -114,7 +114,7 @@ protected:
         panel->gameObject().SetActive(false);
         field->panelPlay = engine::Ref<PuxPanelPlay>(panel);
 
-        PuxmGameFieldDoors d{.sounds = NoSounds()};
+        PuxmGameFieldDoors d{.sounds = NoSounds(), .popups = NoPopups(), .tutorials = NoTutorials()};
         d.server = &server;
         d.indicator = &indicator;
         d.myUserNo = [] { return kMe; };

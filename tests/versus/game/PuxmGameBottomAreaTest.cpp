@@ -31,7 +31,7 @@ protected:
         sub->playAutomatically = false;
         sub->SetClip({"sub", kAnimation, false});
         skill->aniSubSkill = sub;
-        PuxGameCharacterSkillServices services{.sounds = skillSounds};
+        PuxGameCharacterSkillServices services{.sounds = skillSounds, .tutorials = NoTutorials()};
         services.playInfo = playInfo.get();
         services.getSkillIcon = [](proto::CharacterCode code, std::function<void(engine::Sprite)> done) {
             done(engine::Sprite::Create("SkillIcon_" + std::to_string(code)));

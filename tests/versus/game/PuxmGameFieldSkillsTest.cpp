@@ -99,12 +99,11 @@ protected:
         field->enemyGameBoard = mini;
         field->SetPlayInfo(playInfo.get());
         field->SetEventRoundOne([] { return false; });
-        PuxmGameFieldDoors d{.sounds = sounds};
+        PuxmGameFieldDoors d{.sounds = sounds, .popups = NoPopups(), .tutorials = tutorials};
         d.server = &server;
         d.link = &link;
         d.indicator = &indicator;
         d.myUserNo = [] { return kMe; };
-        d.onTutorial = [this] { return tutorial; };
         d.hud = &hud;
         d.effects = effects;
         d.table = table.get();
@@ -126,12 +125,11 @@ protected:
         effects = object->AddComponent<PuxEffectManager>();
         effects->trPool = &engine::GameObject::Create("Pool", &object->transform())->transform();
         effects->particleEffect = {testing::MakeParticleTemplate("PT_VIRUS_BREAK", 0.5)};
-        EffectManagerServices s{.sounds = NoSounds()};
+        EffectManagerServices s{.sounds = NoSounds(), .tutorials = NoTutorials()};
         s.table = [this] { return table.get(); };
         s.watchMainScene = [this](std::function<void(SCENE_TYPE)> onScene) {
             return mainScene.Subscribe(std::move(onScene));
         };
-        s.isClearTutorial = [](std::int32_t) { return false; };
         s.gameMode = [] { return proto::GAME_MODE_MULTI; };
         effects->SetServices(std::move(s));
         object->SetActive(true);
@@ -178,7 +176,8 @@ protected:
     engine::ReactiveProperty<SCENE_TYPE> mainScene{SCENE_TYPE::PuxmGameScene};
     PuxEffectManager* effects = nullptr;
     engine::Transform* effectLayer = nullptr;
-    bool tutorial = false;
+    RecordingTutorials tutorials;
+    bool& tutorial = tutorials.running;
     PuxmGameField* field = nullptr;
     PuxmGameBoardMiniMap* mini = nullptr;
     RecordingSounds sounds;

@@ -4,6 +4,8 @@
 // cells held before play, and the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -17,6 +19,7 @@
 #include "engine/Engine.h"
 #include "support/FakeGameServer.h"
 #include "support/StageMapBuilder.h"
+#include "roles/Popups.h"
 #include "versus/VersusSounds.h"
 #include "versus/game/PuxmGameBoardMiniMap.h"
 #include "versus/game/PuxmGameField.h"
@@ -72,22 +75,18 @@ protected:
         }
         field->SetPlayInfo(playInfo.get());
         field->SetEventRoundOne([] { return false; });
-        PuxmGameFieldDoors d{.sounds = sounds};
+        PuxmGameFieldDoors d{.sounds = sounds, .popups = popups, .tutorials = tutorials};
         d.server = &server;
         d.link = &link;
         d.indicator = &indicator;
         d.socketConnected = [this] { return socketUp; };
         d.showRetryPopup = [this] { ++retryOffers; };
         d.myUserNo = [] { return kMe; };
-        d.onTutorial = [this] { return tutorial; };
-        d.reportIngameEnter = [this] { ++ingameEnters; };
         d.pressSpeechBubble = [this] {
             if (!bubbleShown) return false;
             ++bubblePresses;
             return true;
         };
-        d.topPopup = [this] { return top; };
-        d.closeTopPopup = [this] { ++closes; };
         d.removeStoredEndListener = [this] { ++storedEndRemoved; };
         d.onMyResult = [this](const proto::MatchingEndInfo& mine, const proto::MatchingEndInfo* theirs, bool win) {
             results.push_back({mine.resulttype(), theirs != nullptr, win});
@@ -126,13 +125,17 @@ protected:
     bool withMiniMap = false;
     PuxmGameBoardMiniMap* mini = nullptr;
     bool socketUp = true;
-    bool tutorial = false;
+    RecordingTutorials tutorials;
+    bool& tutorial = tutorials.running;
     bool bubbleShown = false;
-    VersusTopPopup top = VersusTopPopup::None;
+    RecordingPopups popups;
     int retryOffers = 0;
-    int ingameEnters = 0;
     int bubblePresses = 0;
-    int closes = 0;
+    // The popups the back key closed (with FORCE).
+    long Closes() const {
+        return std::count_if(popups.opened.begin(), popups.opened.end(),
+                             [](const RecordingPopups::Opened& p) { return p.result == POPUP_RESULT_ID::FORCE; });
+    }
     int storedEndRemoved = 0;
     std::vector<Result> results;
     std::vector<GameState> shownEnds;
@@ -147,7 +150,7 @@ TEST_F(PuxmGameFieldTest, TheStartSendsReadyAndTheServersSignalsRunTheHandshakeT
     EXPECT_EQ(ready[0].SerializeAsString(), std::string("\x08\x02", 2));
     EXPECT_EQ(playInfo->multiMatchingStatus, 1);
     EXPECT_EQ(State(), GameState::Loading);
-    EXPECT_EQ(ingameEnters, 1);
+    EXPECT_EQ(tutorials.conditions, std::vector<std::int32_t>{proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_INGAME_ENTER});
     EXPECT_EQ(storedEndRemoved, 1);
     // The board is laid out for the match's map.
     EXPECT_EQ(sizedFor, std::vector<int>{4});
@@ -352,28 +355,28 @@ TEST_F(PuxmGameFieldTest, OpponentCellsBeforePlayAreHeldAndWrittenInArrivalOrder
 TEST_F(PuxmGameFieldTest, TheBackKeyClosesTheTopPopupAndDuringATutorialPressesTheBubbleFirst) {
     Start();
     field->EventPrevKey();
-    EXPECT_EQ(closes, 0);
-    top = VersusTopPopup::Other;
+    EXPECT_EQ(Closes(), 0);
+    popups.Push("PopupOther", TopPopupKind::Other);
     field->EventPrevKey();
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(Closes(), 1);
 
     tutorial = true;
     bubbleShown = true;
-    top = VersusTopPopup::Tutorial;
+    popups.Push("PopupTutorial", TopPopupKind::Tutorial);
     field->EventPrevKey();
     EXPECT_EQ(bubblePresses, 1);
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(Closes(), 1);
     bubbleShown = false;
     field->EventPrevKey();
-    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(Closes(), 2);
     // A message box closes whatever the link; other popups wait for it.
     link.connected = false;
-    top = VersusTopPopup::MessageBox;
+    popups.Push("PopupMessageBox", TopPopupKind::MessageBox);
     field->EventPrevKey();
-    EXPECT_EQ(closes, 3);
-    top = VersusTopPopup::Tutorial;
+    EXPECT_EQ(Closes(), 3);
+    popups.Push("PopupTutorial", TopPopupKind::Tutorial);
     field->EventPrevKey();
-    EXPECT_EQ(closes, 3);
+    EXPECT_EQ(Closes(), 3);
 }
 
 }  // namespace

@@ -77,10 +77,9 @@ protected:
         skills->onSubSkillApplied = [this](proto::CharacterCode code, const gameproto::SkillBaseData&) {
             applied.push_back(code);
         };
-        PuxmGameFieldDoors d{.sounds = NoSounds()};
+        PuxmGameFieldDoors d{.sounds = NoSounds(), .popups = NoPopups(), .tutorials = tutorials};
         d.indicator = &indicator;
         d.skills = skills;
-        d.onTutorial = [this] { return tutorial; };
         d.onMyResult = [this](const proto::MatchingEndInfo&, const proto::MatchingEndInfo*, bool) {
             endsHandledAt.push_back(Now());
         };
@@ -153,7 +152,8 @@ protected:
     PuxmStillCutSub* sub = nullptr;
     engine::Animation* anim = nullptr;
     PuxmGameReady* ready = nullptr;
-    bool tutorial = false;
+    RecordingTutorials tutorials;
+    bool& tutorial = tutorials.running;
     GameState stateAtCallback = GameState::Play;
     double startedAt = 0.0;
     std::vector<double> callbacksAt;

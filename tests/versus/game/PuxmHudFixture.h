@@ -32,9 +32,8 @@ protected:
         holder->SetActive(false);
         field = holder->AddComponent<PuxmGameField>();
         field->SetPlayInfo(playInfo.get());
-        PuxmGameFieldDoors doors{.sounds = NoSounds()};
+        PuxmGameFieldDoors doors{.sounds = NoSounds(), .popups = NoPopups(), .tutorials = tutorials};
         doors.server = &server;
-        doors.onTutorial = [this] { return tutorial; };
         field->SetDoors(std::move(doors));
         hud.playInfo = playInfo.get();
     }
@@ -70,7 +69,8 @@ protected:
     PuxmGameField* field = nullptr;
     RecordingSounds sounds;
     PuxmHudServices hud{.sounds = sounds};
-    bool tutorial = false;
+    RecordingTutorials tutorials;
+    bool& tutorial = tutorials.running;
 };
 
 }  // namespace tavor::test

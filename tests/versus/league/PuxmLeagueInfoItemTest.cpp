@@ -69,13 +69,12 @@ protected:
     LeagueViewServices Services() {
         texts.table["Popup_Multi.Multi_League"] = "League {0}";
         texts.table["Scene_Game_Multi.Multi_League_Main"] = "{0} League";
-        LeagueViewServices s{.sounds = sounds, .texts = texts};
+        items.icons[{0, proto::ItemType(1)}] = engine::Sprite::Create("icon1_0");
+        items.icons[{0, proto::ItemType(2)}] = engine::Sprite::Create("icon2_0");
+        LeagueViewServices s{.sounds = sounds, .texts = texts, .items = items};
         s.master = &master;
         s.me = &me;
         s.play = &play;
-        s.itemIcon = [](std::int32_t id, proto::ItemType type) {
-            return engine::Sprite::Create("icon" + std::to_string(static_cast<int>(type)) + "_" + std::to_string(id));
-        };
         s.openLeagueList = [this] { ++listOpens; };
         return s;
     }
@@ -128,6 +127,7 @@ protected:
     GlobalPlayInfo play{server};
     RecordingSounds sounds;
     RecordingTexts texts;
+    RecordingItems items;
     int listOpens = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Clock.h"
 #include "roles/Sounds.h"
 #include "session/SessionUi.h"
 #include "session/shop/PurchaseManager.h"
@@ -82,11 +84,7 @@ protected:
         box->objUnableSaleCost = Obj("objUnableSaleCost");
         BuildPick();
         box->boxReward = engine::Ref<PuxmTreasureBoxReward>(pick);
-        LeagueBoxRequests::Services rs;
-        rs.serverClock = [this]() -> std::optional<ServerTime> {
-            if (!clockKnown) return std::nullopt;
-            return ServerTimeFromEpochMilliseconds(Now());
-        };
+        LeagueBoxRequests::Services rs{.clock = serverClock};
         rs.resetDiscountOpen = [this] { return sale; };
         rs.trackResetDiamonds = [this](std::int32_t, std::int32_t) { ++resetsTracked; };
         rs.trackOpening = [this](std::int32_t keys) { openingsTracked.push_back(keys); };
@@ -257,6 +255,17 @@ protected:
     PuxmTreasureBoxReward* pick = nullptr;
 
     bool clockKnown = true;
+    // `Now()` while `clockKnown`, else unset.
+    struct FixtureServerClock final : Clock {
+        explicit FixtureServerClock(const TreasureBoxFixture& fixture) : fixture(fixture) {}
+        std::optional<ServerTime> ServerNow() const override {
+            if (!fixture.clockKnown) return std::nullopt;
+            return ServerTimeFromEpochMilliseconds(fixture.Now());
+        }
+        double UnscaledSeconds() const override { return 0.0; }
+        std::chrono::seconds LocalUtcOffset() const override { return std::chrono::seconds(0); }
+        const TreasureBoxFixture& fixture;
+    } serverClock{*this};
     bool sale = false;
     bool online = true;
     bool reverseSlots = false;

@@ -23,6 +23,7 @@
 #include "roles/BusyIndicator.h"
 #include "roles/Scenes.h"
 #include "roles/Sounds.h"
+#include "roles/Tutorials.h"
 #include "skills/characters/PuxGameCharacterCard.h"
 #include "support/FakeGameServer.h"
 #include "support/StageMapBuilder.h"
@@ -73,11 +74,11 @@ struct MatchingRecord {
     int& locationRestores = player.restores;
     int endListens = 0;
     int roomLeaves = 0;
-    std::vector<int> errorBoxes;
-    std::function<void()> closeErrorBox;
+    RecordingBoxes boxes;
     std::vector<MatchingCharInfoArgs> charInfos;
     std::vector<std::pair<MULTI_PLAYER_TYPE, proto::CharacterCode>> models;
-    bool tutorial = false;
+    RecordingTutorials tutorials;
+    bool& tutorial = tutorials.running;
 
     std::vector<std::string> Effects() const { return EffectKeys(sounds); }
     std::vector<std::string> Music() const { return MusicKeys(sounds); }
@@ -141,19 +142,16 @@ protected:
             .player = rec.player,
             .scenes = rec.sceneFlow,
             .analytics = rec.analytics,
-            .relogin = reloginFlag};
+            .boxes = rec.boxes,
+            .relogin = reloginFlag,
+            .tutorials = rec.tutorials};
         s.server = &server;
         s.play = play.get();
-        s.tutorialRunning = [this] { return rec.tutorial; };
         s.trackMatching = [this](MatchingTag tag, MultiPlayMode mode, float time, std::int32_t points) {
             rec.events.push_back({tag, mode, time, points});
         };
         s.placeCharacter = [](PuxCharacterManager::ControllerType, PuxCharacterManager::Location) {};
         s.listenMultiGameEnd = [this] { ++rec.endListens; };
-        s.openErrorBox = [this](ErrorCode code, std::function<void()> onClosed) {
-            rec.errorBoxes.push_back(static_cast<int>(code));
-            rec.closeErrorBox = std::move(onClosed);
-        };
         s.leaveRoom = [this] { ++rec.roomLeaves; };
         return s;
     }

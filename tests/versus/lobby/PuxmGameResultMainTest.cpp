@@ -83,7 +83,7 @@ protected:
         for (auto* slot : {&screen->League_AfterInfo, &screen->leagueUp_BeforeInfo, &screen->leagueDown_BeforeInfo}) {
             auto* item = child("LeagueItem", &screen->animPromotion->gameObject())->AddComponent<PuxmLeagueInfoItem>();
             item->textLeagueGrade = child("Grade", &item->gameObject())->AddComponent<engine::Text>();
-            LeagueViewServices s{.sounds = NoSounds(), .texts = NoTexts()};
+            LeagueViewServices s{.sounds = NoSounds(), .texts = NoTexts(), .items = NoItems()};
             s.master = &master;
             s.me = &me;
             item->SetServices(s);
@@ -111,14 +111,14 @@ protected:
     void TearDown() override { engine::Engine::ResetForTests(); }
 
     PuxmGameResultMain::Services Services() {
-        PuxmGameResultMain::Services s{.sounds = sounds, .indicator = indicator, .scenes = sceneFlow, .boxes = boxes};
+        PuxmGameResultMain::Services s{
+            .sounds = sounds, .indicator = indicator, .scenes = sceneFlow, .boxes = boxes, .texts = texts};
         s.play = &play;
         s.placeCharacter = [this](PuxCharacterManager::ControllerType c, PuxCharacterManager::Location l) {
             places.emplace_back(c, l);
         };
         s.forceMainState = [this](State state) { poses.emplace_back(MULTI_PLAYER_TYPE::PLAYER, state); };
         s.scaleMainModel = [this](float scale) { scales.push_back(scale); };
-        s.versusRichText = [](const std::string& key, int) { return "<rich>" + key; };
         s.nextRewardText = [](std::int64_t seconds) { return "next in " + std::to_string(seconds); };
         s.leaveRoom = [this](std::function<void(bool)> onLeft) { pendingLeave = std::move(onLeft); };
         s.backKeyDown = [this] { return std::exchange(backKey, false); };
@@ -156,6 +156,7 @@ protected:
     RecordingSounds sounds;
     RecordingBusyIndicator indicator;
     RecordingBoxes boxes;
+    RecordingTexts texts;
     RecordingScenes sceneFlow;
     // The cards show in the versus game scene.
     RecordingScenes cardScenes{SCENE_TYPE::PuxmGameScene};
@@ -365,9 +366,9 @@ TEST_F(PuxmGameResultMainTest, ThePromotionDisplayShowsBothLeagues) {
         const char* sound;
         engine::Ref<PuxmLeagueInfoItem> PuxmGameResultMain::*beforeItem;
     };
-    for (const Case& c : {Case{2, 3, "<rich>LeagueUp", State::JUMP, "SOUND_GAME_PUXM.League_Up",
+    for (const Case& c : {Case{2, 3, "Scene_Game_Multi.LeagueUp", State::JUMP, "SOUND_GAME_PUXM.League_Up",
                                &PuxmGameResultMain::leagueUp_BeforeInfo},
-                          Case{3, 2, "<rich>LeagueDown", State::GROGGY, "SOUND_GAME_PUXM.League_Down",
+                          Case{3, 2, "Scene_Game_Multi.LeagueDown", State::GROGGY, "SOUND_GAME_PUXM.League_Down",
                                &PuxmGameResultMain::leagueDown_BeforeInfo}}) {
         sounds.played.clear();
         poses.clear();

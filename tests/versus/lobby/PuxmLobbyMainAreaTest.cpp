@@ -10,6 +10,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "roles/Popups.h"
 #include "roles/Sounds.h"
 #include "skills/characters/PuxGameCharacterCard.h"
 #include "support/FakeGameServer.h"
@@ -104,10 +105,8 @@ protected:
         return s;
     }
     PuxmMainCharacterInfo::Services InfoServices() {
-        PuxmMainCharacterInfo::Services s{.sounds = sounds};
+        PuxmMainCharacterInfo::Services s{.sounds = sounds, .popups = infoPopups, .connection = connection};
         s.me = &me;
-        s.isPopupOpen = [this](const std::string& name) { return name == openName; };
-        s.topPopupName = [this] { return openName; };
         s.openPopup = [this](const std::string& name, PopupParam param, std::function<void()>) {
             opened.push_back(name);
             if (const auto* buddy = ParamAs<LobbyBuddyArgs>(param)) buddyScroll.push_back(buddy->moveScrollSubCharacterArea);
@@ -116,7 +115,6 @@ protected:
         };
         s.showDoctor = [this](proto::CharacterCode code) { doctors.push_back(code); };
         s.contentCheck = [](std::function<void()> then) { then(); };
-        s.isConnected = [this] { return connected; };
         s.equipRequest = [this](const proto::EquipCharacterReq& req,
                                 std::function<void(std::optional<proto::EquipCharacterRes>)> done) {
             requests.push_back(req);
@@ -149,11 +147,11 @@ protected:
     std::vector<std::int32_t> added;
     std::vector<bool> noTouch;
     int boxKeys = 0;
-    std::string openName;
+    RecordingPopups infoPopups;
     std::vector<bool> buddyScroll;
     std::optional<LobbyCharInfoArgs> charInfo;
     std::vector<proto::CharacterCode> doctors;
-    bool connected = true;
+    RecordingConnection connection;
     std::vector<proto::EquipCharacterReq> requests;
     std::function<void(std::optional<proto::EquipCharacterRes>)> answer;
 };
@@ -241,7 +239,7 @@ TEST_F(LobbyPanelTest, TheTeamShowsAndAnEmptySlotOpensTheBuddyScreen) {
     info->subCharacterCard[1]->OnClick_Card();
     EXPECT_EQ(opened, std::vector<std::string>{PuxmMainCharacterInfo::BuddyPopupName});
     EXPECT_EQ(buddyScroll, std::vector<bool>{true});
-    openName = PuxmMainCharacterInfo::BuddyPopupName;
+    infoPopups.Push(PuxmMainCharacterInfo::BuddyPopupName);
     info->OpenBuddy(true);
     EXPECT_EQ(opened.size(), 1u) << "the buddy screen is on top already";
 }
@@ -255,7 +253,7 @@ TEST_F(LobbyPanelTest, TheDoctorsInfoAndNoRedrawWhileACharacterInfoIsOpen) {
     EXPECT_EQ(charInfo->GameMode, proto::GAME_MODE_MULTI);
     charInfo->UnequipEvent();
     EXPECT_TRUE(requests.empty()) << "the doctor is never unequipped";
-    openName = PuxmMainCharacterInfo::CharInfoPopupName;
+    infoPopups.Push(PuxmMainCharacterInfo::CharInfoPopupName);
     panel->CharacterRefresh();
     EXPECT_EQ(doctors.size(), 1u);
 }
@@ -284,7 +282,7 @@ TEST_F(LobbyPanelTest, UnequippingWaitsForTheServersYes) {
 }
 
 TEST_F(LobbyPanelTest, OfflineUnequippingIsRefused) {
-    connected = false;
+    connection.connected = false;
     info->OnButtonUnequipCharacter(proto::SLOT_TYPE_2);
     EXPECT_TRUE(requests.empty());
     EXPECT_EQ(Slot(proto::SLOT_TYPE_2), proto::CHARACTER_CODE_SUB_01);

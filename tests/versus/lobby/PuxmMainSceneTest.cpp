@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "app/player/BadgeData.h"
 #include "engine/Debug.h"
 #include "ui/widgets/icons/BadgeGainHelper.h"
+#include "roles/NotificationBadges.h"
+#include "roles/Popups.h"
 #include "versus/league/LeagueChange2.h"
 #include "versus/lobby/MatchingFixture.h"
 #include "versus/lobby/PuxmLobbyMainArea.h"
@@ -15,8 +19,6 @@
 
 namespace tavor::test {
 namespace {
-
-engine::Task OneFrame() { co_await engine::NextFrame(); }
 
 proto::UserBadgeData Badge(std::int32_t type) {
     proto::UserBadgeData badge;
@@ -93,7 +95,10 @@ protected:
             .connection = connection,
             .player = rec.player,
             .scenes = rec.sceneFlow,
-            .analytics = rec.analytics};
+            .analytics = rec.analytics,
+            .popups = popupStack,
+            .badges = badges,
+            .tutorials = rec.tutorials};
         s.play = play.get();
         s.server = [this] { return &server; };
         s.matchMake = [this](std::function<void(bool)> cancelPossible, std::function<void()> timeOut,
@@ -112,12 +117,6 @@ protected:
         s.trackMatching = [this](MatchingTag tag, MultiPlayMode mode, float time, std::int32_t points) {
             rec.events.push_back({tag, mode, time, points});
         };
-        s.tutorialRunning = [this] { return rec.tutorial; };
-        s.closeTopPopup = [this] {
-            if (!popupOpen) return false;
-            ++forcedCloses;
-            return true;
-        };
         s.restoreCharacters = [] {};
         s.openPopup = [this](const std::string& name, PopupParam param, std::function<void(POPUP_RESULT_ID)> closed) {
             opened.push_back(name);
@@ -127,11 +126,6 @@ protected:
             onPopupClosed = std::move(closed);
             return templates;
         };
-        s.tutorialCondition = [this](proto::TutorialEventConditionType condition) {
-            conditions.push_back(condition);
-            return OneFrame();
-        };
-        s.topPopup = [this] { return topPopup; };
         s.sessionReady = [this] { return sessionReady; };
         s.pressSpeechBubble = [this] {
             if (!bubbleShown) return false;
@@ -181,22 +175,26 @@ protected:
     int matchMakes = 0;
     int matchCancels = 0;
     bool sendable = true;
-    bool popupOpen = false;
-    int forcedCloses = 0;
+    RecordingPopups popupStack;
+    RecordingNotificationBadges badges;
+    // The popups the back key closed (with FORCE).
+    long ForcedCloses() const {
+        return std::count_if(popupStack.opened.begin(), popupStack.opened.end(),
+                             [](const RecordingPopups::Opened& p) { return p.result == POPUP_RESULT_ID::FORCE; });
+    }
     bool templates = true;
     RecordingConnection connection;
     bool noTouch = false;
     int boxStops = 0;
     int leagueRefreshes = 0;
     std::int32_t grade = 1;
-    VersusTopPopup topPopup = VersusTopPopup::None;
     bool sessionReady = true;
     bool bubbleShown = false;
     int bubblePresses = 0;
     std::vector<std::string> opened;
     std::optional<LeagueChange2::Args> leagueArgs;
     std::function<void(POPUP_RESULT_ID)> onPopupClosed;
-    std::vector<proto::TutorialEventConditionType> conditions;
+    std::vector<std::int32_t>& conditions = rec.tutorials.conditions;
     BadgeGainHelper::BadgeList pending;
     BadgeData collection;
     std::vector<BadgeGainHelper::BadgeList> shownBadges;
@@ -216,10 +214,11 @@ TEST_F(MainSceneTest, EachStartAsksOnceForTheLeagueAndWaitsForTheAnswer) {
     Frames(5);
     EXPECT_TRUE(opened.empty()) << "an answer with an error shows nothing";
     EXPECT_EQ(rec.indicator.hides, 1);
-    EXPECT_EQ(conditions, std::vector{proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_LOBBY_STAY});
+    EXPECT_EQ(conditions, std::vector<std::int32_t>{proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_LOBBY_STAY});
     EXPECT_TRUE(scene->IsReady());
     EXPECT_EQ(rec.locations, std::vector{proto::MULTI});
     EXPECT_TRUE(panel->gameObject().activeSelf());
+    EXPECT_EQ(badges.allRefreshes, 1) << "every badge once the lobby has started";
 
     // Back from a game: a new lobby asks again, and listens again.
     Destroy();
@@ -258,7 +257,7 @@ TEST_F(MainSceneTest, ASeasonChangeOpensThePopupAndTheLobbyWaitsForItsOk) {
     EXPECT_FALSE(panel->gameObject().activeSelf());
     scene->objLeagueChange = engine::Ref<LeagueChange2>();
     Frames(3);
-    EXPECT_EQ(conditions, std::vector{proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_LOBBY_STAY});
+    EXPECT_EQ(conditions, std::vector<std::int32_t>{proto::TUTORIAL_EVENT_CONDITION_TYPE_MULTI_LOBBY_STAY});
     EXPECT_TRUE(scene->IsReady());
     EXPECT_EQ(rec.indicator.hides, 0) << "the popup hides the indicator itself";
 }
@@ -358,7 +357,6 @@ TEST_F(MainSceneTest, TheBackKeyKeepsTheLobbyWhileTheBoxBlocksTouches) {
 TEST_F(MainSceneTest, TheBackKeyDuringATutorial) {
     Ready();
     rec.tutorial = true;
-    popupOpen = true;
     struct Case {
         VersusTopPopup top;
         bool session;
@@ -373,13 +371,13 @@ TEST_F(MainSceneTest, TheBackKeyDuringATutorial) {
         {VersusTopPopup::None, true, false, 0, 0},
     };
     for (const Case& c : cases) {
-        forcedCloses = 0;
+        popupStack.opened.clear();
+        if (c.top != VersusTopPopup::None) popupStack.Push("PopupOnTop", c.top);
         bubblePresses = 0;
-        topPopup = c.top;
         sessionReady = c.session;
         bubbleShown = c.bubble;
         scene->EventPrevKey();
-        EXPECT_EQ(forcedCloses, c.closes) << static_cast<int>(c.top) << c.session << c.bubble;
+        EXPECT_EQ(ForcedCloses(), c.closes) << static_cast<int>(c.top) << c.session << c.bubble;
         EXPECT_EQ(bubblePresses, c.presses) << static_cast<int>(c.top) << c.session << c.bubble;
     }
     EXPECT_TRUE(rec.scenes.empty());
@@ -448,10 +446,10 @@ TEST_F(MainSceneTest, TheBackKeyCancelsASearchThenLeavesForTheWorldLobby) {
     EXPECT_EQ(matchCancels, 1);
     onCancelled();
     ASSERT_TRUE(Idle());
-    popupOpen = true;
+    popupStack.Push("PopupMultiRanking");
     scene->EventPrevKey();
     EXPECT_TRUE(rec.scenes.empty()) << "an open popup takes the key";
-    popupOpen = false;
+    EXPECT_EQ(ForcedCloses(), 1);
     scene->EventPrevKey();
     EXPECT_EQ(play->gameMode.Value(), proto::GAME_MODE_SINGLE);
     EXPECT_EQ(rec.scenes, std::vector<SCENE_TYPE>{SCENE_TYPE::LobbyScene});
@@ -469,7 +467,7 @@ TEST_F(MainSceneTest, AMatchWithoutAReadableMapEndsTheSearchWithAnErrorBox) {
     Battle();
     Push(Response(""));
     EXPECT_TRUE(Idle());
-    EXPECT_EQ(rec.errorBoxes, std::vector<int>{proto::INVALID_RESPONSE});
+    EXPECT_EQ(rec.boxes.ErrorCodes(), std::vector<int>{proto::INVALID_RESPONSE});
     EXPECT_TRUE(Logged("versus lobby: search ended (no readable map)"));
     EXPECT_FALSE(Logged("versus lobby: matched"));
     // A new search can start at once.

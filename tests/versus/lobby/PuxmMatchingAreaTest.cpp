@@ -72,7 +72,7 @@ TEST_F(MatchingAreaTest, ANullResponseIsOnlyRecorded) {
     EXPECT_TRUE(area->IsCounting());
     Seconds(4.0);
     EXPECT_TRUE(rec.scenes.empty());
-    EXPECT_TRUE(rec.errorBoxes.empty());
+    EXPECT_TRUE(rec.boxes.opened.empty());
     EXPECT_TRUE(Shown(area->objSearching));
 }
 
@@ -121,7 +121,7 @@ TEST_P(UnreadableMapTest, FailsTheMatchAndKeepsNoEarlierMap) {
     EXPECT_EQ(play->PuxMapData, nullptr);
     EXPECT_EQ(play->multiMatchingStatus, -1);
     EXPECT_FALSE(area->IsMatchingComplete());
-    EXPECT_EQ(rec.errorBoxes, std::vector<int>{proto::INVALID_RESPONSE});
+    EXPECT_EQ(rec.boxes.ErrorCodes(), std::vector<int>{proto::INVALID_RESPONSE});
     EXPECT_EQ(rec.roomLeaves, 1);
     EXPECT_EQ(Tags(), std::vector<MatchingTag>{MatchingTag::TRANSACTION_ERROR});
     EXPECT_NE(play->gameState.Value(), GameState::Matching);
@@ -139,10 +139,9 @@ TEST_F(MatchingAreaTest, AFriendBattleWithoutAReadableMapGoesBackToTheWorldLobby
     areaObject->SetActive(true);
     area->ShowMatchingWait();
     Push(Response(""));
-    ASSERT_EQ(rec.errorBoxes, std::vector<int>{proto::INVALID_RESPONSE});
+    ASSERT_EQ(rec.boxes.ErrorCodes(), std::vector<int>{proto::INVALID_RESPONSE});
     EXPECT_TRUE(rec.scenes.empty());
-    ASSERT_TRUE(rec.closeErrorBox);
-    rec.closeErrorBox();
+    ASSERT_TRUE(rec.boxes.AnswerLast(POPUP_RESULT_ID::OK));
     EXPECT_EQ(rec.scenes, std::vector<SCENE_TYPE>{SCENE_TYPE::LobbyScene});
     EXPECT_TRUE(server.OneWay().empty()) << "no ready signal for a battle that cannot be played";
 }

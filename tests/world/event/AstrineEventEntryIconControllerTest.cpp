@@ -30,9 +30,8 @@ protected:
         icon->_root = root;
         root->AddComponent<engine::Image>();
         icon->_entryButton = root->AddComponent<engine::Button>();
-        AstrineEventEntryIconController::Services s;
+        AstrineEventEntryIconController::Services s{.clock = clock};
         s.admission = manager.get();
-        s.serverClock = [this] { return now; };
         s.requestEventInfo = [this](Answer onAnswer) { asks.push_back(std::move(onAnswer)); };
         icon->SetServices(std::move(s));
         return icon;
@@ -60,11 +59,11 @@ TEST_F(AstrineEventEntryIconControllerTest, ShowsUntilTheCloseAndAfterTheFinishO
 
     // Open: the checks ask nothing. Exactly at the finish it is still open.
     Frames(8);
-    now = AtMs(kFinishMs);
+    clock.now = AtMs(kFinishMs);
     Frames(8);
     EXPECT_TRUE(asks.empty());
     // One tick later: one ask, the button blocked while it runs.
-    *now += Ticks(1);
+    *clock.now += Ticks(1);
     Frames(4);
     ASSERT_EQ(asks.size(), 1u);
     EXPECT_FALSE(icon->_entryButton->interactable);
@@ -78,7 +77,7 @@ TEST_F(AstrineEventEntryIconControllerTest, ShowsUntilTheCloseAndAfterTheFinishO
     EXPECT_EQ(asks.size(), 1u) << "the check runs once per icon life";
 
     // Closed: hidden for good, the timer stopped.
-    now = AtMs(kCloseMs) + Ticks(1);
+    clock.now = AtMs(kCloseMs) + Ticks(1);
     Frames(4);
     EXPECT_FALSE(icon->IsShown());
     EXPECT_FALSE(icon->gameObject().activeSelf());
@@ -88,7 +87,7 @@ TEST_F(AstrineEventEntryIconControllerTest, ShowsUntilTheCloseAndAfterTheFinishO
 TEST_F(AstrineEventEntryIconControllerTest, AfterTheFinishNoRewardHidesAndAFailedAnswerLeavesTheButtonBlocked) {
     manager->OnStart();
     AnswerRecord();
-    now = AtMs(kFinishMs + 1000);
+    clock.now = AtMs(kFinishMs + 1000);
     AstrineEventEntryIconController* nothingWaits = MakeIcon();
     AstrineEventEntryIconController* failing = MakeIcon();
     Frames(5);
@@ -117,7 +116,7 @@ TEST_F(AstrineEventEntryIconControllerTest, AfterTheFinishNoRewardHidesAndAFaile
 TEST_F(AstrineEventEntryIconControllerTest, WithoutAServerClockOrARecordItNeverChecks) {
     manager->OnStart();
     AnswerRecord();
-    now.reset();
+    clock.now.reset();
     AstrineEventEntryIconController* icon = MakeIcon();
     Frames(12);
     EXPECT_TRUE(icon->IsShown()) << "no server clock: open, however late it is";
@@ -132,9 +131,8 @@ TEST_F(AstrineEventEntryIconControllerTest, WithoutAServerClockOrARecordItNeverC
     otherServer.ScriptReply(FakeGameServer::Reply::Of(res));
     otherServer.AnswerNext();
     AstrineEventEntryIconController* none = MakeIcon();
-    AstrineEventEntryIconController::Services s;
+    AstrineEventEntryIconController::Services s{.clock = clock};
     s.admission = &other;
-    s.serverClock = [this] { return now; };
     s.requestEventInfo = [this](Answer onAnswer) { asks.push_back(std::move(onAnswer)); };
     none->SetServices(std::move(s));
     Frames(2);

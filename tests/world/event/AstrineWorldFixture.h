@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/player/BadgeData.h"
+#include "roles/Clock.h"
 #include "ui/widgets/icons/BadgeGainHelper.h"
 #include "world/event/AstrineEventWorld.h"
 #include "world/event/AstrineEventWorldScene.h"
@@ -61,7 +62,7 @@ public:
     }
 
     AstrineEventWorld::EventServices EventServices() {
-        AstrineEventWorld::EventServices s;
+        AstrineEventWorld::EventServices s{.clock = clock};
         s.requestEventInfo = [this](AstrineEventWorld::EventInfoCallback onInfo) {
             infoAsks.push_back(std::move(onInfo));
         };
@@ -77,7 +78,6 @@ public:
             admissionIds.push_back(id);
             return admission;
         };
-        s.serverClock = [this] { return now; };
         s.openNoticeBox = [this](const std::string& label, std::function<void()> onClosed) {
             notices.push_back(label);
             closeNotice = std::move(onClosed);
@@ -167,7 +167,7 @@ public:
     bool cleaningCleared = false;
     std::vector<std::string> admissionIds;
     std::shared_ptr<const proto::RichEventAdmissionInfo> admission;
-    std::optional<ServerTime> now = ServerTimeFromEpochMilliseconds(kNowMs);
+    RecordingClock clock{ServerTimeFromEpochMilliseconds(kNowMs)};
     std::vector<std::string> notices;
     std::function<void()> closeNotice;
     int lobbyLoads = 0;

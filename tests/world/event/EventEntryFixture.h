@@ -14,6 +14,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "proto/rules/RichEventAdmission.h"
+#include "roles/Clock.h"
 #include "roles/Connection.h"
 #include "support/FakeGameServer.h"
 
@@ -61,7 +62,8 @@ protected:
 
     FakeGameServer server;
     std::unique_ptr<RichEventAdmissionInfoManager> manager;
-    std::optional<ServerTime> now = AtMs(kFinishMs - 20'000);
+    // The server's clock the rows and the icon read.
+    RecordingClock clock{AtMs(kFinishMs - 20'000)};
     // The service gate (the manager's and the rows') and the login.
     RecordingConnection connection;
     int worldLoads = 0;

@@ -19,6 +19,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/RequiredHooks.h"
+#include "roles/Boxes.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/TextFixture.h"
 #include "world/event/PopupConfirmEventPurchase.h"
@@ -61,19 +63,15 @@ protected:
         return view;
     }
     EventListSlotView::Services Services() {
-        EventListSlotView::Services s;
+        EventListSlotView::Services s{.clock = clock, .connection = connection, .boxes = boxes};
         s.admission = manager.get();
-        s.serverClock = [this] { return now; };
         s.closeWorldList = [this] { ++listCloses; };
-        s.checkServiceAvailable = [this] { return connection.PassServiceGate(); };
-        s.isLoggedIn = [this] { return connection.IsConnectedAndLoggedIn(); };
         s.openConfirmPurchase = [this](const PopupConfirmEventPurchase::Args& args,
                                        std::function<void(POPUP_RESULT_ID)> onClosed) {
             confirms.push_back({args.itemData.price, std::move(onClosed)});
         };
         s.buyAdmission = [this](BuyAnswer onAnswer) { purchases.push_back(std::move(onAnswer)); };
         s.applyWallet = [this](const proto::UserPropertyData& wallet) { wallets.push_back(wallet.diamonds()); };
-        s.openErrorBox = [this](proto::ErrorCode code) { errors.push_back(code); };
         return s;
     }
     static std::shared_ptr<EventWorldListScrollerData> Row(bool unlock, std::int32_t price = 9999) {
@@ -86,7 +84,7 @@ protected:
     }
     // Taps the row after the close and confirms with `result`.
     EventListSlotView* TapClosedRowAndConfirm(POPUP_RESULT_ID result) {
-        now = AtMs(kCloseMs) + Ticks(1);
+        clock.now = AtMs(kCloseMs) + Ticks(1);
         EventListSlotView* view = MakeRow();
         view->SetData(Row(false));
         Frames(1);
@@ -102,7 +100,7 @@ protected:
     std::vector<Confirm> confirms;
     std::vector<BuyAnswer> purchases;
     std::vector<std::int32_t> wallets;
-    std::vector<proto::ErrorCode> errors;
+    RecordingBoxes boxes;
 };
 
 TEST_F(EventListSlotViewTest, ALockedRowShowsTheDimmedPictureAndThePurchaseButtonAndARecycledRowSwitches) {
@@ -133,7 +131,7 @@ TEST_F(EventListSlotViewTest, BeforeTheCloseATapClosesTheListAndEntersEvenWithou
     EXPECT_EQ(worldLoads, 1);
 
     AnswerRecord();
-    now = AtMs(kCloseMs);  // exactly at the close: still open
+    clock.now = AtMs(kCloseMs);  // exactly at the close: still open
     ASSERT_TRUE(view->worldButton->Click());
     EXPECT_EQ(listCloses, 2);
     EXPECT_EQ(worldLoads, 2);
@@ -162,7 +160,7 @@ TEST_F(EventListSlotViewTest, AfterTheCloseAConfirmedTicketIsBoughtFromTheServer
     ASSERT_TRUE(view->worldButton->Click());
     EXPECT_EQ(worldLoads, 2);
     EXPECT_EQ(confirms.size(), 1u);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(boxes.OpenCount(), 0u);
 }
 
 struct PurchaseCase {
@@ -188,7 +186,7 @@ TEST_P(EventPurchaseAnswerTest, TheServersAnswerDecides) {
     purchases[0](answer);
     EXPECT_EQ(worldLoads, c.enters ? 1 : 0);
     EXPECT_EQ(manager->IsPaid(kAstrineEventId), c.enters);
-    EXPECT_EQ(errors, c.errorBox ? std::vector<proto::ErrorCode>{*c.errorBox} : std::vector<proto::ErrorCode>{});
+    EXPECT_EQ(boxes.ErrorCodes(), c.errorBox ? std::vector<int>{*c.errorBox} : std::vector<int>{});
     EXPECT_TRUE(wallets.empty()) << "an answer without a wallet changes none";
 }
 
@@ -205,6 +203,25 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+// A purchase answered after the row's services were taken away neither pays
+// nor enters; the row then reports its services missing.
+TEST_F(EventListSlotViewTest, APurchaseAnsweredAfterTheRowsServicesWereClearedIsDropped) {
+    AnswerRecord();
+    EventListSlotView* view = TapClosedRowAndConfirm(POPUP_RESULT_ID::OK);
+    ASSERT_EQ(purchases.size(), 1u);
+    view->ClearServices();
+    EXPECT_EQ(CheckRequired(*view).Missing(), std::vector<std::string>{"services"});
+    proto::BuyRichEventAdmissionRes sold;
+    sold.mutable_propertydata()->set_diamonds(1);
+    purchases[0](sold);
+    EXPECT_TRUE(wallets.empty());
+    EXPECT_FALSE(manager->IsPaid(kAstrineEventId));
+    EXPECT_EQ(worldLoads, 0);
+    EXPECT_EQ(boxes.OpenCount(), 0u);
+    ASSERT_TRUE(view->worldButton->Click());
+    EXPECT_EQ(confirms.size(), 1u) << "no services: no confirmation";
+}
 
 TEST_F(EventListSlotViewTest, NoPurchaseWithoutConfirmationGateLoginOrAPaidAdmissionType) {
     AnswerRecord();
@@ -268,9 +285,7 @@ protected:
                 engine::GameObject* exit = engine::GameObject::Create("ExitButton", &go->transform());
                 exit->AddComponent<engine::Image>();
                 popup->exitButton = exit->AddComponent<engine::Button>();
-                PopupConfirmEventPurchase::Services s{.connection = connection};
-                s.eulaRegion = [this] { return region; };
-                popup->SetServices(std::move(s));
+                popup->SetServices(PopupConfirmEventPurchase::Services{.connection = connection, .account = account});
                 go->SetActive(true);
                 return go;
             });
@@ -292,12 +307,12 @@ protected:
     }
 
     PopupManager* stack = nullptr;
-    EulaRegionType region = EulaRegionType::General;
+    RecordingAccount account;
     std::vector<POPUP_RESULT_ID> results;
 };
 
 TEST_F(PopupConfirmEventPurchaseTest, ShowsThePriceAndTheRegionsOkLabelAndOkClosesOnlyThroughTheGate) {
-    region = EulaRegionType::European;
+    account.eulaRegion = EulaRegionType::European;
     PopupConfirmEventPurchase* popup = Open(9999);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->txtDesc->text, "Buy a ticket?");
@@ -314,7 +329,7 @@ TEST_F(PopupConfirmEventPurchaseTest, ShowsThePriceAndTheRegionsOkLabelAndOkClos
     Frames(5, 0.1);
     EXPECT_EQ(results, std::vector<POPUP_RESULT_ID>{POPUP_RESULT_ID::OK});
 
-    region = EulaRegionType::General;
+    account.eulaRegion = EulaRegionType::General;
     PopupConfirmEventPurchase* other = Open(300);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->txtOk->text, "Buy");

@@ -139,9 +139,8 @@ public:
     }
 
     EventRequests::Services EventServices() {
-        EventRequests::Services s{.indicator = NoBusyIndicator(), .clock = clock};
+        EventRequests::Services s{.indicator = NoBusyIndicator(), .clock = clock, .badges = NoNotificationBadges()};
         s.isLoggedIn = [] { return true; };
-        s.refreshMailboxBadge = [] {};
         s.openRewardPopup = [this](const std::vector<PuxEventRewardItem>& items, std::function<void()> onClosed) {
             rewardPopups.push_back(items);
             closeRewardPopup = std::move(onClosed);
@@ -225,7 +224,7 @@ public:
     GlobalMaster master{"/nonexistent/tavor-progress-panel", [] { return std::optional<std::string>(); }};
     GlobalMyInfo myInfo{master, MyInfoServices()};
     RecordingSessionUi boxes;
-    PuxEventManager registry{{[this] { return clock.now; }, nullptr, nullptr, nullptr, nullptr}};
+    PuxEventManager registry{{.clock = clock}};
     std::unique_ptr<EventRequests> events;
 };
 

@@ -34,6 +34,7 @@
 #include "world/event/PlayableCharacterController.h"
 #include "world/event/WorldBase.h"
 #include "world/event/WorldCameraHandler.h"
+#include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Scenes.h"
 #include "world/event/WorldChapter.h"
@@ -91,7 +92,7 @@ public:
     static constexpr std::int32_t kCharacter = 3;
 
     struct OpenedPopup {
-        std::string kind;  // "ready" or "error"
+        std::string kind;  // "ready", "error" or "message"
         std::string mapId;
         ErrorCode code = proto::NONE;
         std::function<void(POPUP_RESULT_ID)> onClosed;
@@ -217,7 +218,7 @@ public:
     // ---- The world scene ----
 
     WorldBase::Services WorldServices() {
-        WorldBase::Services s{.indicator = indicator, .scenes = scenes};
+        WorldBase::Services s{.indicator = indicator, .scenes = scenes, .boxes = boxes};
         s.master = &master;
         s.loadChapterTemplate = [this](const std::string& bundle, const std::string& asset,
                                        std::function<void(engine::GameObject*)> onLoaded) {
@@ -227,9 +228,6 @@ public:
         s.setSingleGameMode = [this] { ++singleModeSets; };
         s.openStageReadyPopup = [this](const MapInfo& map, std::function<void(POPUP_RESULT_ID)> onClosed) {
             popups.push_back({"ready", map.id, proto::NONE, std::move(onClosed)});
-        };
-        s.openErrorBox = [this](ErrorCode code, std::function<void(POPUP_RESULT_ID)> onClosed) {
-            popups.push_back({"error", {}, code, std::move(onClosed)});
         };
         return s;
     }
@@ -273,14 +271,13 @@ public:
     // The scene's services: the fixture's master data, progress requests
     // held for `Answer`, error boxes recorded.
     WorldSceneBase::Services SceneServices() {
-        WorldSceneBase::Services ss;
+        WorldSceneBase::Services ss{.boxes = boxes};
         ss.master = &master;
         ss.requestStageProgress = [this](const proto::RichEventStageProgressReq& request,
                                          std::function<void(std::optional<proto::RichEventStageProgressRes>)> reply) {
             progressRequests.push_back(request);
             pendingReply = std::move(reply);
         };
-        ss.openErrorBox = [this](ErrorCode code) { popups.push_back({"error", {}, code, {}}); };
         return ss;
     }
 
@@ -352,6 +349,19 @@ public:
     std::vector<proto::RichEventStageProgressReq> progressRequests;
     std::function<void(std::optional<proto::RichEventStageProgressRes>)> pendingReply;
     std::vector<OpenedPopup> popups;
+    // The boxes, into `popups` in order with the stage-ready popups.
+    struct PopupLogBoxes final : Boxes {
+        explicit PopupLogBoxes(std::vector<OpenedPopup>& log) : log(log) {}
+        using Boxes::OpenErrorBox;
+        using Boxes::OpenMessageBox;
+        void OpenErrorBox(const Error& error, Closed onClosed) override {
+            log.push_back({"error", {}, error.Type(), std::move(onClosed)});
+        }
+        void OpenMessageBox(const PopupMsgBox::Args&, Closed onClosed) override {
+            log.push_back({"message", {}, proto::NONE, std::move(onClosed)});
+        }
+        std::vector<OpenedPopup>& log;
+    } boxes{popups};
     std::vector<std::string> bundleAsks;
     RecordingBusyIndicator indicator;
     int singleModeSets = 0;

@@ -176,7 +176,9 @@ protected:
         world->worldMap = map;
         map->world = world;
 
-        LobbyWorldMap::Services s{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
+        LobbyWorldMap::Services s{
+            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .tutorials = tutorials, .popups = NoPopups(),
+            .account = NoAccount()};
         s.master = &master;
         s.singleGameInfo = &single;
         s.loadChapter = [this](std::string_view, std::string_view asset,
@@ -224,7 +226,6 @@ protected:
             timedSounds.push_back({std::string(key.substr(key.find('.') + 1)), now});
         };
         s.checkServiceAvailable = [this] { return serviceAvailable; };
-        s.hideTutorial = [this] { return tutorialsHidden; };
         s.clearGainCoins = [this] { return clearGain; };
         s.resetClearGainCoins = [this] {
             clearGain = 0;
@@ -350,7 +351,7 @@ protected:
     std::vector<Sound> timedSounds;
     double now = 0;
     bool serviceAvailable = true;
-    bool tutorialsHidden = false;
+    bool& tutorialsHidden = tutorials.hidden;
     std::int32_t clearGain = 0;
     int gainResets = 0;
     std::int32_t barCoins = 0;

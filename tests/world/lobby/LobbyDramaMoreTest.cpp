@@ -355,13 +355,10 @@ TEST_F(LobbyDramaMoreTest, ANextStageInALaterChapterTakesTheMapThereToLightIt) {
 
 TEST_F(LobbyDramaMoreTest, TheMoveToTheNextChapterWaitsForTheTutorialItStarts) {
     // A tutorial starts on the new chapter's stay condition.
-    LobbyWorld::Services s = DramaServices();
-    s.tutorialEvent = [this](std::string_view condition) {
-        conditions.emplace_back(condition);
+    tutorials.onConditionName = [this](std::string_view condition) {
         if (condition == "WorldMapStay" && !SoundTimes("NewMap1").empty() && !tutorialDone) tutorialRunning = true;
     };
-    s.tutorialRunning = [this] { return tutorialRunning; };
-    world->SetServices(std::move(s));
+    world->SetServices(DramaServices());
     FirstClear(20, 3);
     single.isGoToNextStage = true;
     StartLobby();

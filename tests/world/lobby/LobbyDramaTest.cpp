@@ -328,6 +328,18 @@ TEST_F(LobbyDramaTest, TheStageCoinsAreCreditedTheShopReturnLeavesTheBar) {
     }
 }
 
+// With the navigation bar up, the bonus stage's shop is the bar's.
+TEST_F(LobbyDramaTest, TheBonusStagesShopOpensThroughTheBarWhileItIsUp) {
+    shops.barShown = true;
+    ClearUpTo(5);
+    single.stagePlayed = true;
+    single.isGotoShopFromBonusStage = true;
+    StartLobby();
+    ASSERT_TRUE(StepUntil([this] { return !shops.opened.empty(); }, 10));
+    EXPECT_EQ(shops.Pages(), std::vector<std::string>{"bar 1"});
+    EXPECT_EQ(Open("PopupShop"), nullptr) << "the lobby opens no shop of its own";
+}
+
 // ---- Reveal pan ----
 
 TEST_F(LobbyDramaTest, TheRevealPanWaitsByTheCurveAndMirrorsOnTheLeft) {

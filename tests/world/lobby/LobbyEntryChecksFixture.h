@@ -149,11 +149,6 @@ protected:
         LobbyWorld::Services s = WorldServices();
 
         s.targetResetTime = [this](ServerTime time) { return myInfo->GetTargetResetTime(time); };
-        s.isTutorialCleared = [this](std::int32_t id) {
-            for (std::int32_t c : clearedTutorials)
-                if (c == id) return true;
-            return false;
-        };
         s.tutorialBeginMainIndex = [this](std::int32_t id) -> std::optional<std::int32_t> {
             if (id == LobbyWorld::kFlag5Stage) return flag5Begin;
             return std::nullopt;
@@ -281,7 +276,7 @@ protected:
 
 
     std::vector<Channel> channels;
-    std::vector<std::int32_t> clearedTutorials;
+    std::vector<std::int32_t>& clearedTutorials = tutorials.clearedInLoginTable;
     std::optional<std::int32_t> flag5Begin;
     bool hasLoginBonus = false;
     PuxEventLoginBonus loginEvent;

@@ -17,6 +17,9 @@
 #include "engine/ui/RectTransform.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Connection.h"
+#include "roles/Tutorials.h"
+#include "roles/NotificationBadges.h"
+#include "roles/Popups.h"
 #include "world/WorldTestSounds.h"
 #include "world/lobby/LobbyMenu.h"
 #include "world/lobby/LobbyScene.h"
@@ -81,7 +84,11 @@ protected:
             .indicator = sceneIndicator,
             .player = player,
             .relogin = connection.Relogin(),
-            .clock = clock};
+            .clock = clock,
+            .tutorials = tutorials,
+            .popups = popupStack,
+            .badges = worldBadges,
+            .shops = shops};
         s.singleGameInfo = &single;
         s.openStageReadyPopup = [this](const MapInfo& map, std::function<void(POPUP_RESULT_ID)> onClosed) {
             readyPopups.push_back(map.id);
@@ -99,8 +106,6 @@ protected:
         s.sendAnalytics = [this](std::int32_t reason, std::int32_t change, std::int32_t balance) {
             analytics.push_back({reason, change, balance});
         };
-        s.tutorialEvent = [this](std::string_view condition) { conditions.emplace_back(condition); };
-        s.showPopupBlocker = [this](bool shown) { popupBlocker.push_back(shown); };
         // The re-check asks for the connection first: once per run while it
         // answers yes.
         s.isServerLoggedIn = [this] {
@@ -113,14 +118,7 @@ protected:
         return s;
     }
     LobbyScene::Services SceneServices() {
-        LobbyScene::Services s{.indicator = sceneIndicator};
-        s.tutorialEvent = [this](std::string_view condition) { conditions.emplace_back(condition); };
-        s.tutorialRunning = [this] { return tutorialRunning; };
-        s.topPopupName = [this] { return topPopup; };
-        s.topPopupIsBox = [this] { return topIsBox; };
-        s.closeTopPopup = [this](POPUP_RESULT_ID result) {
-            backKey.push_back("close " + std::to_string(static_cast<int>(result)));
-        };
+        LobbyScene::Services s{.indicator = sceneIndicator, .popups = popupStack, .tutorials = tutorials};
         s.openExitPopup = [this] { backKey.emplace_back("exit"); };
         s.tutorialBackKey = [this] { backKey.emplace_back("tutorial"); };
         return s;
@@ -170,10 +168,21 @@ protected:
     // The world's sounds in order (see `WorldTestSounds`).
     std::vector<std::string> sounds;
     WorldTestSounds worldSounds{sounds};
-    std::vector<std::string> conditions;
+    // The world's and the scene's tutorials.
+    RecordingTutorials tutorials;
+    std::vector<std::string>& conditions = tutorials.conditionNames;
     // Indicator forms shown in order; -1 for a hide.
     std::vector<int> indicator;
-    std::vector<bool> popupBlocker;
+    // The lobby's popup stack; its blocker's shows (true) and hides.
+    RecordingPopups popupStack;
+    std::vector<bool>& popupBlocker = popupStack.blocker;
+    RecordingNotificationBadges worldBadges;
+    // No navigation bar unless a test puts one up.
+    RecordingShopDoor shops = [] {
+        RecordingShopDoor door;
+        door.barShown = false;
+        return door;
+    }();
     int backgroundRechecks = 0;
     int offerChecks = 0;
     int entryChecks = 0;
@@ -187,10 +196,17 @@ protected:
         bool IsShown() const override { return fixture.indicatorShown; }
         LobbyFixture& fixture;
     } sceneIndicator{*this};
-    bool tutorialRunning = false;
-    std::string topPopup;
-    bool topIsBox = false;
+    bool& tutorialRunning = tutorials.running;
     std::vector<std::string> backKey;
+
+    // `backKey`, then "close <result>" for each popup the stack closed.
+    std::vector<std::string> BackKeyLog() const {
+        std::vector<std::string> log = backKey;
+        for (const RecordingPopups::Opened& p : popupStack.opened) {
+            if (p.result) log.push_back("close " + std::to_string(static_cast<int>(*p.result)));
+        }
+        return log;
+    }
 };
 
 }  // namespace tavor::test

@@ -16,9 +16,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "proto/rules/PuxEvent.h"
+#include "roles/NotificationBadges.h"
 #include "roles/Clock.h"
+#include "roles/Popups.h"
 #include "roles/Scenes.h"
 #include "roles/Sounds.h"
+#include "roles/Tutorials.h"
 #include "support/EngineTimeClock.h"
 #include "ui/widgets/Reddot.h"
 #include "world/lobby/LobbyBottomMenu.h"
@@ -59,7 +62,8 @@ protected:
         offerObj->SetActive(false);
         engine::GameObject* myPos = Child("MyPos", *object);
         menu->myPos = myPos->AddComponent<LobbyMyPosButton>();
-        LobbyMenu::Services s{.sounds = sounds, .clock = clock, .player = player};
+        LobbyMenu::Services s{
+            .sounds = sounds, .clock = clock, .player = player, .popups = popups, .badges = badges, .tutorials = tutorials};
         s.showImportantNotice = [this](bool force, GlobalDrestle::OnDrestleEventCallback done) {
             noticeShown.push_back(force);
             noticeDone = std::move(done);
@@ -68,7 +72,6 @@ protected:
             ++bannerLists;
             bannersDone = std::move(done);
         };
-        s.isTutorialCleared = [this](std::int32_t id) { return id == LobbyMenu::DemoMultiOpen && demoMultiCleared; };
         s.hasSpecialOfferLobbyIcon = [this] { return offerShows; };
         s.iconOffer = [this] { return offer; };
         s.menuText = [](std::string_view file, std::string_view label) {
@@ -82,11 +85,13 @@ protected:
     RecordingClock clock;
     RecordingSounds sounds;
     RecordingPlayerData player;
+    RecordingPopups popups;
+    RecordingNotificationBadges badges;
     std::vector<bool> noticeShown;
     GlobalDrestle::OnDrestleEventCallback noticeDone;
     int bannerLists = 0;
     GlobalDrestle::OnDrestleEventCallback bannersDone;
-    bool demoMultiCleared = false;
+    RecordingTutorials tutorials;
     bool offerShows = false;
     std::optional<proto::SpecialOfferBundleProductData> offer;
 };
@@ -201,8 +206,12 @@ TEST_F(LobbyMenusTest, TheSpecialOfferIconWaitsForTheVersusTutorial) {
     menu->StartTask(menu->OnStart(nullptr));
     Frames(30);
     EXPECT_FALSE(menu->specialOffersButton->gameObject().activeSelf());
+    // Cleared by the manager only: the login's table decides.
+    tutorials.clearedByManager = {LobbyMenu::DemoMultiOpen};
+    Frames(11);
+    EXPECT_FALSE(menu->specialOffersButton->gameObject().activeSelf());
 
-    demoMultiCleared = true;
+    tutorials.clearedInLoginTable = {LobbyMenu::DemoMultiOpen};
     Frames(11);
     EXPECT_TRUE(menu->specialOffersButton->gameObject().activeSelf());
     offerShows = false;
@@ -238,19 +247,16 @@ protected:
         engine::GameObject* scout = Child("Scout", *object);
         menu->btnScout = scout->AddComponent<engine::Button>();
         menu->reddotScout = Child("Tag", *scout)->AddComponent<ReddotBalloon>();
+        menu->btnBuddy = Child("Buddy", *object)->AddComponent<engine::Button>();
         menu->btnMulti = Child("Multi", *object)->AddComponent<engine::Button>();
         menu->btnStage = Child("Stage", *object)->AddComponent<engine::Button>();
-        LobbyBottomMenu::Services s{.sounds = sounds, .clock = gameClock, .scenes = scenes};
+        LobbyBottomMenu::Services s{
+            .sounds = sounds, .clock = gameClock, .scenes = scenes, .popups = popups, .badges = badges};
         s.findEvent = [this](LobbyBottomMenu::TagEvent kind) -> const PuxEvent* {
             if (kind == LobbyBottomMenu::TagEvent::ScoutPriceDown) return priceDown.get();
             if (kind == LobbyBottomMenu::TagEvent::ScoutProbUp) return probUp.get();
             return nullptr;
         };
-        s.openPopup = [this](std::string_view name, PopupParam, std::function<void(POPUP_RESULT_ID)> onClosed) {
-            opened.emplace_back(name);
-            closeLast = std::move(onClosed);
-        };
-        s.refreshBadges = [this](const std::vector<proto::NotificationType>& types) { refreshed.push_back(types); };
         s.setGameMode = [this](proto::GameMode mode) { modes.push_back(mode); };
         menu->SetServices(s);
         object->SetActive(true);
@@ -260,9 +266,6 @@ protected:
 
     std::unique_ptr<PuxEvent> priceDown;
     std::unique_ptr<PuxEvent> probUp;
-    std::vector<std::string> opened;
-    std::function<void(POPUP_RESULT_ID)> closeLast;
-    std::vector<std::vector<proto::NotificationType>> refreshed;
     RecordingScenes scenes;
     std::vector<proto::GameMode> modes;
 };
@@ -305,20 +308,55 @@ TEST_F(LobbyBottomMenuTest, TheShopButtonComesBackOnEveryCloseAndOnlyAResultRefr
     LobbyBottomMenu* menu = MakeBottomMenu();
     Frames(1);
     for (const POPUP_RESULT_ID result : {POPUP_RESULT_ID::NONE, POPUP_RESULT_ID::FORCE}) {
-        refreshed.clear();
+        badges.refreshes.clear();
         sounds.played.clear();
         ASSERT_TRUE(menu->btnShop->Click());
-        ASSERT_EQ(opened.back(), "PopupShop");
+        ASSERT_EQ(popups.TopPopupName(), "PopupShop");
         EXPECT_EQ(sounds.Keys(), std::vector<std::string>{"SOUND_COMMON.SFX_Button_in01"});
         EXPECT_FALSE(menu->btnShop->interactable);
-        closeLast(result);
+        ASSERT_TRUE(popups.CloseTopPopup(result));
         EXPECT_TRUE(menu->btnShop->interactable) << static_cast<int>(result);
+        EXPECT_EQ(badges.allRefreshes, 0);
         if (result == POPUP_RESULT_ID::NONE) {
-            EXPECT_TRUE(refreshed.empty());
+            EXPECT_TRUE(badges.refreshes.empty());
         } else {
-            EXPECT_EQ(refreshed, (std::vector<std::vector<proto::NotificationType>>{
+            EXPECT_EQ(badges.refreshes, (std::vector<std::vector<proto::NotificationType>>{
                                      {proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX,
                                       proto::NOTIFICATION_TYPE_SHOP}}));
+        }
+    }
+}
+
+// A tap on the shop closes the shop already open and opens it anew; a tap
+// on the scout or buddy button opens nothing while that popup is on top.
+TEST_F(LobbyBottomMenuTest, ATapOpensItsPopupOnceAndNotAgainOverItself) {
+    struct Row {
+        const char* name;
+        engine::Button* LobbyBottomMenu::*button;
+        std::string onTop;
+        std::vector<std::string> opened;
+        bool shopForceClosed;
+    };
+    const std::vector<Row> rows = {
+        {"shop", &LobbyBottomMenu::btnShop, "", {"PopupShop"}, false},
+        {"shop over the shop", &LobbyBottomMenu::btnShop, "PopupShop", {"PopupShop", "PopupShop"}, true},
+        {"scout", &LobbyBottomMenu::btnScout, "PopupFriend", {"PopupFriend", "ScoutPopup"}, false},
+        {"scout over the scout", &LobbyBottomMenu::btnScout, "ScoutPopup", {"ScoutPopup"}, false},
+        {"buddy", &LobbyBottomMenu::btnBuddy, "", {"BuddyPopup"}, false},
+        {"buddy over the buddy", &LobbyBottomMenu::btnBuddy, "BuddyPopup", {"BuddyPopup"}, false},
+    };
+    LobbyBottomMenu* menu = MakeBottomMenu();
+    Frames(1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        popups.opened.clear();
+        if (!row.onTop.empty()) popups.Push(row.onTop);
+        ASSERT_TRUE((menu->*row.button)->Click());
+        EXPECT_EQ(popups.Names(), row.opened);
+        EXPECT_EQ(!popups.opened.empty() && popups.opened.front().result == POPUP_RESULT_ID::FORCE,
+                  row.shopForceClosed);
+        // Whatever opened closes, so the button takes taps again.
+        while (popups.CloseTopPopup(POPUP_RESULT_ID::NONE)) {
         }
     }
 }

@@ -78,9 +78,10 @@ TEST_F(LobbySceneTest, BackKeyOutsideATutorial) {
         navi->Close(false);
         if (row.listOpen) navi->Open();
         indicatorShown = row.indicator;
-        topPopup = row.top;
+        popupStack.opened.clear();
+        if (!row.top.empty()) popupStack.Push(row.top);
         scene->EventPrevKey();
-        EXPECT_EQ(backKey, row.expected);
+        EXPECT_EQ(BackKeyLog(), row.expected);
         EXPECT_EQ(navi->IsOpen(), row.listOpenAfter);
     }
 }
@@ -89,14 +90,15 @@ TEST_F(LobbySceneTest, BackKeyDuringATutorial) {
     struct Row {
         const char* name;
         std::string top;
-        bool isBox;
+        TopPopupKind kind;
         std::vector<std::string> expected;
     };
     const std::vector<Row> rows = {
-        {"message box closed by force", "PopupMsgBox", true, {"close 1"}},
-        {"story popup closed with OK", "PopupTutorialEventStageStory", false, {"close 3"}},
-        {"other popup: the tutorial's guide", "PopupTutorial", false, {"tutorial"}},
-        {"no popup: the tutorial's guide, no exit offer", "", false, {"tutorial"}},
+        {"message box closed by force", "PopupMsgBox", TopPopupKind::MessageBox, {"close 1"}},
+        {"error box closed by force", "PopupMsgErrorBox", TopPopupKind::ErrorBox, {"close 1"}},
+        {"story popup closed with OK", "PopupTutorialEventStageStory", TopPopupKind::Other, {"close 3"}},
+        {"other popup: the tutorial's guide", "PopupTutorial", TopPopupKind::Tutorial, {"tutorial"}},
+        {"no popup: the tutorial's guide, no exit offer", "", TopPopupKind::None, {"tutorial"}},
     };
     WakeWithoutStart();
     tutorialRunning = true;
@@ -104,10 +106,10 @@ TEST_F(LobbySceneTest, BackKeyDuringATutorial) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         backKey.clear();
-        topPopup = row.top;
-        topIsBox = row.isBox;
+        popupStack.opened.clear();
+        if (!row.top.empty()) popupStack.Push(row.top, row.kind);
         scene->EventPrevKey();
-        EXPECT_EQ(backKey, row.expected);
+        EXPECT_EQ(BackKeyLog(), row.expected);
         EXPECT_TRUE(navi->IsOpen());
     }
 }

@@ -29,7 +29,9 @@ protected:
         engine::GameObject* mapObj = e.CreateObject("WorldMap", &world->transform());
         map = mapObj->AddComponent<LobbyWorldMap>();
         map->world = world;
-        LobbyWorldMap::Services mapServices{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
+        LobbyWorldMap::Services mapServices{
+            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .tutorials = NoTutorials(), .popups = NoPopups(),
+            .account = NoAccount()};
         mapServices.master = &master;
         mapServices.singleGameInfo = &single;
         // No chapter piece loads: the shown chapter stays.
@@ -362,6 +364,9 @@ TEST_F(LobbyWorldTest, WithoutReloginTheNodesWaitForTheStartUp) {
     EXPECT_EQ(backgroundRechecks, 0);
     // The offer flag already true at the start opens the offer once.
     EXPECT_EQ(offerChecks, 1);
+    // Every badge, once.
+    EXPECT_EQ(worldBadges.allRefreshes, 1);
+    EXPECT_TRUE(worldBadges.refreshes.empty());
 }
 
 // ---- Drag, chapters ----
@@ -447,7 +452,13 @@ TEST_F(LobbyWorldTest, APictureRefreshReachesTheMarkerAndTheMyPositionButton) {
     map->character->SetServices(markerServices);
     menu->myPos->profileIcon = portrait(menu->myPos->gameObject());
     RecordingClock menuClock;
-    LobbyMenu::Services menuServices{.sounds = NoSounds(), .clock = menuClock, .player = player};
+    LobbyMenu::Services menuServices{
+        .sounds = NoSounds(),
+        .clock = menuClock,
+        .player = player,
+        .popups = NoPopups(),
+        .badges = NoNotificationBadges(),
+        .tutorials = NoTutorials()};
     menu->SetServices(menuServices);
     WakeWithoutStart();
 

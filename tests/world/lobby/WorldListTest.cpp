@@ -26,7 +26,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "roles/NotificationBadges.h"
+#include "foundation/RequiredHooks.h"
+#include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Clock.h"
+#include "roles/Connection.h"
+#include "roles/Popups.h"
 #include "roles/Sounds.h"
 #include "rules/map/MapInfo.h"
 #include "ui/widgets/RecyclingList.h"
@@ -224,11 +230,9 @@ protected:
         panel->objRewaredItem = rewardItem;
 
         rowTemplate = &RowTemplate();
-        NaviWorldList::Services s{.sounds = callRoles, .indicator = callRoles};
+        NaviWorldList::Services s{.sounds = callRoles, .indicator = callRoles, .popups = panelPopups};
         s.enterNavigation = [this] { calls.emplace_back("enter"); };
         s.restoreLocation = [this] { calls.emplace_back("restore"); };
-        s.showPopupBlocker = [this] { calls.emplace_back("blocker"); };
-        s.hidePopupBlocker = [this] { calls.emplace_back("blocker off"); };
         s.openClearReward = [this](PopupHiddenStageClearRewardArgs args, std::function<void()> onClosed) {
             calls.emplace_back("clear reward " + std::to_string(args.worldNumber));
             rewardPopupItems = args.RewardItems.size();
@@ -236,7 +240,10 @@ protected:
         };
         panel->SetServices(std::move(s));
 
-        WorldListScrollerController::Services c;
+        WorldListScrollerController::Services c{
+            .row = {.boxes = boxes, .badges = rowBadges},
+            // No event rows here.
+            .eventRow = {.clock = NoClock(), .connection = NoConnection(), .boxes = NoBoxes()}};
         c.singleGameInfo = &single;
         c.lastChapterNumber = [this]() -> std::optional<std::int32_t> { return last > 0 ? std::optional(last) : std::nullopt; };
         c.loadRowTemplate = [this](std::function<void(engine::GameObject*)> onLoaded) {
@@ -257,8 +264,6 @@ protected:
         c.row.applyRewardItems = [this](const google::protobuf::RepeatedPtrField<proto::RewardData>& rewards) {
             applied += rewards.size();
         };
-        c.row.openErrorBox = [this](proto::ErrorCode code) { errors.push_back(code); };
-        c.row.refreshNavigationBadge = [this] { calls.emplace_back("badge refresh"); };
         c.row.badgeOf = [this](std::int32_t type) -> std::optional<proto::UserBadgeData> {
             if (!ownedBadges.contains(type)) return std::nullopt;
             proto::UserBadgeData badge;
@@ -320,10 +325,12 @@ protected:
         bool IsShown() const override { return false; }
         std::vector<std::string>& log;
     } callRoles{calls};
+    RecordingPopups panelPopups{calls};
+    RecordingNotificationBadges rowBadges{calls};
     std::vector<std::int32_t> goTo;
     std::vector<StarPopup> starPopups;
     std::vector<Claim> claims;
-    std::vector<proto::ErrorCode> errors;
+    RecordingBoxes boxes;
     int applied = 0;
     std::size_t rewardPopupItems = 0;
     std::function<void()> rewardPopupClosed;
@@ -509,7 +516,7 @@ TEST_F(WorldListTest, AClaimShowsTheBoxsItemThenTheRewardPopupAndLeavesTheBoxRec
     EXPECT_FALSE(view->hiddenBox->rewardButton->Click());
     EXPECT_EQ(claims.size(), 1u);
     EXPECT_TRUE(panel->animRewardBox->gameObject().activeSelf());
-    EXPECT_EQ(calls, (std::vector<std::string>{"blocker", "SOUND_LOBBY.Reward_HiddenBox_Badge", "badge refresh"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"blocker", "SOUND_LOBBY.Reward_HiddenBox_Badge", "badges 10"}));
 
     // The popup waits, behind the blocker, until the box shows its item.
     Frames(5);
@@ -526,6 +533,28 @@ TEST_F(WorldListTest, AClaimShowsTheBoxsItemThenTheRewardPopupAndLeavesTheBoxRec
     EXPECT_FALSE(panel->animRewardBox->gameObject().activeSelf());
 }
 
+// A claim answered after the row's services were taken away changes
+// nothing; without services the row reports them missing and sends no claim.
+TEST_F(WorldListTest, AClaimAnsweredAfterTheRowsServicesWereClearedIsDropped) {
+    MakeMap({2}, 2);
+    PlayerIn(2);
+    HiddenStage(1, 40, true, false);
+    MakePanel(2000);
+    OpenPanel();
+    WorldListSlotView* view = ViewOfWorld(1);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->hiddenBox->rewardButton->Click());
+    ASSERT_EQ(claims.size(), 1u);
+    view->ClearServices();
+    EXPECT_EQ(CheckRequired(*view).Missing(), std::vector<std::string>{"services"});
+    claims.back().onReply(proto::HiddenStageRewardRes());
+    EXPECT_FALSE(RowData(1)->receivedHiddenStageReward);
+    EXPECT_FALSE(single.worldInfo.at(1).hiddenstagereward());
+    EXPECT_EQ(boxes.OpenCount(), 0u);
+    view->hiddenBox->rewardButton->Click();
+    EXPECT_EQ(claims.size(), 1u);
+}
+
 TEST_F(WorldListTest, AFailedOrMissingAnswerShowsTheErrorAndTheClaimCanBeRepeated) {
     MakeMap({2}, 2);
     PlayerIn(2);
@@ -540,7 +569,7 @@ TEST_F(WorldListTest, AFailedOrMissingAnswerShowsTheErrorAndTheClaimCanBeRepeate
     claims.back().onReply(refused);
     ASSERT_TRUE(view->hiddenBox->rewardButton->Click());
     claims.back().onReply(std::nullopt);
-    EXPECT_EQ(errors, (std::vector<proto::ErrorCode>{proto::ALREADY_RECEIVED_REWARD, proto::INVALID_RESPONSE}));
+    EXPECT_EQ(boxes.ErrorCodes(), (std::vector<int>{proto::ALREADY_RECEIVED_REWARD, proto::INVALID_RESPONSE}));
     EXPECT_EQ(applied, 0);
     EXPECT_FALSE(RowData(1)->receivedHiddenStageReward);
     EXPECT_FALSE(single.worldInfo.at(1).hiddenstagereward());
@@ -678,7 +707,8 @@ TEST_F(WorldListTest, AChapterTapMovesTheMapThenClosesThePanelWithoutTheAnimatio
     PlayerIn(1);
     MakePanel(2000);
     std::int32_t shown = 1;
-    auto s = controller->services();
+    ASSERT_NE(controller->GetServices(), nullptr);
+    auto s = *controller->GetServices();
     s.row.chapter.currentChapterNumber = [&shown] { return shown; };
     s.row.chapter.closeWorldList = [this] { panel->Close(false); };
     controller->SetServices(s);

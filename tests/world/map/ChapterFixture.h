@@ -48,7 +48,11 @@ public:
                                .indicator = NoBusyIndicator(),
                                .player = player,
                                .relogin = NoConnection().Relogin(),
-                               .clock = NoClock()};
+                               .clock = NoClock(),
+                               .tutorials = NoTutorials(),
+                               .popups = NoPopups(),
+                               .badges = NoNotificationBadges(),
+                               .shops = NoShopDoor()};
         s.singleGameInfo = &single;
         s.openStageReadyPopup = [](auto&&...) {};
         s.sendCollectWorldMapReward = [](auto&&...) {};
@@ -57,7 +61,9 @@ public:
         world->SetIsOpenedDrestleNotice(true);
 
         map = e.CreateObject("WorldMap")->AddComponent<LobbyWorldMap>();
-        LobbyWorldMap::Services ms{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
+        LobbyWorldMap::Services ms{
+            .sounds = NoSounds(), .indicator = NoBusyIndicator(), .tutorials = NoTutorials(), .popups = NoPopups(),
+            .account = NoAccount()};
         ms.master = &master;
         ms.singleGameInfo = &single;
         ms.loadChapter = [](std::string_view, std::string_view, std::function<void(LobbyWorldMap::LoadedChapter)>) {};

@@ -16,6 +16,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "rules/map/MapInfo.h"
+#include "roles/Tutorials.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Sounds.h"
 #include "world/WorldTestSounds.h"
@@ -35,7 +36,11 @@ public:
                                .indicator = NoBusyIndicator(),
                                .player = NoPlayerData(),
                                .relogin = NoConnection().Relogin(),
-                               .clock = NoClock()};
+                               .clock = NoClock(),
+                               .tutorials = NoTutorials(),
+                               .popups = NoPopups(),
+                               .badges = NoNotificationBadges(),
+                               .shops = NoShopDoor()};
         s.singleGameInfo = &single;
         // The popup's entry: the map, and whether the open sound came first.
         s.openStageReadyPopup = [this](const MapInfo& map, auto) {

@@ -20,7 +20,9 @@
 #include "world/map/HiddenRewardBubble_BoxIcon.h"
 #include "world/map/BonusStageIconPaidTag.h"
 #include "world/map/LobbyBonusStageIcon.h"
+#include "roles/NotificationBadges.h"
 #include "roles/Sounds.h"
+#include "roles/Tutorials.h"
 
 namespace tavor::test {
 namespace {
@@ -182,31 +184,32 @@ public:
     LobbyBonusStageIcon* MakeIcon() {
         auto* obj = E().CreateObject("BonusIcon");
         auto* icon = obj->AddComponent<LobbyBonusStageIcon>();
+        icon->triggerTutorialEventKey = kTrigger;
         icon->objRoot = Child(obj, "Root");
         icon->txtFreeTag = Child(icon->objRoot, "Free")->AddComponent<engine::Text>();
         icon->paidTag = Child(icon->objRoot, "Paid");
         paidTag = icon->paidTag->AddComponent<BonusStageIconPaidTag>();
         paidTag->txtBonusRatio = Child(icon->paidTag, "Ratio")->AddComponent<engine::Text>();
         icon->btnIcon = icon->objRoot->AddComponent<engine::Button>();
-        LobbyBonusStageIcon::Services s{.sounds = sounds};
+        LobbyBonusStageIcon::Services s{.sounds = sounds, .tutorials = tutorials, .badges = badges};
         s.isFreeToday = [this] { return status == 0; };
         s.openBonusStage = [this](LobbyBonusStageIcon::IconState, std::function<void(std::int32_t)> onClosed) {
             ++opens;
             closeShop = std::move(onClosed);
         };
         s.bonusStageStatus = [this] { return status; };
-        s.isTutorialCleared = [this](proto::TutorialEventKey) { return tutorialCleared; };
-        s.refreshBadges = [this] { ++badgeRefreshes; };
         s.bonusRatio = [this] { return bonusRatio; };
         icon->SetServices(std::move(s));
         return icon;
     }
     BonusStageIconPaidTag* paidTag = nullptr;
     std::string bonusRatio = "1.5";
-    bool tutorialCleared = false;
+    static constexpr auto kTrigger = static_cast<proto::TutorialEventKey>(30);
+    void ClearTheTrigger() { tutorials.clearedByManager = {kTrigger}; }
+    RecordingTutorials tutorials;
     std::optional<std::int32_t> status = 0;
     int opens = 0;
-    int badgeRefreshes = 0;
+    RecordingNotificationBadges badges;
     std::function<void(std::int32_t)> closeShop;
     RecordingSounds sounds;
 };
@@ -215,7 +218,12 @@ TEST_F(BonusIconTest, HiddenUntilTheTriggerTutorialIsClearedThenShownFromThatFra
     LobbyBonusStageIcon* icon = MakeIcon();
     E().RunFrames(3);
     EXPECT_FALSE(icon->objRoot->activeSelf());
-    tutorialCleared = true;
+    // Another lesson, or the trigger in the login's table only: still hidden.
+    tutorials.clearedByManager = {kTrigger + 1};
+    tutorials.clearedInLoginTable = {kTrigger};
+    E().RunFrames(1);
+    EXPECT_FALSE(icon->objRoot->activeSelf());
+    ClearTheTrigger();
     E().RunFrames(1);
     EXPECT_TRUE(icon->objRoot->activeSelf());
     EXPECT_TRUE(icon->txtFreeTag->gameObject().activeSelf());
@@ -239,7 +247,7 @@ TEST_F(BonusIconTest, HiddenUntilTheTriggerTutorialIsClearedThenShownFromThatFra
 }
 
 TEST_F(BonusIconTest, ThePaidLookShowsTheStoresBonusRatioOnItsTag) {
-    tutorialCleared = true;
+    ClearTheTrigger();
     status = 1;
     LobbyBonusStageIcon* icon = MakeIcon();
     ASSERT_TRUE(icon->paidTag->activeSelf());
@@ -255,7 +263,7 @@ TEST_F(BonusIconTest, ThePaidLookShowsTheStoresBonusRatioOnItsTag) {
 }
 
 TEST_F(BonusIconTest, EveryShopCloseGivesTheButtonBack) {
-    tutorialCleared = true;
+    ClearTheTrigger();
     LobbyBonusStageIcon* icon = MakeIcon();
     ASSERT_TRUE(icon->objRoot->activeSelf());
     ASSERT_TRUE(icon->btnIcon->Click());
@@ -265,11 +273,13 @@ TEST_F(BonusIconTest, EveryShopCloseGivesTheButtonBack) {
     // Closed with NONE: the button comes back, no badge refresh.
     closeShop(0);
     EXPECT_TRUE(icon->btnIcon->interactable);
-    EXPECT_EQ(badgeRefreshes, 0);
+    EXPECT_TRUE(badges.refreshes.empty());
     ASSERT_TRUE(icon->btnIcon->Click());
     closeShop(1);
     EXPECT_TRUE(icon->btnIcon->interactable);
-    EXPECT_EQ(badgeRefreshes, 1);
+    EXPECT_EQ(badges.refreshes, (std::vector<std::vector<proto::NotificationType>>{
+                                    {proto::NOTIFICATION_TYPE_MISSION, proto::NOTIFICATION_TYPE_MAILBOX,
+                                     proto::NOTIFICATION_TYPE_SHOP}}));
 }
 
 // ---- Chapter row of the world list ----

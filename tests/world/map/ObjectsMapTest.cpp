@@ -217,7 +217,9 @@ TEST_F(ObjectsMapTest, TheMarkerStandsOnThePlayersStage) {
 
     auto* mapObj = E().CreateObject("Map");
     auto* map = mapObj->AddComponent<LobbyWorldMap>();
-    LobbyWorldMap::Services ms{.sounds = NoSounds(), .indicator = NoBusyIndicator()};
+    LobbyWorldMap::Services ms{
+        .sounds = NoSounds(), .indicator = NoBusyIndicator(), .tutorials = NoTutorials(), .popups = NoPopups(),
+            .account = NoAccount()};
     ms.singleGameInfo = &single;
     ms.master = &master;
     map->SetServices(std::move(ms));

@@ -89,7 +89,7 @@ TEST_F(WorldMapDragTest, PullOfFiftyOrLessHoldsTheMapAndMoreSwitchesToThePreviou
     EXPECT_FALSE(Drag().bLoadingChapter);
     EXPECT_FALSE(Drag().OnDragEvent(1));  // 51: the switch starts
     EXPECT_TRUE(Drag().bLoadingChapter);
-    EXPECT_EQ(blockerShows, 1);
+    EXPECT_EQ(BlockerShows(), 1);
     EXPECT_FALSE(Drag().OnDragEvent(-100));  // the rest of the drag is ignored
     ASSERT_TRUE(FinishSwitch());
     Drag().OnDragEnd();
@@ -100,7 +100,7 @@ TEST_F(WorldMapDragTest, PullOfFiftyOrLessHoldsTheMapAndMoreSwitchesToThePreviou
     EXPECT_FALSE(second->IsShow());
     EXPECT_FLOAT_EQ(WorldX(first), first->endXPos);  // its right end in view
     EXPECT_EQ(requests.size(), 2u);                  // 1 was held
-    EXPECT_EQ(blockerHides, 1);
+    EXPECT_EQ(BlockerHides(), 1);
     ASSERT_FALSE(myPos.empty());
     EXPECT_EQ(myPos.back(), std::make_pair(true, false));  // the player's chapter 3 lies right
 }
@@ -143,8 +143,8 @@ TEST_F(WorldMapDragTest, FailedLoadEndsTheSwitchAndUnblocks) {
     EXPECT_EQ(map->CurrentChapter()->ChapterNumber(), 1);
     EXPECT_TRUE(map->CurrentChapter()->IsShow());
     EXPECT_FLOAT_EQ(WorldX(map->CurrentChapter()), -500);
-    EXPECT_EQ(blockerShows, 1);
-    EXPECT_EQ(blockerHides, 1);
+    EXPECT_EQ(BlockerShows(), 1);
+    EXPECT_EQ(BlockerHides(), 1);
 }
 
 TEST_F(WorldMapDragTest, FirstChapterHasNoPreviousToPullTo) {
@@ -156,7 +156,7 @@ TEST_F(WorldMapDragTest, FirstChapterHasNoPreviousToPullTo) {
     EXPECT_FALSE(Drag().bLoadingChapter);
     EXPECT_EQ(map->CurrentChapter()->ChapterNumber(), 1);
     EXPECT_EQ(requests.size(), 1u);
-    EXPECT_EQ(blockerShows, 0);
+    EXPECT_EQ(BlockerShows(), 0);
     EXPECT_FLOAT_EQ(MapX(), mapX);
 }
 
@@ -244,15 +244,20 @@ TEST_F(WorldMapDragTest, FlingStopsAtTheBoundsAndNeverSwitches) {
 
 TEST_F(WorldMapDragTest, PastChapterTwoOnlyAfterTheAssistantTutorial) {
     ASSERT_NO_FATAL_FAILURE(Open(2));
-    PutChapterAt(-500);
-    EXPECT_FALSE(Pull({-60}));
-    Frames(3);
-    Drag().OnDragEnd();
-    EXPECT_EQ(map->CurrentChapter()->ChapterNumber(), 2);
-    EXPECT_EQ(requests.size(), 1u);
-    EXPECT_EQ(blockerShows, 0);
+    // Not cleared, then cleared by the manager only: the login's table decides.
+    for (const bool managerCleared : {false, true}) {
+        SCOPED_TRACE(managerCleared ? "cleared by the manager" : "not cleared");
+        if (managerCleared) tutorials.clearedByManager = {LobbyWorldMapDragging::kNextChapterTutorial};
+        PutChapterAt(-500);
+        EXPECT_FALSE(Pull({-60}));
+        Frames(3);
+        Drag().OnDragEnd();
+        EXPECT_EQ(map->CurrentChapter()->ChapterNumber(), 2);
+        EXPECT_EQ(requests.size(), 1u);
+        EXPECT_EQ(BlockerShows(), 0);
+    }
 
-    clearedTutorials.insert(LobbyWorldMapDragging::kNextChapterTutorial);
+    tutorials.clearedInLoginTable = {LobbyWorldMapDragging::kNextChapterTutorial};
     PutChapterAt(-500);
     EXPECT_FALSE(Pull({-60}));
     ASSERT_TRUE(FinishSwitch());
@@ -264,7 +269,7 @@ TEST_F(WorldMapDragTest, PastChapterTwoOnlyAfterTheAssistantTutorial) {
 TEST_F(WorldMapDragTest, PastTheLastChapterOpensTheWaitingNotice) {
     SetLastChapter(2);
     ASSERT_NO_FATAL_FAILURE(Open(2));
-    clearedTutorials.insert(LobbyWorldMapDragging::kNextChapterTutorial);
+    tutorials.clearedInLoginTable = {LobbyWorldMapDragging::kNextChapterTutorial};
     PutChapterAt(-500);
     EXPECT_FALSE(Pull({-60}));
     Frames(3);

@@ -5,6 +5,7 @@
 // test templates (a node tree and a layout text) or refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +24,9 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "rules/map/MapInfo.h"
+#include "roles/Account.h"
+#include "roles/Tutorials.h"
+#include "roles/Popups.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Sounds.h"
 #include "engine/render/Camera.h"
@@ -71,8 +75,9 @@ protected:
         requests.clear();
         boxes.clear();
         myPos.clear();
-        clearedTutorials.clear();
-        blockerShows = blockerHides = lastChapterFaults = 0;
+        tutorials = RecordingTutorials{};
+        popups = RecordingPopups{};
+        lastChapterFaults = 0;
         master = std::make_unique<GlobalMaster>("/nonexistent/tavor-world-map-test",
                                                 [] { return std::optional<std::string>(); });
         master->SetLastChapterFaultHandler([this](gameproto::ErrorCode) { ++lastChapterFaults; });
@@ -139,7 +144,11 @@ protected:
                                 .indicator = NoBusyIndicator(),
                                 .player = NoPlayerData(),
                                 .relogin = NoConnection().Relogin(),
-                                .clock = NoClock()};
+                                .clock = NoClock(),
+                                .tutorials = NoTutorials(),
+                                .popups = NoPopups(),
+                                .badges = NoNotificationBadges(),
+                                .shops = NoShopDoor()};
         ws.singleGameInfo = info.get();
         ws.openStageReadyPopup = [](const MapInfo&, std::function<void(POPUP_RESULT_ID)>) {};
         ws.sendCollectWorldMapReward = [](std::int32_t, std::int32_t, bool, auto) {};
@@ -188,7 +197,8 @@ protected:
     }
 
     LobbyWorldMap::Services Services() {
-        LobbyWorldMap::Services s{.sounds = sounds, .indicator = indicator};
+        LobbyWorldMap::Services s{
+            .sounds = sounds, .indicator = indicator, .tutorials = tutorials, .popups = popups, .account = account};
         s.master = master.get();
         s.singleGameInfo = info.get();
         s.loadChapter = [this](std::string_view bundle, std::string_view asset,
@@ -205,11 +215,8 @@ protected:
         s.openMessageBox = [this](std::string_view file, std::string_view title, std::string_view message) {
             boxes.push_back(std::string(file) + "/" + std::string(title) + "/" + std::string(message));
         };
-        s.isTutorialCleared = [this](std::int32_t id) { return clearedTutorials.contains(id); };
         s.showMyPosButton = [this](bool show, bool left) { myPos.emplace_back(show, left); };
         s.memCleanUnusedAssets = [this] { ++memCleans; };
-        s.showInputBlocker = [this] { ++blockerShows; };
-        s.hideInputBlocker = [this] { ++blockerHides; };
         return s;
     }
 
@@ -272,9 +279,11 @@ protected:
     std::vector<Request> requests;
     std::vector<std::string> boxes;
     std::vector<std::pair<bool, bool>> myPos;
-    std::set<std::int32_t> clearedTutorials;
-    int blockerShows = 0;
-    int blockerHides = 0;
+    RecordingTutorials tutorials;
+    RecordingAccount account;
+    RecordingPopups popups;
+    long BlockerShows() const { return std::count(popups.blocker.begin(), popups.blocker.end(), true); }
+    long BlockerHides() const { return std::count(popups.blocker.begin(), popups.blocker.end(), false); }
     int lastChapterFaults = 0;
 };
 

@@ -215,9 +215,7 @@ FriendStageInfo Friend(std::int64_t userNo, std::int32_t main, FriendshipType ty
 
 TEST_F(WorldMapFocusTest, FriendsGroupByStageOfTheChapterInTheOrderMet) {
     MakeLobby();
-    LobbyWorldMap::Services services = *map->GetServices();
-    services.isFacebookLoggedIn = [] { return true; };
-    map->SetServices(services);
+    account.facebookLoggedIn = true;
     const std::vector<FriendStageInfo> list = {
         Friend(1, 22),                             // chapter 2, stage 2
         Friend(2, 21),                             // chapter 2, stage 1

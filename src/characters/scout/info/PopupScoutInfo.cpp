@@ -80,7 +80,7 @@ void ScoutInfoItem::SetScoutInfoItem(const proto::ScoutProduct* product) {
     SetObjectActive(goCharacter, false);
     SetObjectActive(goItem, true);
     const auto type = static_cast<proto::ItemType>(product->itemtype());
-    if (imgItemIcon && InfoView().itemIcon) imgItemIcon->sprite = InfoView().itemIcon(product->rewardcode(), type);
+    if (imgItemIcon) imgItemIcon->sprite = InfoView().items.Icon(product->rewardcode(), type);
     if (textItemName) {
         textItemName->text =
             Rich(MS_FILE_TYPE::Glossary_ItemName, reward_looks::ItemNameLabel(type, product->rewardcode()), textItemName);

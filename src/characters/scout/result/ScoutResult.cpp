@@ -155,7 +155,7 @@ void ScoutResultItem_GetItem::OnCopied(const engine::CopyMap& map) {
 }
 
 void ScoutResultItem_GetItem::SetScoutGetItem(proto::ItemType type, std::int32_t code, std::int32_t count) {
-    if (imgItemIcon && ResultView().itemIcon) imgItemIcon->sprite = ResultView().itemIcon(code, type);
+    if (imgItemIcon) imgItemIcon->sprite = ResultView().items.Icon(code, type);
     if (textItemCount) textItemCount->text = FormatText("X{0}", count);
 }
 

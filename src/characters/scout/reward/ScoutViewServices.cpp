@@ -19,7 +19,6 @@ void ScoutViewServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("languageCode", languageCode)
         .Need("characterNormal", characterNormal)
         .Need("profileThumbnail", profileThumbnail)
-        .Need("itemIcon", itemIcon)
         .Need("sizeProperty", sizeProperty)
         .Need("showMainCharacter", showMainCharacter)
         .Need("deactivateMainCharacter", deactivateMainCharacter)
@@ -38,7 +37,7 @@ void ScoutViewServices::DeclareRequired(RequiredHooks& hooks) const {
 void ScoutViewServices::Set(ScoutViewServices services) { Shared().Install(std::move(services)); }
 void ScoutViewServices::Clear() { Shared().Clear(); }
 const ScoutViewServices& ScoutViewServices::Get() {
-    static const ScoutViewServices uninstalled{.sounds = NoSounds(), .texts = NoTexts()};
+    static const ScoutViewServices uninstalled{.sounds = NoSounds(), .texts = NoTexts(), .items = NoItems()};
     const ScoutViewServices* installed = Shared().Get();
     return installed ? *installed : uninstalled;
 }

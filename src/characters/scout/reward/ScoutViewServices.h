@@ -20,6 +20,7 @@
 #include "engine/render/Sprite.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Items.h"
 #include "roles/Sounds.h"
 #include "roles/Texts.h"
 
@@ -35,13 +36,14 @@ struct ScoutViewServices {
     Sounds& sounds;
     // Plain text, and rich text sized for the label.
     Texts& texts;
+    // The rewards' and payments' pictures.
+    Items& items;
     std::function<GlobalMyInfo*()> myInfo{};
     std::function<const GlobalMaster*()> master{};
     // The player's language code, for numbers.
     std::function<std::string()> languageCode{};
     std::function<void(std::int32_t code, std::function<void(engine::Sprite)>)> characterNormal{};
     std::function<void(std::int32_t code, std::function<void(engine::Sprite)>)> profileThumbnail{};
-    std::function<engine::Sprite(std::int32_t code, proto::ItemType type)> itemIcon{};
     // The client table's size row of a character (arrow placements).
     std::function<std::optional<CharacterSizePropertyData>(proto::CharacterCode code)> sizeProperty{};
     // The shared character display's Main controller.

@@ -447,7 +447,7 @@ void PopupActiveItemScene::TrackItem(const std::string& reason, proto::ItemCode 
         _services->trackItemEvent(reason, item, 1, map ? map->worldIndex : 0, map ? map->chapterIndex : 0,
                                  map ? map->mapType : proto::GAME_MAP_TYPE_NONE);
     }
-    if (_services->flushAnalytics) _services->flushAnalytics();
+    _services->analytics.Flush();
 }
 
 // ---- The use task ----
@@ -638,7 +638,7 @@ void PopupActiveItemScene::OnBuyItemRes(const std::optional<proto::BuyItemRes>& 
         _services->trackPropertyEvent(proto::COIN, "U_BUY_INGAME_ITEM", slot ? slot->Price() : 0,
                                      res->propertydata().coins(), ItemName(item));
     }
-    if (_services->flushAnalytics) _services->flushAnalytics();
+    _services->analytics.Flush();
     if (!my.GetIsFullItemInventory(proto::ITEM_TYPE_GAME_ITEM, item, 1)) {
         proto::ItemData one;
         one.set_itemid(item);

@@ -40,6 +40,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Analytics.h"
 #include "roles/Connection.h"
 #include "roles/Sounds.h"
 #include "roles/Texts.h"
@@ -80,6 +81,8 @@ public:
         Connection& connection;
         // The item's explanation, rich text.
         Texts& texts;
+        // Each purchase's and use's events are sent with a flush.
+        Analytics& analytics;
         GlobalPlayInfo* playInfo = nullptr;
         GlobalMyInfo* myInfo = nullptr;
         // GamePause one-way, BuyItemReq and UseItemReq.
@@ -98,7 +101,6 @@ public:
                            std::int32_t balance, const std::string& detail)>
             trackPropertyEvent{};
         std::function<void(const std::string& reason, const std::string& detail)> trackDiamondsEvent{};
-        std::function<void()> flushAnalytics{};
         // Optional: the popup stack (the scene's singleton when unset).
         PopupManager* stack = nullptr;
 

@@ -27,6 +27,9 @@ namespace tavor {
 
 namespace {
 
+// The analytics' property reason U_GAME_PLAY.
+constexpr std::int32_t kReasonHeartUse = 20;
+
 void ShowReadyPart(const engine::Ref<engine::GameObject>& ref, bool show) {
     if (engine::GameObject* o = ref.Get()) o->SetActive(show);
 }
@@ -55,14 +58,10 @@ void PopupStageReady::Services::DeclareRequired(RequiredHooks& hooks) const {
     hooks.Need("playInfo", playInfo)
         .Need("myInfo", myInfo)
         .Need("master", master)
-        .Need("isClearTutorial", isClearTutorial)
         .Need("setNeedConditionData", setNeedConditionData)
-        .Need("setTutorialEventCondition", setTutorialEventCondition)
         .Need("openShop", openShop)
 
         .Need("bonusStageStatus", bonusStageStatus)
-        .Need("trackHeartUse", trackHeartUse)
-        .Need("flushAnalytics", flushAnalytics)
         .Need("setActiveMainModel", setActiveMainModel)
         .Need("restoreMainModelAfterBonusStage", restoreMainModelAfterBonusStage)
         .Need("leaveRoom", leaveRoom)
@@ -349,7 +348,7 @@ void PopupStageReady::CreateSlots() {
 bool PopupStageReady::IsOffered(const proto::InReadyGameItemBaseData& row) const {
     if (_mapInfo && _mapInfo->IsEventStage()) return true;
     const auto cleared = [this](std::int32_t id) {
-        return _services && _services->isClearTutorial && _services->isClearTutorial(id);
+        return _services && _services->tutorials.IsClearedInLoginTable(id);
     };
     if (ItemInfo::ConvertToItemCode(row.itemid()) == proto::ITEM_CODE_MOVECOUNT) return cleared(kFirstItemSlotTutorial);
     return cleared(kAllItemSlotsTutorial);
@@ -610,7 +609,10 @@ engine::Task PopupStageReady::CommitStart(std::vector<proto::UseItemData> items,
         if (me->singleGameInfo.highestStage && mainIndex >= unlimitedFrom && !play->onUnlimitedHeart &&
             me->hearts.Value() > 0) {
             me->hearts.SetValue(me->hearts.Value() - 1);
-            if (_services && _services->trackHeartUse) _services->trackHeartUse(me->hearts.Value());
+            if (_services) {
+                _services->analytics.TrackProperty(proto::HEART, kReasonHeartUse, 1, me->hearts.Value(), "");
+                _services->analytics.Flush();
+            }
         }
         PlaySound(SoundKeyText(SOUND_COMMON::USE_HEART));
         SetInteractableOfButtons(false);
@@ -620,7 +622,7 @@ engine::Task PopupStageReady::CommitStart(std::vector<proto::UseItemData> items,
         SetInteractableOfButtons(false);
     }
     if (_services) _services->sounds.StopBgm();
-    if (_services && _services->flushAnalytics) _services->flushAnalytics();
+    if (_services) _services->analytics.Flush();
     me->singleGameInfo.stagePlayed = true;
     me->singleGameInfo.SetPreHighestStage();
 
@@ -695,7 +697,7 @@ void PopupStageReady::OnShow(const PopupParam& param) {
     }
     if (PopupManager* stack = Stack()) stack->SetEnableCanvasesOnScene(false);
     if (engine::Button* exit = exitButton.Get()) exit->interactable = true;
-    if (_services && _services->setTutorialEventCondition) _services->setTutorialEventCondition(kStageReadyOpen);
+    if (_services) _services->tutorials.SetEventCondition(kStageReadyOpen);
     ShowPropertyInfo();
     if (_services) (void)_services->connection.PassServiceGate();
 }

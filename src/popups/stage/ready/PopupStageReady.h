@@ -39,11 +39,13 @@
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
 #include "popups/stage/ready/StageReadyLinks.h"
+#include "roles/Analytics.h"
 #include "roles/Clock.h"
 #include "roles/Connection.h"
 #include "roles/Scenes.h"
 #include "roles/Sounds.h"
 #include "roles/Texts.h"
+#include "roles/Tutorials.h"
 #include "rules/map/MapInfo.h"
 #include "stage/items/PuxsGameItemSlot.h"
 #include "ui/popup/PopupBase.h"
@@ -106,6 +108,12 @@ public:
         Scenes& scenes;
         // The unscaled seconds: the clock of the unlimited-heart end.
         Clock& clock;
+        // The login table's clear flags (the item-slot lessons); the
+        // condition the opening reports.
+        Tutorials& tutorials;
+        // The heart spent on a play (U_GAME_PLAY, 1, hearts left) and the
+        // flush as the play starts.
+        Analytics& analytics;
         // What each of the four slots gets.
         PuxsGameItemSlot::Services slot;
         GlobalPlayInfo* playInfo = nullptr;
@@ -114,19 +122,13 @@ public:
         // Optional: the popup stack (the scene's singleton when unset).
         PopupManager* stack = nullptr;
         ViewLoaders views{};
-        // The tutorial engine.
-        std::function<bool(std::int32_t tutorialId)> isClearTutorial{};
+        // The tutorial engine's need-action flags.
         std::function<void(std::int32_t kind, bool on, std::int32_t count)> setNeedConditionData{};
-        std::function<void(std::int32_t condition)> setTutorialEventCondition{};
         // The shop at a page through the top bar.
         std::function<void(ShopType shopType)> openShop{};
 
         // `GlobalBonusStage.StageInfo.BonusStageStatus`.
         std::function<BonusStageSatus()> bonusStageStatus{};
-        // Analytics: the heart property event (U_GAME_PLAY, 1, hearts left)
-        // and a flush; the flush alone.
-        std::function<void(std::int32_t heartsAfter)> trackHeartUse{};
-        std::function<void()> flushAnalytics{};
         // The shared main character model controller.
         std::function<void(bool active)> setActiveMainModel{};
         // Back to its previous location; then, when the mode is versus, the

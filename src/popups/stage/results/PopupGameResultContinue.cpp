@@ -261,8 +261,9 @@ void PopupGameResultContinueBase::OnClick_Price() {
     if (_onContinueReq) return;
     const ResultPopupServices* s = Services();
     if (!s) return;
-    const bool available = !s->checkServiceAvailable || s->checkServiceAvailable();
-    if (!available || !s->connection.IsConnected()) {
+    // A refusing gate has shown its own notice: no second box over it.
+    if (s->checkServiceAvailable && !s->checkServiceAvailable()) return;
+    if (!s->connection.IsConnected()) {
         OpenNetErrorPopup();
         return;
     }

@@ -34,7 +34,7 @@ void PlaySound(const std::string& keyText, SOUND_DATA_TYPE type, SOUND_PLAY_TYPE
 
 void Flush() {
     const ResultPopupServices* s = ResultPopupLinks::Get();
-    if (s && s->flushAnalytics) s->flushAnalytics();
+    if (s) s->analytics.Flush();
 }
 
 }  // namespace result_popups

@@ -32,6 +32,7 @@
 #include "engine/tasks/Observable.h"
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
+#include "roles/Analytics.h"
 #include "roles/Connection.h"
 #include "roles/Sounds.h"
 #include "rules/PuxSound.h"
@@ -79,6 +80,8 @@ struct ResultPopupServices {
     Sounds& sounds;
     // The continue is bought only while the game-server socket is up.
     Connection& connection;
+    // The continue's wallet and property events are sent with its flush.
+    Analytics& analytics;
 
     // ---- Stores and the server (required); the hooks start empty ----
     GlobalPlayInfo* playInfo = nullptr;
@@ -101,7 +104,6 @@ struct ResultPopupServices {
     // Analytics. Unset: nothing recorded.
     std::function<void(const std::string& reason, const std::string& detail)> trackDiamondsEvent{};
     std::function<void(proto::PropertyType type, std::int32_t amount, std::int32_t balance)> trackPropertyEvent{};
-    std::function<void()> flushAnalytics{};
     // The top bar's coin figure gains coins. Unset: not shown.
     std::function<void(std::int32_t coins)> addCoinsToBar{};
     // Timed events. Unset: no sale, no free continue.

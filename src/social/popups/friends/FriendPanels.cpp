@@ -7,13 +7,9 @@ namespace tavor {
 // ---- Social bar ----
 
 void FriendControlSnsServices::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("mainSns", mainSns)
-        .Need("isLegalRequestUser", isLegalRequestUser)
-        .Need("openLoginSns", openLoginSns)
+    hooks.Need("openLoginSns", openLoginSns)
         .Need("openSuggested", openSuggested)
-        .Need("openReceived", openReceived)
-        .Need("signalUpdateLinkSns", signalUpdateLinkSns)
-        .Need("refreshBadges", refreshBadges);
+        .Need("openReceived", openReceived);
 }
 
 FriendControlSns::FriendControlSns(const FriendControlSns& other)
@@ -48,7 +44,7 @@ void FriendControlSns::OnEnable() {
     // A finished link or unlink has an open friends popup fetch again.
     const std::weak_ptr<bool> alive = _alive;
     const auto linked = [this, alive] {
-        if (!alive.expired() && _services && _services->signalUpdateLinkSns) _services->signalUpdateLinkSns();
+        if (!alive.expired() && _services) _services->account.SignalUpdateLinkSns();
     };
     if (social::ZinnetButton* zinnet = objZinnet.Get()) zinnet->onResult = linked;
     if (social::FacebookButton* facebook = objFacebook.Get()) facebook->onResult = linked;
@@ -56,7 +52,7 @@ void FriendControlSns::OnEnable() {
 }
 
 void FriendControlSns::SetData() {
-    if (_services && _services->mainSns) SetFriendshipType(_services->mainSns());
+    if (_services) SetFriendshipType(_services->account.MainSns().value_or(SnsType::ZINNET));
     if (social::ZinnetButton* zinnet = objZinnet.Get()) zinnet->RefreshStatus();
     if (social::FacebookButton* facebook = objFacebook.Get()) facebook->RefreshStatus();
 }
@@ -98,8 +94,11 @@ void FriendControlSns::OnClickReceivedRequest() {
     std::weak_ptr<bool> alive = _alive;
     _services->openReceived([this, alive](bool dirty, POPUP_RESULT_ID result) {
         if (alive.expired()) return;
-        if (dirty && _services && _services->signalUpdateLinkSns) _services->signalUpdateLinkSns();
-        if (result != POPUP_RESULT_ID::NONE && _services && _services->refreshBadges) _services->refreshBadges();
+        if (dirty && _services) _services->account.SignalUpdateLinkSns();
+        if (result != POPUP_RESULT_ID::NONE && _services) {
+            _services->badges.Refresh({proto::NOTIFICATION_TYPE_FRIENDS, proto::NOTIFICATION_TYPE_MISSION,
+                                       proto::NOTIFICATION_TYPE_MAILBOX});
+        }
     });
 }
 

@@ -22,6 +22,8 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Account.h"
+#include "roles/NotificationBadges.h"
 #include "roles/PlayerData.h"
 #include "roles/Sounds.h"
 #include "session/account/ProfileInfo.h"
@@ -35,19 +37,19 @@ struct FriendControlSnsServices {
     // Roles first; the hooks start empty, so a designated initializer
     // names only the roles.
     Sounds& sounds;
-    std::function<SnsType()> mainSns{};
-    // An under-age account that needs a guardian's consent.
-    std::function<bool()> isLegalRequestUser{};
+    // The main network picks the link button (the messenger's before the
+    // player's store); an under-age account gets none; a finished link
+    // signals the friends' store.
+    Account& account;
+    // After the received requests closed with a result: the badges of
+    // friends, missions and mailbox, in that order, in one request.
+    NotificationBadges& badges;
     // The social login popup (depth 20).
     std::function<void()> openLoginSns{};
     // The suggested friends and invitations; `closed` when it closes.
     std::function<void(std::function<void()> closed)> openSuggested{};
     // The received requests; `closed` gets the popup's dirty flag and result.
     std::function<void(std::function<void(bool dirty, POPUP_RESULT_ID result)> closed)> openReceived{};
-    // The friend store's linked-accounts signal.
-    std::function<void()> signalUpdateLinkSns{};
-    // The notification badges of friends, missions and mailbox, in that order.
-    std::function<void()> refreshBadges{};
 
     void DeclareRequired(RequiredHooks& hooks) const;
 };
@@ -83,7 +85,7 @@ protected:
 
 private:
     bool UnderAge() const {
-        return _services && _services->isLegalRequestUser && _services->isLegalRequestUser();
+        return _services && _services->account.IsLegalRequestUser();
     }
     void Sound() const;
 

@@ -321,7 +321,7 @@ void FriendRankingList::OnDidScrollBottom() {
 }
 
 void FriendRankingList::OnClickEmpty() {
-    if (_services && _services->isLegalRequestUser && _services->isLegalRequestUser()) return;
+    if (_services && _services->account.IsLegalRequestUser()) return;
     if (_services && _services->openLoginSns) _services->openLoginSns();
 }
 

@@ -24,6 +24,7 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Account.h"
 #include "roles/BusyIndicator.h"
 #include "roles/PlayerData.h"
 #include "roles/Sounds.h"
@@ -52,6 +53,9 @@ struct FriendRankingListServices {
     Texts& texts;
     // The player's number and picture (live values).
     PlayerData& player;
+    // An under-age account that needs a guardian's consent gets no
+    // social-login invitation.
+    Account& account;
     OpenSendHeartFn openSendHeart{};
     // The friend store marks the friend's heart as sent.
     std::function<void(std::int64_t userNo)> setHeartCooldown{};
@@ -62,8 +66,6 @@ struct FriendRankingListServices {
     std::function<void(std::function<void(const Error& error)> done)> requestNextSingle{};
     std::function<std::vector<social::SingleFriendRankInfo>()> singleBoard{};
     // ---- Optional ----
-    // An under-age account that needs a guardian's consent.
-    std::function<bool()> isLegalRequestUser{};
     // The social-login invitation (dimmed, depth 20).
     std::function<void()> openLoginSns{};
 

@@ -14,8 +14,6 @@ void PopupFriendServices::DeclareRequired(RequiredHooks& hooks) const {
         .Need("watchUpdatedLinkSns", watchUpdatedLinkSns)
         .Need("setLocationFriend", setLocationFriend)
         .Need("restoreLocation", restoreLocation)
-        .Need("setTutorialCondition", setTutorialCondition)
-        .Need("restoreTutorialCondition", restoreTutorialCondition)
         .Need("openFriendRankingList", openFriendRankingList);
 }
 
@@ -66,7 +64,7 @@ void PopupFriend::OnShow(const PopupParam&) {
     if (FriendPlayerInfo* card = friendPlayerInfo.Get()) card->RefreshUI();
     if (FriendControlSns* bar = friendControlSns.Get()) bar->ResetUI();
     RequestSingle();
-    if (_services && _services->setTutorialCondition) _services->setTutorialCondition();
+    if (_services) _services->tutorials.SetEventCondition(kFriendPopupOpenCondition);
 }
 
 void PopupFriend::OnDisable() {
@@ -226,7 +224,7 @@ void PopupFriend::OnShowFriendListExtention() {
 
 void PopupFriend::OnExitButtonClicked() {
     PopupBase::OnExitButtonClicked();
-    if (_services && _services->restoreTutorialCondition) _services->restoreTutorialCondition();
+    if (_services) _services->tutorials.RestoreConditionBefore(kFriendPopupOpenCondition);
 }
 
 bool PopupFriend::OnBackButtonClicked() {

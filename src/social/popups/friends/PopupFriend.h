@@ -24,6 +24,7 @@
 #include "roles/BusyIndicator.h"
 #include "roles/Connection.h"
 #include "roles/Sounds.h"
+#include "roles/Tutorials.h"
 #include "social/friends/FriendInfo.h"
 #include "social/popups/friends/FriendNotableList.h"
 #include "social/popups/friends/FriendPanels.h"
@@ -45,6 +46,9 @@ struct PopupFriendServices {
     Connection& connection;
     // The error boxes.
     Boxes& boxes;
+    // The condition FriendPopupOpen (13) while the popup shows, then the one
+    // in place before it.
+    Tutorials& tutorials;
     // ---- The friend store ----
     std::function<void(OnError done)> requestSingle{};
     std::function<void(OnError done)> requestMulti{};
@@ -60,9 +64,6 @@ struct PopupFriendServices {
     // The player's location: Friend (12), and recomputed from the screens.
     std::function<void()> setLocationFriend{};
     std::function<void()> restoreLocation{};
-    // The tutorial condition FriendPopupOpen (13), and back to the one before.
-    std::function<void()> setTutorialCondition{};
-    std::function<void()> restoreTutorialCondition{};
     // The full-screen friend leaderboard (dimmed, depth 20).
     std::function<void()> openFriendRankingList{};
 
@@ -71,6 +72,8 @@ struct PopupFriendServices {
 
 class PopupFriend : public PopupBase, public HookOwner {
 public:
+    static constexpr std::int32_t kFriendPopupOpenCondition = 13;
+
     PopupFriend() = default;
     PopupFriend(const PopupFriend& other);
 

@@ -120,7 +120,7 @@ void PopupFriendHeartRequest::OnResponseFriendList(const Error& error, const std
     const FriendRequestCommon& common = _services->common;
     common.indicator.Mini(false);
     if (Failed(error)) {
-        if (common.showError) common.showError(error);
+        common.boxes.OpenErrorBox(error);
         CheckEmpty(true);
         return;
     }
@@ -157,7 +157,7 @@ void PopupFriendHeartRequest::RequestGiveMeHeart(int index, std::int64_t userNo,
 
 void PopupFriendHeartRequest::OnResponseGiveMeHeart(int index, const Error& error) {
     if (Failed(error)) {
-        if (_services && _services->common.showError) _services->common.showError(error);
+        if (_services) _services->common.boxes.OpenErrorBox(error);
         return;
     }
     if (index < 0 || static_cast<std::size_t>(index) >= _scrollInfos.size()) return;

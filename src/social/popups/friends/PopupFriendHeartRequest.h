@@ -48,7 +48,6 @@ struct FriendHeartRequestServices {
     std::function<void(FriendshipType friendship, const std::string& snsUserId, bool multiple)> trackRequest{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
-        common.DeclareRequired(hooks);
         hooks.Need("loadFriends", loadFriends).Need("giveMeHeart", giveMeHeart);
     }
 };

@@ -5,7 +5,6 @@
 namespace tavor {
 
 void FriendInviteServices::DeclareRequired(RequiredHooks& hooks) const {
-    common.DeclareRequired(hooks);
     hooks.Need("sendRequest", sendRequest)
         .Need("trackSendInviteIngame", trackSendInviteIngame)
         .Need("signalSuggested", signalSuggested)
@@ -86,8 +85,8 @@ void PopupFriendSuggestedRequest::OnClickSendRequest() {
     const FriendInviteServices* services = _sender.Services();
     _sender.Send(
         FriendRequestType::HALVERN_ACCOUNT, _targetUserNo,
-        [show = services ? services->common.showError : nullptr](const Error& error) {
-            if (show) show(error);
+        [boxes = services ? &services->common.boxes : nullptr](const Error& error) {
+            if (boxes) boxes->OpenErrorBox(error);
         },
         [self] {
             PopupFriendSuggestedRequest* popup = self.Get();

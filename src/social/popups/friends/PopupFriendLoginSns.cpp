@@ -17,7 +17,7 @@ void PopupFriendLoginSns::OnCopied(const engine::CopyMap& map) {
 
 void PopupFriendLoginSns::OnAwake() {
     const std::function<void()> pulse = [this] {
-        if (_services && _services->signalUpdateLinkSns) _services->signalUpdateLinkSns();
+        if (_services) _services->account.SignalUpdateLinkSns();
     };
     if (social::ZinnetButton* zinnet = btnZinnet.Get()) zinnet->onResult = pulse;
     if (social::FacebookButton* facebook = btnFacebook.Get()) facebook->onResult = pulse;

@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Account.h"
 #include "roles/BusyIndicator.h"
 #include "social/links/SnsLinkButton.h"
 #include "ui/popup/PopupBase.h"
@@ -20,10 +21,10 @@ namespace tavor {
 struct FriendLoginSnsServices {
     // While it shows, the back key does nothing.
     BusyIndicator& indicator;
-    // The friend store's social-link signal.
-    std::function<void()> signalUpdateLinkSns{};
+    // A finished link or unlink signals the friend store.
+    Account& account;
 
-    void DeclareRequired(RequiredHooks& hooks) const { hooks.Need("signalUpdateLinkSns", signalUpdateLinkSns); }
+    void DeclareRequired(RequiredHooks&) const {}
 };
 
 class PopupFriendLoginSns : public PopupBase, public HookOwner {

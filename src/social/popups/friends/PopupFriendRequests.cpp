@@ -35,14 +35,9 @@ std::function<void()> FriendRequestRowClickSound(const FriendRequestCommon* comm
 
 }  // namespace
 
-void FriendRequestCommon::DeclareRequired(RequiredHooks& hooks) const {
-    hooks.Need("showError", showError).Need("friendsText", friendsText);
-}
-
 // ---- Received requests ----
 
 void FriendReceivedListServices::DeclareRequired(RequiredHooks& hooks) const {
-    common.DeclareRequired(hooks);
     hooks.Need("loadPending", loadPending)
         .Need("accept", accept)
         .Need("decline", decline)
@@ -131,9 +126,7 @@ void PopupFriendReceivedList::OnShow(const PopupParam&) {
         common.indicator.Mini(false);
         if (error.Type() != proto::NONE || list == nullptr) {
             RefreshUI(0.0f);
-            if (common.showError) {
-                common.showError(error.Type() != proto::NONE ? error : Error(proto::INVALID_RESPONSE));
-            }
+            common.boxes.OpenErrorBox(error.Type() != proto::NONE ? error : Error(proto::INVALID_RESPONSE));
             return;
         }
         _requestList = *list;
@@ -182,7 +175,7 @@ void PopupFriendReceivedList::Answer(int index, bool accepted, const Error& erro
     const FriendRequestCommon& common = services.common;
     common.indicator.Mini(false);
     if (error.Type() != proto::NONE) {
-        if (common.showError) common.showError(error);
+        common.boxes.OpenErrorBox(error);
         return;
     }
     if (accepted) {
@@ -191,8 +184,9 @@ void PopupFriendReceivedList::Answer(int index, bool accepted, const Error& erro
     }
     RemoveScrollListAt(index);
     common.sounds.Effect(accepted ? "SOUND_COMMON.SFX_Button_Pay_Success01" : "SOUND_COMMON.SFX_Button_in01");
-    if (services.showNotice && common.friendsText) {
-        services.showNotice(common.friendsText(accepted ? "Friend_AcceptMessage" : "Friend_RejectMessage"));
+    if (services.showNotice) {
+        services.showNotice(
+            common.texts.Text(MS_FILE_TYPE::Popup_Friends, accepted ? "Friend_AcceptMessage" : "Friend_RejectMessage"));
     }
 }
 
@@ -226,9 +220,7 @@ engine::GameObject* PopupFriendReceivedList::GetCellView(RecyclingList& list, in
 // ---- Suggested candidates ----
 
 void FriendSuggestedListServices::DeclareRequired(RequiredHooks& hooks) const {
-    common.DeclareRequired(hooks);
-    hooks.Need("isLinked", isLinked)
-        .Need("loadCandidates", loadCandidates)
+    hooks.Need("loadCandidates", loadCandidates)
         .Need("watchSuggested", watchSuggested)
         .Need("openCandidate", openCandidate)
         .Need("inviteUrl", inviteUrl)
@@ -339,7 +331,7 @@ void PopupFriendSuggestedList::OnResponseHalvernFriendCandidate(const Error& err
     if (error.Type() != proto::NONE || list == nullptr) {
         const int code = error.Code();
         const bool none = code == kRecommendFriendsNotFound || code == kAllRecommendFriendsDidNotMeetTheConditions;
-        if (!none && common.showError) common.showError(error.Type() != proto::NONE ? error : Error(proto::INVALID_RESPONSE));
+        if (!none) common.boxes.OpenErrorBox(error.Type() != proto::NONE ? error : Error(proto::INVALID_RESPONSE));
         RefreshUI(0.0f);
         return;
     }
@@ -406,10 +398,10 @@ void PopupFriendSuggestedList::OnClickInviteURL() {
         const FriendRequestCommon& c = _services->common;
         c.indicator.Mini(false);
         if (error.Type() != proto::NONE || url == nullptr) {
-            if (c.showError) c.showError(Error(error.Type() != proto::NONE ? error.Type() : proto::INVALID_RESPONSE));
+            c.boxes.OpenErrorBox(Error(error.Type() != proto::NONE ? error.Type() : proto::INVALID_RESPONSE));
             return;
         }
-        const std::string message = c.friendsText ? c.friendsText("Friend_InviteMessage") : std::string();
+        const std::string message = c.texts.Text(MS_FILE_TYPE::Popup_Friends, "Friend_InviteMessage");
         if (_services->share) _services->share(*url + "\n\n" + message);
     };
     if (_services->inviteUrl) {

@@ -21,8 +21,11 @@
 #include "foundation/MonoBehaviourUI.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Account.h"
 #include "roles/BusyIndicator.h"
+#include "roles/Boxes.h"
 #include "roles/Sounds.h"
+#include "roles/Texts.h"
 #include "ui/popup/PopupBase.h"
 #include "ui/widgets/RecyclingList.h"
 #include "ui/widgets/icons/ProfileIcon.h"
@@ -36,10 +39,10 @@ namespace tavor {
 struct FriendRequestCommon {
     Sounds& sounds;
     BusyIndicator& indicator;
-    std::function<void(const Error& error)> showError{};
-    std::function<std::string(const std::string& label)> friendsText{};
-
-    void DeclareRequired(RequiredHooks& hooks) const;
+    // The error box of a failed request.
+    Boxes& boxes;
+    // The notices' and the invite's texts (Popup_Friends).
+    Texts& texts;
 };
 
 struct FriendReceivedListServices {
@@ -129,8 +132,8 @@ private:
 struct FriendSuggestedListServices {
     using Candidates = std::vector<proto::HalvernFriendCandidateData>;
     FriendRequestCommon common;
-    // The platform account is linked.
-    std::function<bool()> isLinked{};
+    // Whether the platform account is linked.
+    Account& account;
     std::function<void(std::function<void(const Error&, const Candidates*)>)> loadCandidates{};
     // The friend store's suggested-friend signal (changes after subscribing).
     std::function<engine::Subscription(std::function<void(bool)>)> watchSuggested{};
@@ -209,7 +212,7 @@ protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    bool Linked() const { return _services && _services->isLinked && _services->isLinked(); }
+    bool Linked() const { return _services && _services->account.IsHalvernLinked(); }
     void RequestHalvernFriendCandidate();
     void OnResponseHalvernFriendCandidate(const Error& error, const FriendSuggestedListServices::Candidates* list);
     void RefreshUI(float position);

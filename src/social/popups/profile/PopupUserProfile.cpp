@@ -243,7 +243,7 @@ void PopupUserProfile::SetSnsInfo(const ProfileInfo& profile) {
         return;
     }
     _isMultipleFriendship = profile.connections.size() >= 2;
-    const bool facebookFirst = _services && _services->mainSnsIsFacebook && _services->mainSnsIsFacebook();
+    const bool facebookFirst = _services && _services->account.MainSnsIs(SnsType::FACEBOOK);
     const ProfileConnection order[] = {
         facebookFirst ? ProfileConnection::Facebook : ProfileConnection::Zinnet,
         facebookFirst ? ProfileConnection::Zinnet : ProfileConnection::Facebook, ProfileConnection::Game};

@@ -27,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/RequiredHooks.h"
 #include "foundation/ServicesSlot.h"
+#include "roles/Account.h"
 #include "roles/Boxes.h"
 #include "roles/BusyIndicator.h"
 #include "roles/Clock.h"
@@ -70,13 +71,13 @@ struct UserProfileServices {
     // The server clock and the device's offset from UTC (the last access;
     // before the clock is known the label stays empty).
     Clock& clock;
+    // The player's main network comes first among the channels.
+    Account& account;
     std::function<void(std::int64_t userNo, OnProfile done)> loadProfile{};
     std::function<void(std::int64_t userNo, std::function<void(const Error& error)> done)> unfriend{};
     // The friend store: the friend removed, and its heart cooling down.
     std::function<void(std::int64_t userNo)> removeFriendLocal{};
     std::function<void(std::int64_t userNo)> setHeartCooldown{};
-    // The player's main social network is Facebook.
-    std::function<bool()> mainSnsIsFacebook{};
     // The profile's channels with the player's social name and picture
     // address on each, from the adapters' caches (empty when unknown).
     std::function<social::ProfileFriendships(const ProfileInfo& profile)> friendships{};

@@ -25,14 +25,15 @@ void PopupLeagueInfo::OnCopied(const engine::CopyMap& map) {
 }
 
 void PopupLeagueInfo::BuildRows() {
-    const std::int32_t count = _services.leagueCount ? _services.leagueCount() : 0;
+    if (!_services) return;
+    const std::int32_t count = _services->leagueCount ? _services->leagueCount() : 0;
     if (count <= 0 || !_leagueInfoItem.empty()) return;
     engine::RectTransform* parent = content.Get();
-    if (!parent || !_services.makeRow) return;
+    if (!parent || !_services->makeRow) return;
     _leagueInfoItem.assign(static_cast<std::size_t>(count), {});
     // Grade N first, so that the highest grade is the top row.
     for (std::int32_t grade = count; grade >= 1; --grade) {
-        PuxmLeagueInfoItem* item = _services.makeRow(parent->gameObject());
+        PuxmLeagueInfoItem* item = _services->makeRow(parent->gameObject());
         if (!item) continue;
         item->transform().localPosition = {0.0f, 0.0f, 0.0f};
         item->transform().localScale = {1.0f, 1.0f, 1.0f};
@@ -56,9 +57,10 @@ void PopupLeagueInfo::OnEnable() {
 }
 
 void PopupLeagueInfo::Activate() {
-    const std::int32_t count = _services.leagueCount ? _services.leagueCount() : 0;
+    if (!_services) return;
+    const std::int32_t count = _services->leagueCount ? _services->leagueCount() : 0;
     if (count <= 0) {
-        if (_services.showError) _services.showError(Error(wire::INVALID_RESPONSE));
+        _services->boxes.OpenErrorBox(Error(wire::INVALID_RESPONSE));
         return;
     }
     BuildRows();
@@ -88,7 +90,7 @@ void PopupLeagueInfo::Arrange() {
             if (auto* rect = first->gameObject().GetComponent<engine::RectTransform>()) rowHeight = rect->sizeDelta.y;
         }
     }
-    const std::int32_t grade = _services.myLeagueGrade ? _services.myLeagueGrade() : 0;
+    const std::int32_t grade = _services && _services->myLeagueGrade ? _services->myLeagueGrade() : 0;
     const std::int32_t rowsAbove = count + 1 - grade;
     _lastOffset = rowsAbove > 0 ? static_cast<float>(rowsAbove) * rowHeight : 0.0f;
     if (engine::RectTransform* moved = content.Get()) {

@@ -19,27 +19,26 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/RequiredHooks.h"
+#include "foundation/ServicesSlot.h"
+#include "roles/Boxes.h"
 #include "ui/popup/PopupBase.h"
 #include "versus/league/PuxmLeagueInfoItem.h"
 
 namespace tavor {
 
 struct LeagueInfoServices {
+    // The error box of a missing league table.
+    Boxes& boxes;
     // The number of leagues of the master data's league table; 0 without one.
-    std::function<std::int32_t()> leagueCount;
+    std::function<std::int32_t()> leagueCount{};
     // The player's live league grade.
-    std::function<std::int32_t()> myLeagueGrade;
-    // The error box (dimmed, depth 20).
-    std::function<void(const Error& error)> showError;
+    std::function<std::int32_t()> myLeagueGrade{};
     // Makes one league row (every view made, services set) under `parent`;
     // league rows are made, not copied.
-    std::function<PuxmLeagueInfoItem*(engine::GameObject& parent)> makeRow;
+    std::function<PuxmLeagueInfoItem*(engine::GameObject& parent)> makeRow{};
 
     void DeclareRequired(RequiredHooks& hooks) const {
-        hooks.Need("leagueCount", leagueCount)
-            .Need("myLeagueGrade", myLeagueGrade)
-            .Need("showError", showError)
-            .Need("makeRow", makeRow);
+        hooks.Need("leagueCount", leagueCount).Need("myLeagueGrade", myLeagueGrade).Need("makeRow", makeRow);
     }
 };
 
@@ -59,9 +58,12 @@ public:
     PopupLeagueInfo() = default;
     PopupLeagueInfo(const PopupLeagueInfo& other);
 
-    void SetServices(LeagueInfoServices services) { _services = std::move(services); }
+    void SetServices(LeagueInfoServices services) { _services.emplace(std::move(services)); }
+    void ClearServices() { _services.reset(); }
+    // The installed services, or null.
+    const LeagueInfoServices* GetServices() const { return _services ? &*_services : nullptr; }
     std::string HookOwnerName() const override { return "PopupLeagueInfo"; }
-    void DeclareRequired(RequiredHooks& hooks) const override { _services.DeclareRequired(hooks); }
+    void DeclareRequired(RequiredHooks& hooks) const override { DeclareInstalled(hooks, _services); }
 
     void OnShow(const PopupParam& param) override;
     void OnClose() override;
@@ -82,7 +84,7 @@ private:
     engine::Task CoTimeCheck();
     void Arrange();
 
-    LeagueInfoServices _services;
+    std::optional<LeagueInfoServices> _services;
     std::vector<engine::Ref<PuxmLeagueInfoItem>> _leagueInfoItem;
     engine::TaskHandle _coTimeCheck;
     float _lastOffset = 0.0f;
