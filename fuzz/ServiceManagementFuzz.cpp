@@ -104,14 +104,23 @@ void CheckState(const ServiceManagement& management) {
     Require(IsHttps(tavor::Configuration::ManagementServerAddress()));
 }
 
+// A device nine hours east of UTC; texts answered from an empty table.
+tavor::RecordingClock& FuzzClock() {
+    static tavor::RecordingClock clock = [] {
+        tavor::RecordingClock c;
+        c.offset = std::chrono::hours(9);
+        return c;
+    }();
+    return clock;
+}
+
 tavor::ServiceManagementServices Services(int& supportReplies) {
-    tavor::ServiceManagementServices s;
+    static tavor::RecordingTexts texts;
+    tavor::ServiceManagementServices s{.clock = FuzzClock(), .texts = texts};
     s.platform = [] { return std::string("Android"); };
     s.market = [] { return std::string("Play Store"); };
     s.appVersion = [] { return std::string("1.0.0"); };
     s.deviceId = [] { return std::string("fuzz-device"); };
-    s.localUtcOffset = [] { return std::chrono::seconds(9 * 3600); };
-    s.loginText = [](const std::string& label) { return "text of " + label; };
     s.setSupportedCountries = [](std::vector<std::string>) {};
     s.setContentsVersion = [](std::string_view) {};
     s.setSupportInfo = [&supportReplies](tavor::EulaRegionType region, const std::string&, const tavor::SupportUrls&) {
