@@ -382,25 +382,6 @@ void ClientAssembly::AddLogLines(Global& root) {
     }
 }
 
-namespace {
-
-// Destroys the objects of every loaded scene now (not those of the
-// persistent scene); the scenes stay loaded, empty. Hooks that run meanwhile
-// may add or destroy roots: each pass takes the last root there is.
-void EndEveryLoadedScene() {
-    auto& engine = engine::Engine::Instance();
-    for (int guard = 0; guard < 100000; ++guard) {
-        engine::GameObject* last = nullptr;
-        for (engine::Scene* scene : engine.scenes().loadedScenes()) {
-            if (scene->rootCount() > 0) last = scene->GetRootGameObjects().back();
-        }
-        if (last == nullptr) return;
-        engine.DestroyImmediate(last);
-    }
-}
-
-}  // namespace
-
 void ClientAssembly::Shutdown() {
     if (!_built) return;
     _built = false;
@@ -411,7 +392,7 @@ void ClientAssembly::Shutdown() {
     // the root's play session, the versus lobby's league box sends on the
     // root's facade and the login road's purchase manager, and the lobby's,
     // the event world's and the versus match's services reach the root.
-    EndEveryLoadedScene();
+    engine::Engine::Instance().scenes().EmptyLoadedScenes();
     // The doors point into the login road and the root's player data.
     _clientDoors.reset();
     _admission.reset();

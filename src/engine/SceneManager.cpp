@@ -95,13 +95,24 @@ Scene& SceneManager::AddScene(std::string name) {
     return *_scenes.back();
 }
 
-void SceneManager::DropScene(Scene& scene, bool notify) {
+void SceneManager::EmptyScene(Scene& scene) {
     // Hooks may add roots while others go; the bound stops a hook that keeps
     // re-creating itself.
     for (int guard = 0; !scene._roots.empty() && guard < 100000; ++guard) {
         _engine.DestroyNow(*scene._roots.back());
     }
     scene._roots.clear();
+}
+
+void SceneManager::EmptyLoadedScenes() {
+    // By index: a destroyed object's hook may load or drop scenes.
+    for (std::size_t i = _scenes.size(); i > 0; --i) {
+        if (i <= _scenes.size()) EmptyScene(*_scenes[i - 1]);
+    }
+}
+
+void SceneManager::DropScene(Scene& scene, bool notify) {
+    EmptyScene(scene);
     scene._loaded = false;
     const std::string name = scene.name();
     auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
@@ -191,9 +202,7 @@ bool SceneManager::StepUnload(Op& op) {
 void SceneManager::Shutdown() {
     _queue.clear();
     while (!_scenes.empty()) DropScene(*_scenes.back(), false);
-    for (int guard = 0; !_persistent->_roots.empty() && guard < 100000; ++guard) {
-        _engine.DestroyNow(*_persistent->_roots.back());
-    }
+    EmptyScene(*_persistent);
     _active = &AddScene(kStartSceneName);
 }
 

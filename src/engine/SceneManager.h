@@ -77,6 +77,10 @@ public:
     bool SetActiveScene(Scene& scene);
     // First loaded scene (not the persistent one) of that name.
     Scene* GetSceneByName(const std::string& name) const;
+    // Destroys the objects of every loaded scene at once, the last loaded
+    // scene first and each scene's roots from the back, as an unload does;
+    // the scenes stay loaded, empty. The persistent scene is left alone.
+    void EmptyLoadedScenes();
     // Loaded scenes in load order; the persistent scene is not among them.
     std::vector<Scene*> loadedScenes() const;
     Scene& persistentScene() const { return *_persistent; }
@@ -138,6 +142,8 @@ private:
     bool StepLoad(Op& op);
     bool StepUnload(Op& op);
     Scene& AddScene(std::string name);
+    // Destroys the scene's objects at once.
+    void EmptyScene(Scene& scene);
     // Destroys the scene's objects at once and drops it.
     void DropScene(Scene& scene, bool notify);
     static void Finish(Op& op, bool failed);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/EngineFixture.h"
 
 namespace tavor::engine::testing {
@@ -82,6 +85,35 @@ TEST_F(SceneManagerTest, AdditiveLoadAndUnload) {
     EXPECT_FALSE(overlayRoot);
     EXPECT_TRUE(base);
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Untitled"}));
+}
+
+class EndProbe : public Component {
+public:
+    std::vector<std::string>* ended = nullptr;
+
+protected:
+    void OnDestroy() override {
+        if (ended) ended->push_back(gameObject().name());
+    }
+};
+
+TEST_F(SceneManagerTest, EmptyingTheLoadedScenesEndsTheLastLoadedFirstAndKeepsThePersistentObjects) {
+    std::vector<std::string> ended;
+    const auto probe = [&](const char* name) { GameObject::Create(name)->AddComponent<EndProbe>()->ended = &ended; };
+    probe("base1");
+    probe("base2");
+    auto op = scenes().LoadScene("Overlay", LoadSceneMode::Additive);
+    engine().RunFrames(SceneManager::kLoadFrames);
+    ASSERT_TRUE(op->isDone());
+    scenes().GetSceneByName("Overlay")->GetRootGameObjects().at(0)->AddComponent<EndProbe>()->ended = &ended;
+    GameObject* kept = GameObject::Create("kept");
+    DontDestroyOnLoad(kept);
+
+    scenes().EmptyLoadedScenes();
+    EXPECT_EQ(ended, (std::vector<std::string>{"OverlayRoot", "base2", "base1"}));
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Untitled", "Overlay"}));
+    for (Scene* scene : scenes().loadedScenes()) EXPECT_EQ(scene->rootCount(), 0) << scene->name();
+    EXPECT_TRUE(Ref<GameObject>(kept));
 }
 
 TEST_F(SceneManagerTest, UnknownScenesAndUnloadingTheLastSceneFail) {
