@@ -39,16 +39,20 @@ public:
     void Show(INDICATOR_TYPE type) override {
         shown = true;
         shows.push_back(type);
+        turns.push_back(true);
     }
     void Hide() override {
         shown = false;
         ++hides;
+        turns.push_back(false);
     }
     bool IsShown() const override { return shown; }
 
     bool shown = false;
     std::vector<INDICATOR_TYPE> shows;
     int hides = 0;
+    // Each show (true) and hide (false), in order.
+    std::vector<bool> turns;
 };
 
 }  // namespace tavor

@@ -26,22 +26,12 @@ using test::Info;
 using test::kDay;
 using test::kStart;
 
-// The spinner's turns in order: true for the small spinner on, false off.
-class EventRequestsSpinnerLog final : public BusyIndicator {
-public:
-    void Show(INDICATOR_TYPE type) override {
-        EXPECT_EQ(type, INDICATOR_TYPE::MINI);
-        turns.push_back(true);
-    }
-    void Hide() override { turns.push_back(false); }
-    bool IsShown() const override { return !turns.empty() && turns.back(); }
-
-    std::vector<bool> turns;
-};
-
 class EventRequestsTest : public ::testing::Test {
 protected:
     void SetUp() override { registry.StartListen(server); }
+    void TearDown() override {
+        for (INDICATOR_TYPE type : indicator.shows) EXPECT_EQ(type, INDICATOR_TYPE::MINI);
+    }
 
     GlobalMyInfo::Services MyInfoServices() {
         GlobalMyInfo::Services s;
@@ -86,7 +76,8 @@ protected:
     GlobalMyInfo myInfo{master, MyInfoServices()};
     RecordingSessionUi boxes;
     PuxEventManager registry{{.clock = clock}};
-    EventRequestsSpinnerLog indicator;
+    // The small spinner only: its turns, on (true) and off (false), in order.
+    RecordingBusyIndicator indicator;
     RecordingNotificationBadges badges;
     std::vector<std::vector<PuxEventRewardItem>> popups;
     std::function<void()> closePopup;

@@ -19,22 +19,6 @@ struct RecordingEffects final : CharacterEffects {
     int actives = 0;
 };
 
-// Keeps the small spinner on (true) and off (false), in order; any other
-// form shown fails the test.
-class MiniLogIndicator final : public BusyIndicator {
-public:
-    explicit MiniLogIndicator(std::vector<bool>& log) : _log(log) {}
-    void Show(INDICATOR_TYPE type) override {
-        EXPECT_EQ(type, INDICATOR_TYPE::MINI);
-        _log.push_back(true);
-    }
-    void Hide() override { _log.push_back(false); }
-    bool IsShown() const override { return !_log.empty() && _log.back(); }
-
-private:
-    std::vector<bool>& _log;
-};
-
 class Pux3DModelControllerTest : public CharacterFixture {
 protected:
     void SetUp() override {
@@ -47,7 +31,7 @@ protected:
         engine::GameObject* go = engine::GameObject::Create("Controller");
         go->SetLayer(engine::LayerMask::NameToLayer("3DMainCharacter"));
         controller = go->AddComponent<Pux3DModelController>();
-        Pux3DModelController::Services s{.indicator = miniLog};
+        Pux3DModelController::Services s{.indicator = spinner};
         s.pool = [this] { return pool; };
         s.setPlayerCostume = [](proto::CharacterCode, proto::CharacterCostumeType) {};
         s.characterSetting = [](proto::CharacterCode) { return CharacterSettingData{}; };
@@ -67,8 +51,14 @@ protected:
     CharacterObject* pool = nullptr;
     Pux3DModelController* controller = nullptr;
     std::shared_ptr<RecordingEffects> effects = std::make_shared<RecordingEffects>();
-    std::vector<bool> indicator;
-    MiniLogIndicator miniLog{indicator};
+    void TearDown() override {
+        for (INDICATOR_TYPE type : spinner.shows) EXPECT_EQ(type, INDICATOR_TYPE::MINI);
+        CharacterFixture::TearDown();
+    }
+
+    // The small spinner's turns: on (true) and off (false), in order.
+    RecordingBusyIndicator spinner;
+    const std::vector<bool>& indicator = spinner.turns;
 };
 
 TEST_F(Pux3DModelControllerTest, PooledModelIsShownOnTheControllersLayerAndCallsBackOnce) {
