@@ -765,7 +765,7 @@ class RunAll(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertRegex(run.stdout, r"passed  lobby-and-stage +run 1 +\d+ s  1-1-0: cleared, 2 stars")
         self.assertRegex(run.stdout, r"passed  mail +run 2 +\d+ s  the friend's heart was taken")
-        self.assertIn("the README's lines are checked only when every mode runs", run.stdout)
+        self.assertIn("the README and docs are checked only when every mode runs", run.stdout)
         self.assertIn("scripts/run-all: passed: 4 runs of 2 modes", run.stdout.splitlines()[-1])
         run = self.run_all(["--only", "mail"], FAKE_HEARTS="0")
         self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
