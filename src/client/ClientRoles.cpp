@@ -61,7 +61,7 @@ public:
     }
 };
 
-class RootIndicator final : public BusyIndicator {
+class RootBusyIndicator final : public BusyIndicator {
 public:
     void Show(INDICATOR_TYPE type) override {
         if (_store) _store->Show(type, false);
@@ -185,8 +185,8 @@ LocalizedTexts& TextsAdapter() {
     return texts;
 }
 
-RootIndicator& IndicatorAdapter() {
-    static RootIndicator indicator;
+RootBusyIndicator& IndicatorAdapter() {
+    static RootBusyIndicator indicator;
     return indicator;
 }
 

@@ -41,6 +41,7 @@ namespace {
 using ui_parts::ButtonOf;
 using ui_parts::Child;
 using ui_parts::Label;
+using ui_parts::RegisterPopupTemplate;
 using root_parts::MyInfo;
 using root_parts::ServerNow;
 
