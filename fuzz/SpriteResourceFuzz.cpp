@@ -27,7 +27,7 @@
 #include "assets/bundle/AssetBundleFile.h"
 #include "assets/resources/SpriteAssetResourceComponent.h"
 #include "assets/resources/SpriteResource.h"
-#include "client/wiring/ScreenResources.h"
+#include "client/root/ScreenResources.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/render/Material.h"

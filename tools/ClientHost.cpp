@@ -27,7 +27,7 @@
 #include "ToolFiles.h"
 #include "app/scene/GlobalScene.h"
 #include "client/ClientAssembly.h"
-#include "client/wiring/DeveloperScreen.h"
+#include "client/root/DeveloperScreen.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/logging/CLog.h"

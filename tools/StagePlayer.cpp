@@ -16,7 +16,7 @@
 #include "session/events/PuxEventManager.h"
 #include "tutorial/engine/TutorialManager.h"
 #include "board/field/PuxPlayFieldLayout.h"
-#include "client/scenes/StageSceneBuilder.h"
+#include "client/stage/StageSceneBuilder.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"

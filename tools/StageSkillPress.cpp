@@ -10,7 +10,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "client/RootParts.h"
-#include "client/scenes/StageSceneBuilder.h"
+#include "client/stage/StageSceneBuilder.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"

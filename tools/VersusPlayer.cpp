@@ -10,7 +10,7 @@
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "client/RootParts.h"
-#include "client/scenes/VersusSceneBuilder.h"
+#include "client/versus/VersusSceneBuilder.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"

@@ -17,7 +17,7 @@
 #include "app/root/Global.h"
 #include "app/stores/GlobalBonusStage.h"
 #include "assets/text/NumberExtensions.h"
-#include "client/scenes/StageSceneBuilder.h"
+#include "client/stage/StageSceneBuilder.h"
 #include "popups/stage/ready/PopupStageReady.h"
 #include "stage/board/PuxsGameBoard.h"
 #include "stage/hud/PuxsPanelPlay.h"

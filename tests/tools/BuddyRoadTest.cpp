@@ -13,7 +13,7 @@
 #include "app/root/Global.h"
 #include "characters/buddy/BuddyPopup.h"
 #include "characters/info/PopupCharInfo.h"
-#include "client/wiring/ClientLooks.h"
+#include "client/root/ClientLooks.h"
 #include "engine/Engine.h"
 #include "support/DevGameServer.h"
 #include "support/FrameMessages.h"

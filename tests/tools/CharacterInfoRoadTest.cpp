@@ -13,7 +13,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "characters/badges/BadgePopups.h"
-#include "client/wiring/ClientLooks.h"
+#include "client/root/ClientLooks.h"
 #include "support/DevGameServer.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "assets/sound/SoundManager.h"

@@ -14,7 +14,7 @@
 #include "skills/characters/Pux3DModelSkin.h"
 #include "skills/characters/PuxCharacterManager.h"
 #include "app/scene/GlobalScene.h"
-#include "client/wiring/CharacterCards.h"
+#include "client/characters/CharacterCards.h"
 #include "skills/characters/PuxGameCharacterCard.h"
 #include "platform/CrashReporter.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"

@@ -19,7 +19,7 @@
 #include "support/FrameMessages.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
-#include "client/wiring/EventWiring.h"
+#include "client/events/EventWiring.h"
 #include "engine/Engine.h"
 #include "session/events/PuxEventManager.h"
 #include "ui/widgets/Reddot.h"

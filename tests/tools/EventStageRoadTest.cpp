@@ -34,7 +34,7 @@
 #include "popups/stage/ready/views/PopupStageReady_Title.h"
 #include "popups/stage/results/PopupGameResultClear.h"
 #include "app/play/GlobalPlayInfo.h"
-#include "client/scenes/StageSceneBuilder.h"
+#include "client/stage/StageSceneBuilder.h"
 #include "stage/hud/PuxsPanelPlay.h"
 #include "settings/tutorial/PopupTutorialEventStageStory.h"
 #include "stage/score/PuxsGameScore.h"

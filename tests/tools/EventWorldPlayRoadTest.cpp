@@ -27,7 +27,7 @@
 #include "engine/Input.h"
 #include "engine/render/Camera.h"
 #include "app/play/GlobalPlayInfo.h"
-#include "client/scenes/StageSceneBuilder.h"
+#include "client/stage/StageSceneBuilder.h"
 #include "popups/events/PopupEventReward.h"
 #include "popups/stage/pause/PopupPauseMenu.h"
 #include "stage/hud/PuxsPanelPlay.h"

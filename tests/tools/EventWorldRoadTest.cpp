@@ -21,7 +21,7 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
-#include "client/scenes/EventWorldScene.h"
+#include "client/events/EventWorldScene.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/render/Camera.h"

@@ -26,7 +26,7 @@
 #include "VersusPlayer.h"
 #include "app/player/GlobalMyInfo.h"
 #include "client/RootParts.h"
-#include "client/scenes/VersusLobbySceneBuilder.h"
+#include "client/versus/VersusLobbySceneBuilder.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "platform/native/YlemNativeStandIn.h"
 #include "sdk/login/AuthenticationController.h"

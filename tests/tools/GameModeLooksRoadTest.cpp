@@ -16,7 +16,7 @@
 #include "app/root/Global.h"
 #include "characters/buddy/BuddyPopup.h"
 #include "characters/info/PopupCharInfo.h"
-#include "client/wiring/ClientLooks.h"
+#include "client/root/ClientLooks.h"
 #include "engine/Engine.h"
 #include "settings/tutorial/PopupTutorial.h"
 #include "skills/characters/GameModeUIBase.h"

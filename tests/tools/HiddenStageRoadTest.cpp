@@ -19,7 +19,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "client/ClientAssembly.h"
-#include "client/scenes/StageSceneBuilder.h"
+#include "client/stage/StageSceneBuilder.h"
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "stage/hud/PuxsPanelPlay.h"
 #include "stage/rewards/PuxsGameHiddenRewardController.h"

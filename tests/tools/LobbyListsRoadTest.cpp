@@ -14,7 +14,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "client/ClientAssembly.h"
-#include "client/wiring/ClientLooks.h"
+#include "client/root/ClientLooks.h"
 #include "engine/Engine.h"
 #include "popups/mail/PopupMailbox.h"
 #include "popups/missions/PopupMission.h"

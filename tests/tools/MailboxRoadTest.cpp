@@ -15,7 +15,7 @@
 #include "TapPlayer.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
-#include "client/wiring/ClientLooks.h"
+#include "client/root/ClientLooks.h"
 #include "engine/Engine.h"
 #include "popups/mail/FriendMailboxSlotView.h"
 #include "shop/screens/PopupConfirmSendHeart.h"

@@ -12,7 +12,7 @@
 #include "LoginRoadFixture.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
-#include "client/wiring/ClientLooks.h"
+#include "client/root/ClientLooks.h"
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "session/events/PuxEventManager.h"
 #include "skills/effects/PuxEffectManager.h"

@@ -16,7 +16,7 @@
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "client/ClientAssembly.h"
-#include "client/scenes/StageSceneBuilder.h"
+#include "client/stage/StageSceneBuilder.h"
 #include "stage/hud/PuxsPanelPlay.h"
 #include "stage/items/PuxsGameActiveItemSlot.h"
 #include "support/DevGameServer.h"

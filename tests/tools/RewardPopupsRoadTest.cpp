@@ -17,7 +17,7 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
 #include "characters/scout/reward/RewardCharacter.h"
-#include "client/wiring/ClientLooks.h"
+#include "client/root/ClientLooks.h"
 #include "popups/mail/GameMailBoxSlotView.h"
 #include "popups/mail/PopupMailbox.h"
 #include "popups/rewards/PopupChapterClearRewardCharacter.h"

@@ -32,7 +32,7 @@
 #include "platform/NetworkInterfaces.h"
 #include "proto/messages/MessageConventions.h"
 #include "client/ClientAssembly.h"
-#include "client/wiring/DeveloperScreen.h"
+#include "client/root/DeveloperScreen.h"
 #include "session/BrisaNet.h"
 #include "support/DevGameServer.h"
 #include "ui/debug/DebugMode.h"

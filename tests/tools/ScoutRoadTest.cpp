@@ -27,7 +27,7 @@
 #include "characters/scout/ScoutPopup.h"
 #include "characters/scout/info/PopupScoutInfo.h"
 #include "client/ClientRoles.h"
-#include "client/wiring/ClientLooks.h"
+#include "client/root/ClientLooks.h"
 #include "engine/Engine.h"
 #include "events/stage/EventStageStageInfoUI.h"
 #include "events/stage/MenuIconEventStage.h"

@@ -21,7 +21,7 @@
 #include "assets/bundle/AssetBundleUtils.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/sound/SoundPanel.h"
-#include "client/wiring/ClientLooks.h"
+#include "client/root/ClientLooks.h"
 #include "engine/audio/AudioSource.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/login/AuthenticationController.h"

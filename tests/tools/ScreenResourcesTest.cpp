@@ -1,6 +1,6 @@
 // The data of the shared resource templates: what reads, and what bad data
 // leaves behind.
-#include "client/wiring/ScreenResources.h"
+#include "client/root/ScreenResources.h"
 
 #include <gtest/gtest.h>
 

@@ -33,7 +33,7 @@
 #include "TapPlayer.h"
 #include "app/player/GlobalMyInfo.h"
 #include "app/root/Global.h"
-#include "client/wiring/ShopWiring.h"
+#include "client/shop/ShopWiring.h"
 #include "engine/Engine.h"
 #include "platform/DeviceInfo.h"
 #include "platform/KestraNativeStandIn.h"

@@ -17,7 +17,7 @@
 #include "app/master/GlobalMaster.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
-#include "client/scenes/StageSceneBuilder.h"
+#include "client/stage/StageSceneBuilder.h"
 #include "stage/hud/PuxsPanelPlay.h"
 #include "stage/missions/PuxGameMissionBlock.h"
 #include "stage/missions/PuxsGameMission.h"

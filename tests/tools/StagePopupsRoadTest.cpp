@@ -26,7 +26,7 @@
 #include "app/scene/GlobalScene.h"
 #include "app/stores/GlobalServerNotification.h"
 #include "assets/text/Localization.h"
-#include "client/scenes/StageSceneBuilder.h"
+#include "client/stage/StageSceneBuilder.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "popups/stage/items/PopupActiveItemScene.h"

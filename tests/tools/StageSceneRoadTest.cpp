@@ -23,7 +23,7 @@
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
 #include "client/ClientAssembly.h"
-#include "client/scenes/StageSceneBuilder.h"
+#include "client/stage/StageSceneBuilder.h"
 #include "stage/board/PuxsGameBoard.h"
 #include "stage/field/PuxsGameField.h"
 #include "stage/hud/PuxsPanelPlay.h"

@@ -24,7 +24,7 @@
 #include "StageSkillPress.h"
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
-#include "client/scenes/StageSceneBuilder.h"
+#include "client/stage/StageSceneBuilder.h"
 #include "skills/characters/PuxSkillAnimationManager.h"
 #include "support/DevGameServer.h"
 

@@ -14,7 +14,7 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "board/field/PuxPlayFieldLayout.h"
-#include "client/scenes/StageSceneBuilder.h"
+#include "client/stage/StageSceneBuilder.h"
 
 namespace tavor {
 namespace {

@@ -22,7 +22,7 @@
 #include "support/DevGameServer.h"
 #include "support/FrameMessages.h"
 #include "client/ClientAssembly.h"
-#include "client/scenes/VersusSceneBuilder.h"
+#include "client/versus/VersusSceneBuilder.h"
 #include "versus/game/PuxmGameBoardMiniMap.h"
 #include "versus/game/PuxmGameBottomArea.h"
 #include "versus/game/PuxmGameEnemyCondition.h"

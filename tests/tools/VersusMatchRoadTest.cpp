@@ -19,7 +19,7 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/root/Global.h"
 #include "app/scene/GlobalScene.h"
-#include "client/scenes/VersusSceneBuilder.h"
+#include "client/versus/VersusSceneBuilder.h"
 #include "engine/Engine.h"
 #include "session/BrisaNet.h"
 #include "versus/game/PuxmGameBoard.h"

@@ -15,7 +15,7 @@
 #include "app/root/Global.h"
 #include "app/root/GlobalResources.h"
 #include "client/SeamCheck.h"
-#include "client/scenes/VersusMiniMapParts.h"
+#include "client/versus/VersusMiniMapParts.h"
 #include "skills/effects/PuxEffectManager.h"
 #include "support/StageMapBuilder.h"
 
