@@ -1,6 +1,6 @@
 #pragma once
 // The stage scene's skill parts beside the skill manager: the skill cut-in
-// (client/scenes/SkillCutInParts), the pill-and-time and score skills'
+// (client/SkillCutInParts), the pill-and-time and score skills'
 // targets on the display (the play-limit display's capsule counter and
 // clock, the score gauge's completion and canvas), the skill button's
 // still-cut and its face (slot colour, skill icon and gauge picture of the
