@@ -24,7 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "rules/map/MapInfo.h"
-#include "versus/game/PuxmGameBoardMiniMap.h"
+#include "versus/game/board/PuxmGameBoardMiniMap.h"
 
 #include "CountedAllocations.h"
 

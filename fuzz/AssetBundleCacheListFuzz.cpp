@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "assets/bundle/AssetBundleCache.h"
+#include "assets/bundle/cache/AssetBundleCache.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "assets/bundle/AssetBundle.h"
-#include "assets/bundle/AssetBundleFile.h"
+#include "assets/bundle/format/AssetBundleFile.h"
 
 namespace {
 

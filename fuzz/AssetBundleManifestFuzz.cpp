@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "assets/bundle/AssetBundleManifest.h"
-#include "assets/bundle/BundleName.h"
-#include "assets/bundle/BundleServerFiles.h"
+#include "assets/bundle/format/AssetBundleManifest.h"
+#include "assets/bundle/format/BundleName.h"
+#include "assets/bundle/format/BundleServerFiles.h"
 
 namespace {
 

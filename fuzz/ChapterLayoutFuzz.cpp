@@ -23,9 +23,9 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "world/map/ChapterLayout.h"
-#include "world/map/LobbyChapter.h"
-#include "world/map/LobbyCoinVirus.h"
+#include "world/map/chapters/ChapterLayout.h"
+#include "world/map/chapters/LobbyChapter.h"
+#include "world/map/nodes/LobbyCoinVirus.h"
 
 namespace {
 

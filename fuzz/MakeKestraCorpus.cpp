@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "KestraCommands.h"
-#include "platform/KestraNativeStandIn.h"
-#include "platform/NativeCode.h"
+#include "platform/account/KestraNativeStandIn.h"
+#include "platform/bridge/NativeCode.h"
 #include "sdk/kestra/NativeBridgeImpl.h"
 
 namespace {

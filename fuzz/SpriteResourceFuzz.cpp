@@ -24,7 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/bundle/AssetBundle.h"
-#include "assets/bundle/AssetBundleFile.h"
+#include "assets/bundle/format/AssetBundleFile.h"
 #include "assets/resources/SpriteAssetResourceComponent.h"
 #include "assets/resources/SpriteResource.h"
 #include "client/root/ScreenResources.h"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <utility>
 
-#include "assets/bundle/AssetBundleDownloadOperation.h"
 #include "assets/bundle/AssetBundleUtils.h"
+#include "assets/bundle/cache/AssetBundleDownloadOperation.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/prefs/Configuration.h"

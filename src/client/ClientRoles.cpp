@@ -20,7 +20,7 @@
 #include "client/social/SocialLinks.h"
 #include "client/tutorial/Tutorials.h"
 #include "engine/Engine.h"
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 #include "realtime/agents/UserAgent.h"
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "sdk/halvern/SocialHalvern.h"

@@ -9,7 +9,7 @@
 #include "app/scene/GlobalScene.h"
 #include "app/scene/SceneBase.h"
 #include "engine/Engine.h"
-#include "world/event/WorldProgressState.h"
+#include "world/event/base/WorldProgressState.h"
 
 namespace tavor {
 

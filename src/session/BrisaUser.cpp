@@ -13,7 +13,7 @@
 #include "foundation/prefs/PrefKeys.h"
 #include "foundation/values/TextFormat.h"
 #include "engine/Engine.h"
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 #include "proto/messages/EnumNames.h"
 #include "proto/messages/MessageConventions.h"
 #include "proto/messages/UserMessages.h"

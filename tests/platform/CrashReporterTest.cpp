@@ -1,4 +1,4 @@
-#include "platform/CrashReporter.h"
+#include "platform/analytics/CrashReporter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/FilePreferenceStore.h"
+#include "platform/preferences/FilePreferenceStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/NativeCode.h"
+#include "platform/bridge/NativeCode.h"
 
 #include <gtest/gtest.h>
 

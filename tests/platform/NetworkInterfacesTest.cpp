@@ -1,4 +1,4 @@
-#include "platform/NetworkInterfaces.h"
+#include "platform/device/NetworkInterfaces.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/MemoryPreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
 
 namespace tavor::platform {
 

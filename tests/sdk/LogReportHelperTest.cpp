@@ -11,9 +11,9 @@
 #include "GameBase.pb.h"
 #include "foundation/logging/ErrorReport.h"
 #include "foundation/prefs/Configuration.h"
-#include "platform/CrashReporter.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/analytics/CrashReporter.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "sdk/services/CrashReporter.h"
 
 namespace tavor {

@@ -4,9 +4,9 @@
 // while it lives.
 #include <memory>
 
-#include "platform/NativeCode.h"
-#include "platform/PromotionBridge.h"
-#include "platform/UlmeterStandIn.h"
+#include "platform/analytics/UlmeterStandIn.h"
+#include "platform/bridge/NativeCode.h"
+#include "platform/promotion/PromotionBridge.h"
 
 namespace tavor::test {
 

@@ -24,7 +24,7 @@
 #include "world/lobby/NaviWorldList.h"
 #include "world/map/LobbyWorldMap.h"
 #include "world/map/LobbyWorldMapDragging.h"
-#include "world/map/QuestionBoxIcon.h"
+#include "world/map/nodes/QuestionBoxIcon.h"
 
 namespace tavor {
 namespace {

@@ -36,13 +36,13 @@
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "ui/v2/SceneLoader.h"
 #include "ui/v2/UIManager.h"
-#include "world/event/AstrineEventProgressInfo.h"
-#include "world/event/AstrineEventWorld.h"
-#include "world/event/AstrineEventWorldScene.h"
-#include "world/event/AstrineEventWorldStageBase.h"
-#include "world/event/WorldCameraHandler.h"
-#include "world/event/WorldMyThumbnail.h"
-#include "world/event/WorldProgressState.h"
+#include "world/event/astrine/AstrineEventProgressInfo.h"
+#include "world/event/astrine/AstrineEventWorld.h"
+#include "world/event/astrine/AstrineEventWorldScene.h"
+#include "world/event/astrine/AstrineEventWorldStageBase.h"
+#include "world/event/base/WorldCameraHandler.h"
+#include "world/event/base/WorldMyThumbnail.h"
+#include "world/event/base/WorldProgressState.h"
 
 namespace tavor {
 namespace {

@@ -29,7 +29,7 @@
 #include "engine/Engine.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/values/TextFormat.h"
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/PlatformUtil.h"
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"

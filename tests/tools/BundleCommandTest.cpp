@@ -12,9 +12,9 @@
 
 #include "TavorSourceDir.h"
 #include "ToolTestFiles.h"
-#include "assets/bundle/AssetBundleFile.h"
-#include "assets/bundle/AssetBundleManifest.h"
-#include "assets/bundle/BundleServerFiles.h"
+#include "assets/bundle/format/AssetBundleFile.h"
+#include "assets/bundle/format/AssetBundleManifest.h"
+#include "assets/bundle/format/BundleServerFiles.h"
 #include "platform/codec/Checksums.h"
 
 namespace tavor::bundletool {

@@ -16,7 +16,7 @@
 #include "app/scene/GlobalScene.h"
 #include "client/characters/CharacterCards.h"
 #include "skills/characters/PuxGameCharacterCard.h"
-#include "platform/CrashReporter.h"
+#include "platform/analytics/CrashReporter.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "sdk/LogReportHelper.h"
 #include "sdk/login/AuthenticationController.h"

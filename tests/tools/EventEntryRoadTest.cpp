@@ -29,16 +29,16 @@
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "ui/v2/SceneLoader.h"
 #include "ui/v2/UIManager.h"
-#include "world/event/AstrineEventEntryIconController.h"
-#include "world/event/AstrineEventIconController.h"
 #include "world/event/EventListSlotView.h"
 #include "world/event/PopupConfirmEventPurchase.h"
+#include "world/event/astrine/AstrineEventEntryIconController.h"
+#include "world/event/astrine/AstrineEventIconController.h"
 #include "world/lobby/LobbyMenu.h"
 #include "world/lobby/LobbyWorld.h"
 #include "world/lobby/NaviWorldList.h"
 #include "world/lobby/WorldListScrollerController.h"
-#include "world/map/LobbyChapter.h"
 #include "world/map/LobbyWorldMap.h"
+#include "world/map/chapters/LobbyChapter.h"
 
 namespace tavor {
 namespace {

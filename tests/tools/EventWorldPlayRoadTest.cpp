@@ -35,12 +35,12 @@
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/v2/SceneLoader.h"
 #include "ui/v2/UIManager.h"
-#include "world/event/AstrineEventProgressInfo.h"
-#include "world/event/AstrineEventWorld.h"
-#include "world/event/AstrineEventWorldStageBase.h"
-#include "world/event/MainStarPieceRewardIconController.h"
-#include "world/event/WorldCameraHandler.h"
-#include "world/event/WorldMyThumbnail.h"
+#include "world/event/astrine/AstrineEventProgressInfo.h"
+#include "world/event/astrine/AstrineEventWorld.h"
+#include "world/event/astrine/AstrineEventWorldStageBase.h"
+#include "world/event/astrine/MainStarPieceRewardIconController.h"
+#include "world/event/base/WorldCameraHandler.h"
+#include "world/event/base/WorldMyThumbnail.h"
 
 namespace tavor {
 namespace {

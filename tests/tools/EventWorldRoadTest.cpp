@@ -31,12 +31,12 @@
 #include "support/FrameMessages.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/v2/SceneLoader.h"
-#include "world/event/WorldBase.h"
-#include "world/event/WorldCameraHandler.h"
-#include "world/event/WorldMyThumbnail.h"
-#include "world/event/WorldProgressState.h"
-#include "world/event/WorldSceneBase.h"
-#include "world/event/WorldStageBase.h"
+#include "world/event/base/WorldBase.h"
+#include "world/event/base/WorldCameraHandler.h"
+#include "world/event/base/WorldMyThumbnail.h"
+#include "world/event/base/WorldProgressState.h"
+#include "world/event/base/WorldSceneBase.h"
+#include "world/event/base/WorldStageBase.h"
 
 namespace tavor {
 namespace {

@@ -10,8 +10,8 @@
 #include "DevServer.h"
 #include "LoginRoadFixture.h"
 #include "engine/Engine.h"
-#include "platform/KestraNativeStandIn.h"
-#include "platform/NativeCode.h"
+#include "platform/account/KestraNativeStandIn.h"
+#include "platform/bridge/NativeCode.h"
 #include "support/TestPaths.h"
 
 namespace tavor {

@@ -17,9 +17,9 @@
 #include "engine/Engine.h"
 #include "foundation/prefs/PrefKeys.h"
 #include "sdk/halvern/SocialHalvern.h"
-#include "platform/FilePreferenceStore.h"
-#include "platform/KestraNativeStandIn.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/FilePreferenceStore.h"
+#include "platform/account/KestraNativeStandIn.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "support/DevGameServer.h"
 #include "support/TestPaths.h"
 

@@ -38,12 +38,12 @@
 #include "shop/screens/PopupShop.h"
 #include "support/DevGameServer.h"
 #include "world/lobby/LobbyWorld.h"
-#include "world/map/BonusStageIconPaidTag.h"
-#include "world/map/LobbyBonusStageIcon.h"
-#include "world/map/LobbyCastle.h"
-#include "world/map/LobbyChapter.h"
 #include "world/map/LobbyWorldMap.h"
-#include "world/map/QuestionBoxIcon.h"
+#include "world/map/bonus/BonusStageIconPaidTag.h"
+#include "world/map/bonus/LobbyBonusStageIcon.h"
+#include "world/map/chapters/LobbyCastle.h"
+#include "world/map/chapters/LobbyChapter.h"
+#include "world/map/nodes/QuestionBoxIcon.h"
 
 namespace tavor {
 namespace {

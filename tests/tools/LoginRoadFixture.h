@@ -33,7 +33,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/Input.h"
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/native/YlemNativeStandIn.h"
 #include "platform/http/HttpClient.h"
 #include "realtime/queue/Communicator.h"
@@ -41,8 +41,8 @@
 #include "session/BrisaNet.h"
 #include "ui/popup/PopupManager.h"
 #include "world/lobby/LobbyWorld.h"
-#include "world/map/LobbyChapter.h"
 #include "world/map/LobbyWorldMap.h"
+#include "world/map/chapters/LobbyChapter.h"
 #include "support/TestPaths.h"
 
 namespace tavor {

@@ -15,7 +15,7 @@
 #include "app/stores/GlobalFriend.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/PrefKeys.h"
-#include "platform/CrashReporter.h"
+#include "platform/analytics/CrashReporter.h"
 #include "platform/native/YlemNativeStandIn.h"
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/services/CrashReporter.h"

@@ -21,10 +21,10 @@
 #include "app/root/Global.h"
 #include "engine/Engine.h"
 #include "world/lobby/LobbyWorld.h"
-#include "world/map/LobbyChapter.h"
 #include "world/map/LobbyCharacter.h"
-#include "world/map/LobbyStageBase.h"
 #include "world/map/LobbyWorldMap.h"
+#include "world/map/chapters/LobbyChapter.h"
+#include "world/map/nodes/LobbyStageBase.h"
 
 namespace tavor {
 namespace {

@@ -27,7 +27,7 @@
 #include "client/stage/StageSceneBuilder.h"
 #include "client/tutorial/Tutorials.h"
 #include "engine/ui/Button.h"
-#include "platform/UlmeterStandIn.h"
+#include "platform/analytics/UlmeterStandIn.h"
 #include "popups/stage/items/PopupActiveItemScene.h"
 #include "popups/stage/ready/PopupStageReady.h"
 #include "rules/map/MapInfoParser.h"

@@ -38,7 +38,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "events/counting/EventRewardCounting.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "skills/characters/PuxGameCharacterCard.h"
 #include "social/popups/profile/PopupUserProfile.h"
 #include "support/TestPaths.h"

@@ -31,7 +31,7 @@
 #include "app/time/UnScaledTime.h"
 #include "assets/text/Localization.h"
 #include "engine/Engine.h"
-#include "platform/LocalNotifications.h"
+#include "platform/device/LocalNotifications.h"
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/login/UIAuthentication.h"
 #include "session/BrisaNet.h"

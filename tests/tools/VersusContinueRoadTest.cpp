@@ -19,7 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "support/DevGameServer.h"
-#include "versus/game/PuxmGameFinish.h"
+#include "versus/game/banners/PuxmGameFinish.h"
 
 namespace tavor {
 namespace {

@@ -23,11 +23,11 @@
 #include "support/FrameMessages.h"
 #include "client/ClientAssembly.h"
 #include "client/versus/VersusSceneBuilder.h"
-#include "versus/game/PuxmGameBoardMiniMap.h"
-#include "versus/game/PuxmGameBottomArea.h"
-#include "versus/game/PuxmGameEnemyCondition.h"
-#include "versus/game/PuxmGameField.h"
-#include "versus/game/PuxmGameTopArea.h"
+#include "versus/game/board/PuxmGameBoardMiniMap.h"
+#include "versus/game/field/PuxmGameField.h"
+#include "versus/game/hud/PuxmGameBottomArea.h"
+#include "versus/game/hud/PuxmGameEnemyCondition.h"
+#include "versus/game/hud/PuxmGameTopArea.h"
 
 namespace tavor {
 namespace {

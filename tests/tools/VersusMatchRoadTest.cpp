@@ -22,8 +22,8 @@
 #include "client/versus/VersusSceneBuilder.h"
 #include "engine/Engine.h"
 #include "session/BrisaNet.h"
-#include "versus/game/PuxmGameBoard.h"
-#include "versus/game/PuxmGameField.h"
+#include "versus/game/board/PuxmGameBoard.h"
+#include "versus/game/field/PuxmGameField.h"
 #include "support/TestPaths.h"
 
 namespace tavor {

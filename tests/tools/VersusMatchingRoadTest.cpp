@@ -41,8 +41,8 @@
 #include "versus/lobby/PuxmMainScene.h"
 #include "world/lobby/LobbyBottomMenu.h"
 #include "world/lobby/LobbyWorld.h"
-#include "world/map/LobbyChapter.h"
 #include "world/map/LobbyWorldMap.h"
+#include "world/map/chapters/LobbyChapter.h"
 
 namespace tavor {
 namespace {

@@ -32,16 +32,16 @@
 #include "client/GameSceneLinks.h"
 #include "client/versus/VersusSceneBuilder.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
-#include "platform/CrashReporter.h"
+#include "platform/analytics/CrashReporter.h"
 #include "proto/messages/EnumNames.h"
 #include "sdk/LogReportHelper.h"
 #include "sdk/login/AuthenticationController.h"
 #include "sdk/services/CrashReporter.h"
 #include "skills/manager/PuxSkillManager.h"
 #include "support/DevGameServer.h"
-#include "versus/game/PuxmGameBoard.h"
-#include "versus/game/PuxmGameBoardMiniMap.h"
-#include "versus/game/PuxmGameField.h"
+#include "versus/game/board/PuxmGameBoard.h"
+#include "versus/game/board/PuxmGameBoardMiniMap.h"
+#include "versus/game/field/PuxmGameField.h"
 
 namespace tavor {
 namespace {

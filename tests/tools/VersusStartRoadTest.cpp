@@ -22,9 +22,9 @@
 #include "client/versus/VersusSceneBuilder.h"
 #include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
-#include "versus/game/PuxmGameBoard.h"
-#include "versus/game/PuxmGameReady.h"
-#include "versus/game/PuxmStillCut.h"
+#include "versus/game/banners/PuxmGameReady.h"
+#include "versus/game/banners/PuxmStillCut.h"
+#include "versus/game/board/PuxmGameBoard.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestPaths.h"
 

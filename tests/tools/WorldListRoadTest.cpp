@@ -26,9 +26,9 @@
 #include "world/lobby/NaviWorldList.h"
 #include "world/lobby/WorldListScrollerController.h"
 #include "world/lobby/WorldListSlotView.h"
-#include "world/map/ChapterListSlotView.h"
-#include "world/map/LobbyChapter.h"
 #include "world/map/LobbyWorldMap.h"
+#include "world/map/chapters/ChapterListSlotView.h"
+#include "world/map/chapters/LobbyChapter.h"
 
 namespace tavor {
 namespace {

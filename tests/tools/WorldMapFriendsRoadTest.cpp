@@ -25,10 +25,10 @@
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "world/lobby/LobbyBottomMenu.h"
 #include "world/lobby/LobbyWorld.h"
-#include "world/map/LobbyChapter.h"
-#include "world/map/LobbyFriends.h"
-#include "world/map/LobbyStageBase.h"
 #include "world/map/LobbyWorldMap.h"
+#include "world/map/chapters/LobbyChapter.h"
+#include "world/map/nodes/LobbyFriends.h"
+#include "world/map/nodes/LobbyStageBase.h"
 
 namespace tavor {
 namespace {

@@ -19,12 +19,12 @@
 #include "engine/ui/Button.h"
 #include "support/DevGameServer.h"
 #include "world/lobby/LobbyWorld.h"
-#include "world/map/LobbyChapter.h"
-#include "world/map/LobbyCoin.h"
-#include "world/map/LobbyStageBase.h"
 #include "world/map/LobbyWorldMap.h"
 #include "world/map/LobbyWorldMapDragging.h"
-#include "world/map/QuestionBoxIcon.h"
+#include "world/map/chapters/LobbyChapter.h"
+#include "world/map/nodes/LobbyCoin.h"
+#include "world/map/nodes/LobbyStageBase.h"
+#include "world/map/nodes/QuestionBoxIcon.h"
 
 namespace tavor {
 namespace {

@@ -13,14 +13,14 @@
 #include "world/lobby/NaviWorldList.h"
 #include "world/lobby/WorldListScrollerController.h"
 #include "world/lobby/WorldListSlotView.h"
-#include "world/map/ChapterListSlotView.h"
-#include "world/map/CrosswayBoxIcon.h"
-#include "world/map/HiddenRewardBubble_BoxIcon.h"
-#include "world/map/LobbyBonusStageIcon.h"
-#include "world/map/LobbyStageBase.h"
 #include "world/map/LobbyWorldMap.h"
 #include "world/map/LobbyWorldMapDragging.h"
-#include "world/map/QuestionBoxIcon.h"
+#include "world/map/bonus/LobbyBonusStageIcon.h"
+#include "world/map/chapters/ChapterListSlotView.h"
+#include "world/map/nodes/LobbyStageBase.h"
+#include "world/map/nodes/QuestionBoxIcon.h"
+#include "world/map/rewards/CrosswayBoxIcon.h"
+#include "world/map/rewards/HiddenRewardBubble_BoxIcon.h"
 
 namespace tavor::test {
 namespace {

@@ -11,8 +11,8 @@
 #include "BundleSourceFolder.h"
 #include "ToolCommand.h"
 #include "ToolFiles.h"
-#include "assets/bundle/AssetBundleFile.h"
-#include "assets/bundle/BundleRootBuilder.h"
+#include "assets/bundle/format/AssetBundleFile.h"
+#include "assets/bundle/format/BundleRootBuilder.h"
 #include "platform/codec/Checksums.h"
 
 namespace tavor::bundletool {

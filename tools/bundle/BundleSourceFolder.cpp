@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ToolFiles.h"
-#include "assets/bundle/BundleName.h"
+#include "assets/bundle/format/BundleName.h"
 #include "platform/JsonSyntax.h"
 
 namespace tavor::bundletool {

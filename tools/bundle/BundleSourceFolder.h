@@ -34,7 +34,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "assets/bundle/BundleRootBuilder.h"
+#include "assets/bundle/format/BundleRootBuilder.h"
 #include "foundation/Result.h"
 
 namespace tavor::bundletool {

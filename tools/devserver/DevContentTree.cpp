@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BundleSourceFolder.h"
-#include "assets/bundle/BundleRootBuilder.h"
+#include "assets/bundle/format/BundleRootBuilder.h"
 #include "platform/codec/Gzip.h"
 #include "platform/files/FileIo.h"
 #include "support/LoopbackHttpServer.h"

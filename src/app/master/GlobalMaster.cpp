@@ -7,7 +7,7 @@
 #include "foundation/prefs/Aes.h"
 #include "foundation/logging/CLog.h"
 #include "foundation/logging/ErrorReport.h"
-#include "platform/NetworkInterfaces.h"
+#include "platform/device/NetworkInterfaces.h"
 #include "platform/files/FileIo.h"
 #include "proto/messages/MessageConventions.h"
 

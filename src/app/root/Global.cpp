@@ -27,7 +27,7 @@
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/logging/CLog.h"
 #include "foundation/prefs/PrefKeys.h"
-#include "platform/LocalNotifications.h"
+#include "platform/device/LocalNotifications.h"
 #include "platform/WallClock.h"
 
 namespace tavor {

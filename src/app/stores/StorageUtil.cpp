@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/PreferenceStore.h"
 #include "platform/files/FileIo.h"
+#include "platform/preferences/PreferenceStore.h"
 
 namespace tavor {
 

@@ -26,9 +26,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "assets/bundle/AssetBundleFile.h"
 #include "assets/bundle/AudioClipRef.h"
 #include "assets/bundle/TextAsset.h"
+#include "assets/bundle/format/AssetBundleFile.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/audio/AudioClip.h"

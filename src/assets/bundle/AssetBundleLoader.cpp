@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "assets/bundle/AssetBundleDownloadOperation.h"
-#include "assets/bundle/BundleName.h"
+#include "assets/bundle/cache/AssetBundleDownloadOperation.h"
+#include "assets/bundle/format/BundleName.h"
 #include "engine/Engine.h"
 #include "foundation/prefs/Configuration.h"
 #include "platform/http/HttpClient.h"

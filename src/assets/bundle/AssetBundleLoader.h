@@ -36,12 +36,12 @@
 
 #include "app/Error.h"
 #include "assets/bundle/AssetBundle.h"
-#include "assets/bundle/AssetBundleCache.h"
-#include "assets/bundle/AssetBundleManifest.h"
 #include "assets/bundle/AssetBundleUtils.h"
 #include "assets/bundle/BuiltInAssets.h"
-#include "assets/bundle/BundleName.h"
-#include "assets/bundle/BundleServerFiles.h"
+#include "assets/bundle/cache/AssetBundleCache.h"
+#include "assets/bundle/format/AssetBundleManifest.h"
+#include "assets/bundle/format/BundleName.h"
+#include "assets/bundle/format/BundleServerFiles.h"
 #include "engine/tasks/Task.h"
 #include "foundation/MonoSingleton.h"
 

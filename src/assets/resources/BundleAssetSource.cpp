@@ -7,7 +7,7 @@
 #include "assets/bundle/AssetBundleRequestWrapper.h"
 #include "assets/bundle/AssetBundleUtils.h"
 #include "assets/bundle/BuiltInAssets.h"
-#include "assets/bundle/BundleName.h"
+#include "assets/bundle/format/BundleName.h"
 #include "engine/Engine.h"
 
 namespace tavor {

@@ -21,7 +21,7 @@
 #include "engine/Engine.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/values/TextFormat.h"
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/files/FileIo.h"
 
 namespace tavor {

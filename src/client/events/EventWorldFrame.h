@@ -6,8 +6,8 @@
 // builder sets them on its `WorldSceneBase` and `WorldBase`.
 //
 // Main thread only; needs the root (Global) to exist.
-#include "world/event/WorldBase.h"
-#include "world/event/WorldSceneBase.h"
+#include "world/event/base/WorldBase.h"
+#include "world/event/base/WorldSceneBase.h"
 
 namespace tavor {
 

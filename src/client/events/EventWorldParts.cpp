@@ -37,10 +37,10 @@
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/v2/SceneLoader.h"
 #include "ui/v2/UIManager.h"
-#include "world/event/AstrineEventIconController.h"
-#include "world/event/AstrineEventWorldScene.h"
-#include "world/event/AstrineEventWorldStageBase.h"
-#include "world/event/WorldProgressState.h"
+#include "world/event/astrine/AstrineEventIconController.h"
+#include "world/event/astrine/AstrineEventWorldScene.h"
+#include "world/event/astrine/AstrineEventWorldStageBase.h"
+#include "world/event/base/WorldProgressState.h"
 
 namespace tavor {
 

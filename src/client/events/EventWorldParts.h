@@ -22,8 +22,8 @@
 #include "engine/Component.h"
 #include "engine/Resources.h"
 #include "session/events/EventRequests.h"
-#include "world/event/AstrineEventProgressInfo.h"
-#include "world/event/AstrineEventWorld.h"
+#include "world/event/astrine/AstrineEventProgressInfo.h"
+#include "world/event/astrine/AstrineEventWorld.h"
 
 namespace tavor {
 

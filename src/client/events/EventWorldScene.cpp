@@ -17,12 +17,12 @@
 #include "proto/messages/EnumNames.h"
 #include "ui/v2/SceneLoader.h"
 #include "ui/widgets/render/WorldAnimationController.h"
-#include "world/event/PlayableCharacterController.h"
-#include "world/event/RepeatingBackground.h"
-#include "world/event/WorldCameraEventPropagation.h"
-#include "world/event/WorldCameraHandler.h"
-#include "world/event/WorldChapter.h"
-#include "world/event/WorldMyThumbnail.h"
+#include "world/event/base/PlayableCharacterController.h"
+#include "world/event/base/RepeatingBackground.h"
+#include "world/event/base/WorldCameraEventPropagation.h"
+#include "world/event/base/WorldCameraHandler.h"
+#include "world/event/base/WorldChapter.h"
+#include "world/event/base/WorldMyThumbnail.h"
 
 namespace tavor {
 

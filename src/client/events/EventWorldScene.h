@@ -23,9 +23,9 @@
 #include "client/SeamCheck.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
-#include "world/event/WorldBase.h"
-#include "world/event/WorldSceneBase.h"
-#include "world/event/WorldStageBase.h"
+#include "world/event/base/WorldBase.h"
+#include "world/event/base/WorldSceneBase.h"
+#include "world/event/base/WorldStageBase.h"
 
 namespace tavor {
 

@@ -20,7 +20,7 @@
 #include "ui/popup/msgbox/PopupMsgBox.h"
 #include "ui/v2/SceneLoader.h"
 #include "ui/v2/UIManager.h"
-#include "world/event/AstrineEventIconController.h"
+#include "world/event/astrine/AstrineEventIconController.h"
 #include "world/lobby/NaviWorldList.h"
 
 namespace tavor {

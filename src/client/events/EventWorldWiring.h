@@ -20,9 +20,9 @@
 #include "app/stores/RichEventAdmissionInfoManager.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
-#include "world/event/AstrineEventEntryIconController.h"
 #include "world/event/EventListSlotView.h"
 #include "world/event/PopupConfirmEventPurchase.h"
+#include "world/event/astrine/AstrineEventEntryIconController.h"
 #include "world/lobby/WorldListScrollerData.h"
 
 namespace tavor {

@@ -6,8 +6,8 @@
 // flag from the sprite resource and its sound from the sound manager.
 //
 // Main thread only.
-#include "world/map/LobbyBonusStageIcon.h"
-#include "world/map/LobbyCastle.h"
+#include "world/map/bonus/LobbyBonusStageIcon.h"
+#include "world/map/chapters/LobbyCastle.h"
 
 namespace tavor {
 

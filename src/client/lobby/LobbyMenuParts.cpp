@@ -29,7 +29,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 #include "session/events/PuxEventManager.h"
 #include "session/shop/GlobalSpecialOffers.h"
 #include "ui/navigation/PropertyInfoBar.h"

@@ -14,7 +14,7 @@
 // Main thread only: the builder runs inside the engine's scene load.
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
-#include "world/map/QuestionBoxIcon.h"
+#include "world/map/nodes/QuestionBoxIcon.h"
 
 namespace tavor {
 

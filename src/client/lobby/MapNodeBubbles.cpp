@@ -20,12 +20,12 @@
 #include "engine/animation/Animation.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "popups/stage/ready/views/PopupStarSpecialStage.h"
 #include "stage/rewards/PuxRewardManager.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/widgets/icons/UiResources.h"
-#include "world/map/HiddenRewardBubbleItemInfo.h"
+#include "world/map/rewards/HiddenRewardBubbleItemInfo.h"
 
 namespace tavor {
 

@@ -7,9 +7,9 @@
 //
 // Main thread only.
 #include "engine/GameObject.h"
-#include "world/map/HiddenRewardBubble_BoxIcon.h"
-#include "world/map/LobbyHiddenStageBase.h"
-#include "world/map/LobbyStageBase.h"
+#include "world/map/nodes/LobbyHiddenStageBase.h"
+#include "world/map/nodes/LobbyStageBase.h"
+#include "world/map/rewards/HiddenRewardBubble_BoxIcon.h"
 
 namespace tavor {
 

@@ -3,8 +3,8 @@
 // and reports, and the map's chapter-content check and asset release.
 //
 // Main thread only; the hooks read the application root when they run.
-#include "world/map/LobbyChapter.h"
 #include "world/map/LobbyWorldMap.h"
+#include "world/map/chapters/LobbyChapter.h"
 
 namespace tavor {
 

@@ -13,7 +13,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/prefs/DeviceSystemInfo.h"
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 #include "sdk/LogReportHelper.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/attribution/AttributionWrapper.h"

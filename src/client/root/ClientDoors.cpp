@@ -31,7 +31,7 @@
 #include "ui/widgets/icons/AssetHelper.h"
 #include "ui/widgets/icons/BadgeGainHelper.h"
 #include "ui/widgets/icons/ProfileIcon.h"
-#include "world/event/WorldProgressState.h"
+#include "world/event/base/WorldProgressState.h"
 
 namespace tavor {
 

@@ -9,7 +9,7 @@
 #include "client/tutorial/Tutorials.h"
 #include "engine/Engine.h"
 #include "popups/stage/ready/views/StageReadyViewServices.h"
-#include "world/event/WorldProgressState.h"
+#include "world/event/base/WorldProgressState.h"
 
 namespace tavor {
 

@@ -10,7 +10,7 @@
 #include "app/root/Global.h"
 #include "client/SeamCheck.h"
 #include "engine/Object.h"
-#include "world/map/QuestionBoxIcon.h"
+#include "world/map/nodes/QuestionBoxIcon.h"
 
 namespace tavor {
 

@@ -14,7 +14,7 @@
 #include "shop/bonus/BonusStagePopups.h"
 #include "shop/bonus/ShopBonusStageBanner.h"
 #include "shop/offers/BaseSpecialOfferView.h"
-#include "world/map/BonusStageIconPaidTag.h"
+#include "world/map/bonus/BonusStageIconPaidTag.h"
 #include "app/root/Global.h"
 #include "session/shop/GlobalSpecialOffers.h"
 #include "shop/offers/PopupEventSpotDiamond.h"

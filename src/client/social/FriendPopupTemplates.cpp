@@ -17,8 +17,8 @@
 
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
-#include "assets/bundle/AssetBundleCache.h"
 #include "assets/bundle/AssetBundleLoader.h"
+#include "assets/bundle/cache/AssetBundleCache.h"
 #include "app/root/Global.h"
 #include "app/root/GlobalIndicator.h"
 #include "client/login/ClientLogin.h"

@@ -25,9 +25,9 @@
 #include "popups/stage/ready/views/StarPieceSetter.h"
 #include "stage/figures/CharacterFigure.h"
 #include "ui/popup/PopupManager.h"
-#include "world/map/HiddenBoxIcon.h"
+#include "world/map/rewards/HiddenBoxIcon.h"
 #include "client/lobby/MapNodeBubbles.h"
-#include "world/map/QuestionBoxIcon.h"
+#include "world/map/nodes/QuestionBoxIcon.h"
 #include "client/UiTemplateParts.h"
 
 namespace tavor {

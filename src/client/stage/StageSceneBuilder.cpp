@@ -86,7 +86,7 @@
 #include "ui/util/GamePopupHelper.h"
 #include "ui/v2/SceneLoader.h"
 #include "ui/widgets/icons/UiResources.h"
-#include "world/event/WorldProgressState.h"
+#include "world/event/base/WorldProgressState.h"
 
 namespace tavor {
 

@@ -26,7 +26,7 @@
 #include "stage/missions/PuxsGameMission.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/widgets/icons/AssetHelper.h"
-#include "world/map/QuestionBoxIcon.h"
+#include "world/map/nodes/QuestionBoxIcon.h"
 #include "stage/rewards/PuxRewardHelper.h"
 #include "client/root/RewardAnalytics.h"
 #include "stage/rewards/PuxsGameHiddenRewardController.h"

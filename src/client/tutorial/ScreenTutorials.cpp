@@ -26,7 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/prefs/Configuration.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "rules/map/MapInfo.h"
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "sdk/halvern/SocialHalvern.h"

@@ -27,7 +27,7 @@
 #include "tutorial/controllers/MultiTutorialController.h"
 #include "tutorial/runner/TutorialLayout.h"
 #include "ui/popup/PopupManager.h"
-#include "versus/game/PuxmGameField.h"
+#include "versus/game/field/PuxmGameField.h"
 #include "versus/lobby/PuxmMainScene.h"
 
 namespace tavor {

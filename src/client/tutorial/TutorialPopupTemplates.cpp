@@ -20,7 +20,7 @@
 #include "tutorial/engine/TutorialManager.h"
 #include "tutorial/runner/TutorialNavi.h"
 #include "ui/popup/PopupManager.h"
-#include "world/event/WorldProgressState.h"
+#include "world/event/base/WorldProgressState.h"
 
 namespace tavor {
 

@@ -18,7 +18,7 @@
 #include "foundation/logging/CLog.h"
 #include "engine/tasks/TaskRunner.h"
 #include "popups/stage/ready/PopupStageReady.h"
-#include "world/event/WorldProgressState.h"
+#include "world/event/base/WorldProgressState.h"
 #include "stage/field/PuxsGameField.h"
 #include "tutorial/controllers/BaseTutorialController.h"
 #include "tutorial/runner/TutorialLayout.h"

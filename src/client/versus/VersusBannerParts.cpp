@@ -19,14 +19,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tutorial/engine/TutorialManager.h"
-#include "versus/game/PuxmGameField.h"
-#include "versus/game/PuxmGameFinish.h"
+#include "versus/game/banners/PuxmGameFinish.h"
+#include "versus/game/field/PuxmGameField.h"
 #include "versus/lobby/PuxmGameResultMain.h"
-#include "versus/game/PuxmGameHurryUp.h"
-#include "versus/game/PuxmGameOutcome.h"
-#include "versus/game/PuxmGamePause.h"
-#include "versus/game/PuxmGameReady.h"
-#include "versus/game/PuxmStillCut.h"
+#include "versus/game/banners/PuxmGameHurryUp.h"
+#include "versus/game/banners/PuxmGameOutcome.h"
+#include "versus/game/banners/PuxmGamePause.h"
+#include "versus/game/banners/PuxmGameReady.h"
+#include "versus/game/banners/PuxmStillCut.h"
 
 namespace tavor {
 

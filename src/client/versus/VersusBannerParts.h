@@ -21,7 +21,7 @@
 #include "engine/render/Sprite.h"
 #include "roles/Scenes.h"
 #include "roles/Sounds.h"
-#include "versus/game/PuxmGameHud.h"
+#include "versus/game/hud/PuxmGameHud.h"
 
 namespace tavor {
 

@@ -41,7 +41,7 @@
 #include "skills/effects/PuxEffectManager.h"
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/widgets/TooltipText.h"
-#include "world/event/WorldProgressState.h"
+#include "world/event/base/WorldProgressState.h"
 #include "world/lobby/LobbyBottomMenu.h"
 #include "world/lobby/LobbyMenu.h"
 #include "session/BrisaNet.h"

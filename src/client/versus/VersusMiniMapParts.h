@@ -17,7 +17,7 @@
 
 #include "engine/Transform.h"
 #include "engine/animation/Math.h"
-#include "versus/game/PuxmGameBoardMiniMap.h"
+#include "versus/game/board/PuxmGameBoardMiniMap.h"
 
 namespace tavor {
 

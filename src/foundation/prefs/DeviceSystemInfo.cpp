@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 
 namespace tavor {
 

@@ -6,7 +6,7 @@
 #include "assets/sound/SoundKeys.h"
 #include "assets/text/TextService.h"
 #include "foundation/values/TextFormat.h"
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 #include "proto/rules/GameRuleConstants.h"
 
 namespace tavor {

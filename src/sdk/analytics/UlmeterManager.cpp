@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/logging/CLog.h"
-#include "platform/AndroidActivity.h"
-#include "platform/NativeCode.h"
+#include "platform/bridge/AndroidActivity.h"
+#include "platform/bridge/NativeCode.h"
 
 namespace tavor {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/UlmeterStandIn.h"
+#include "platform/analytics/UlmeterStandIn.h"
 
 namespace tavor {
 

@@ -19,7 +19,7 @@
 
 #include "User.pb.h"
 #include "foundation/Singleton.h"
-#include "platform/AttributionClient.h"
+#include "platform/analytics/AttributionClient.h"
 
 namespace tavor {
 

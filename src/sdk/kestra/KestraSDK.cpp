@@ -4,8 +4,8 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "platform/NativeCode.h"
 #include "platform/PlatformUtil.h"
+#include "platform/bridge/NativeCode.h"
 
 namespace tavor::kestra {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/AsciiCase.h"
 #include "engine/Debug.h"
-#include "platform/NativeCode.h"
+#include "platform/bridge/NativeCode.h"
 
 namespace tavor::kestra {
 namespace {

@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/KestraNativeStandIn.h"
+#include "platform/account/KestraNativeStandIn.h"
 #include "sdk/kestra/BridgeMappers.h"
 #include "sdk/kestra/KestraError.h"
 #include "sdk/kestra/KestraRecords.h"

@@ -27,7 +27,7 @@
 #include "engine/GameObject.h"
 #include "engine/tasks/Task.h"
 #include "foundation/RequiredHooks.h"
-#include "platform/CrashReporter.h"
+#include "platform/analytics/CrashReporter.h"
 #include "session/BrisaUser.h"
 #include "session/SessionUi.h"
 #include "session/management/ServiceManagement.h"

@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "foundation/prefs/Configuration.h"
 #include "foundation/values/TextFormat.h"
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 #include "sdk/attribution/AttributionWrapper.h"
 #include "sdk/services/CrashReporter.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"

@@ -10,8 +10,8 @@
 #include "engine/Engine.h"
 #include "engine/tasks/Lifetime.h"
 #include "foundation/logging/CLog.h"
-#include "platform/NativeCode.h"
-#include "platform/PromotionBridge.h"
+#include "platform/bridge/NativeCode.h"
+#include "platform/promotion/PromotionBridge.h"
 
 namespace tavor::promotion {
 namespace {

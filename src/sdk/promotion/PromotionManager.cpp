@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/logging/CLog.h"
-#include "platform/NativeCode.h"
-#include "platform/PromotionBridge.h"
+#include "platform/bridge/NativeCode.h"
+#include "platform/promotion/PromotionBridge.h"
 #include "sdk/promotion/CallbackRouter.h"
 
 namespace tavor::promotion {

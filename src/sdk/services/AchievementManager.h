@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "foundation/Singleton.h"
-#include "platform/GameServices.h"
+#include "platform/account/GameServices.h"
 
 namespace tavor {
 

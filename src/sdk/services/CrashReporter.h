@@ -25,7 +25,7 @@
 #include <string>
 
 #include "foundation/Singleton.h"
-#include "platform/CrashReporter.h"
+#include "platform/analytics/CrashReporter.h"
 
 namespace tavor {
 

@@ -8,7 +8,7 @@
 
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/logging/ErrorReport.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 
 namespace tavor {
 

@@ -4,8 +4,8 @@
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "platform/AndroidActivity.h"
-#include "platform/DeviceFunctions.h"
+#include "platform/bridge/AndroidActivity.h"
+#include "platform/bridge/DeviceFunctions.h"
 
 namespace tavor {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "engine/render/Rect.h"
-#include "platform/LocalNotifications.h"
+#include "platform/device/LocalNotifications.h"
 #include "ui/screen/CutoutInfo.h"
 
 namespace tavor {

@@ -19,7 +19,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "platform/WebView.h"
+#include "platform/device/WebView.h"
 
 namespace tavor {
 

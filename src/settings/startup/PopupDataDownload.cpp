@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "app/master/TutorialTable.h"
-#include "assets/bundle/AssetBundleDownloadOperation.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/bundle/AssetBundleUtils.h"
+#include "assets/bundle/cache/AssetBundleDownloadOperation.h"
 #include "assets/images/StreamingAssetLoader.h"
 #include "assets/sound/SoundManager.h"
 #include "assets/text/Localization.h"
@@ -15,7 +15,7 @@
 #include "foundation/ServicesSlot.h"
 #include "foundation/prefs/Configuration.h"
 #include "foundation/values/TextFormat.h"
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgBox.h"
 

@@ -18,7 +18,7 @@
 
 #include "app/Error.h"
 #include "foundation/Singleton.h"
-#include "platform/FacebookClient.h"
+#include "platform/account/FacebookClient.h"
 #include "social/links/SocialFriendCache.h"
 
 namespace tavor::social {

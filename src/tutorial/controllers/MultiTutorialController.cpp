@@ -12,10 +12,10 @@
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "rules/logic/PuxGameLogic.h"
-#include "versus/game/PuxmGameBoardMiniMap.h"
-#include "versus/game/PuxmGameBottomArea.h"
-#include "versus/game/PuxmGameEnemyCondition.h"
-#include "versus/game/PuxmGameField.h"
+#include "versus/game/board/PuxmGameBoardMiniMap.h"
+#include "versus/game/field/PuxmGameField.h"
+#include "versus/game/hud/PuxmGameBottomArea.h"
+#include "versus/game/hud/PuxmGameEnemyCondition.h"
 
 namespace tavor {
 

@@ -7,7 +7,7 @@
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/DeviceSystemInfo.h"
 #include "foundation/prefs/PrefKeys.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 
 namespace tavor {
 

@@ -6,7 +6,7 @@
 
 #include "assets/text/Localization.h"
 #include "engine/Debug.h"
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/MsgBoxTemplates.h"
 #include "ui/system/SystemManager.h"

@@ -5,7 +5,7 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "assets/sound/SoundKeys.h"
 #include "engine/Debug.h"
-#include "versus/game/PuxmGameField.h"
+#include "versus/game/field/PuxmGameField.h"
 
 namespace tavor {
 

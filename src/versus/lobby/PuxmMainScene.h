@@ -53,7 +53,7 @@
 #include "roles/Sounds.h"
 #include "roles/Tutorials.h"
 #include "ui/popup/PopupTypes.h"
-#include "versus/game/PuxmGameFieldDoors.h"
+#include "versus/game/field/PuxmGameFieldDoors.h"
 #include "versus/lobby/PuxmMatchingArea.h"
 
 namespace tavor {

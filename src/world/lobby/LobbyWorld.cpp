@@ -13,10 +13,10 @@
 #include "world/lobby/LobbyMenu.h"
 #include "world/lobby/LobbyScene.h"
 #include "world/map/LobbyCharacter.h"
-#include "world/map/LobbyStageBase.h"
 #include "world/map/LobbyWorldMap.h"
 #include "world/map/LobbyWorldMapDragging.h"
-#include "world/map/QuestionBoxIcon.h"
+#include "world/map/nodes/LobbyStageBase.h"
+#include "world/map/nodes/QuestionBoxIcon.h"
 
 namespace tavor {
 

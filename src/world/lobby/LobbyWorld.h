@@ -40,7 +40,7 @@
 #include "roles/Tutorials.h"
 #include "rules/map/MapInfo.h"
 #include "ui/popup/PopupTypes.h"
-#include "world/map/LobbyChapter.h"
+#include "world/map/chapters/LobbyChapter.h"
 #include "popups/stage/ready/StageReadyLinks.h"
 
 namespace tavor {

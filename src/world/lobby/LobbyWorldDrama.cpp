@@ -34,14 +34,14 @@
 #include "ui/navigation/PropertyInfoBar.h"
 #include "ui/widgets/icons/BadgeGainHelper.h"
 #include "world/lobby/LobbyWorld.h"
-#include "world/map/LobbyChapter.h"
 #include "world/map/LobbyCharacter.h"
-#include "world/map/LobbyHiddenStageBase.h"
-#include "world/map/LobbyPipe.h"
-#include "world/map/LobbyStageBase.h"
 #include "world/map/LobbyWorldMap.h"
 #include "world/map/LobbyWorldMapDragging.h"
-#include "world/map/QuestionBoxIcon.h"
+#include "world/map/chapters/LobbyChapter.h"
+#include "world/map/chapters/LobbyPipe.h"
+#include "world/map/nodes/LobbyHiddenStageBase.h"
+#include "world/map/nodes/LobbyStageBase.h"
+#include "world/map/nodes/QuestionBoxIcon.h"
 
 namespace tavor {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Common.pb.h"
-#include "world/map/ChapterListSlotView.h"
+#include "world/map/chapters/ChapterListSlotView.h"
 
 namespace tavor {
 

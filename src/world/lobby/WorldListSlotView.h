@@ -27,8 +27,8 @@
 #include "roles/Boxes.h"
 #include "rules/map/MapInfo.h"
 #include "world/lobby/WorldListScrollerData.h"
-#include "world/map/ChapterListSlotView.h"
-#include "world/map/LobbyHiddenStageBase.h"
+#include "world/map/chapters/ChapterListSlotView.h"
+#include "world/map/nodes/LobbyHiddenStageBase.h"
 
 namespace tavor {
 

@@ -3,9 +3,9 @@
 #include "engine/Debug.h"
 #include "ui/widgets/icons/ProfileIcon.h"
 #include "world/lobby/LobbyWorld.h"
-#include "world/map/LobbyChapter.h"
-#include "world/map/LobbyStageBase.h"
 #include "world/map/LobbyWorldMap.h"
+#include "world/map/chapters/LobbyChapter.h"
+#include "world/map/nodes/LobbyStageBase.h"
 #include "assets/images/RemoteRawImage.h"
 
 namespace tavor {

@@ -11,11 +11,11 @@
 #include "engine/render/Camera.h"
 #include "rules/map/MapInfo.h"
 #include "world/lobby/LobbyWorld.h"
-#include "world/map/ChapterLayout.h"
-#include "world/map/LobbyChapter.h"
 #include "world/map/LobbyCharacter.h"
-#include "world/map/LobbyHiddenStageBase.h"
 #include "world/map/LobbyWorldMapDragging.h"
+#include "world/map/chapters/ChapterLayout.h"
+#include "world/map/chapters/LobbyChapter.h"
+#include "world/map/nodes/LobbyHiddenStageBase.h"
 
 namespace tavor {
 

@@ -37,10 +37,10 @@
 #include "roles/Sounds.h"
 #include "roles/Tutorials.h"
 #include "social/friends/FriendsManager.h"
-#include "world/map/LobbyChapter.h"
-#include "world/map/LobbyCoin.h"
-#include "world/map/LobbyFriends.h"
-#include "world/map/LobbyStageBase.h"
+#include "world/map/chapters/LobbyChapter.h"
+#include "world/map/nodes/LobbyCoin.h"
+#include "world/map/nodes/LobbyFriends.h"
+#include "world/map/nodes/LobbyStageBase.h"
 
 namespace tavor {
 

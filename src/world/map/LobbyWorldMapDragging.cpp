@@ -7,8 +7,8 @@
 #include "engine/Engine.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/TweenComponents.h"
-#include "world/map/LobbyChapter.h"
 #include "world/map/LobbyWorldMap.h"
+#include "world/map/chapters/LobbyChapter.h"
 
 namespace tavor {
 

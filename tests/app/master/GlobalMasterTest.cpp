@@ -10,7 +10,7 @@
 #include "app/Error.h"
 #include "app/MasterWire.h"
 #include "foundation/prefs/Aes.h"
-#include "platform/NetworkInterfaces.h"
+#include "platform/device/NetworkInterfaces.h"
 #include "proto/messages/MessageConventions.h"
 #include "support/NonRegularFiles.h"
 

@@ -12,8 +12,8 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/master/StageMapReading.h"
 #include "app/master/TutorialTable.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "support/StageMapBuilder.h"
 
 namespace tavor::test {

@@ -16,8 +16,8 @@
 #include "app/player/GlobalMyInfo.h"
 #include "app/time/TimeHelper.h"
 #include "foundation/logging/ErrorReport.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "rules/map/MapInfo.h"
 
 namespace tavor::test {

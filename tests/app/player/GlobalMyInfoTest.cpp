@@ -13,7 +13,7 @@
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/logging/ErrorReport.h"
 #include "foundation/prefs/PrefKeys.h"
-#include "platform/MemoryPreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
 #include "app/PlayerDataBuilders.h"
 #include "support/FakeGameServer.h"
 

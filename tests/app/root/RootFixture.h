@@ -19,10 +19,10 @@
 #include "app/scene/GlobalScene.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "platform/LocalNotifications.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
 #include "platform/WallClock.h"
+#include "platform/device/LocalNotifications.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 
 namespace tavor::test {
 

@@ -11,7 +11,7 @@
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/logging/CLog.h"
 #include "foundation/prefs/PrefKeys.h"
-#include "platform/MemoryPreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
 
 namespace tavor {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/Engine.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/PrefKeys.h"
-#include "platform/MemoryPreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
 
 namespace tavor {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 
 namespace tavor {
 namespace {

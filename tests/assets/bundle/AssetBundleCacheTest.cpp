@@ -1,4 +1,4 @@
-#include "assets/bundle/AssetBundleCache.h"
+#include "assets/bundle/cache/AssetBundleCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "assets/bundle/AssetBundleDownloadOperation.h"
+#include "assets/bundle/cache/AssetBundleDownloadOperation.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
 
-#include "assets/bundle/AssetBundleCache.h"
 #include "assets/bundle/BundleTestSupport.h"
+#include "assets/bundle/cache/AssetBundleCache.h"
 #include "engine/Engine.h"
 #include "platform/codec/Checksums.h"
 

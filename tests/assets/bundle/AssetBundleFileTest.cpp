@@ -1,4 +1,4 @@
-#include "assets/bundle/AssetBundleFile.h"
+#include "assets/bundle/format/AssetBundleFile.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "assets/bundle/AssetBundleDownloadOperation.h"
 #include "assets/bundle/AssetBundleSpriteSetter.h"
 #include "assets/bundle/BundleTestSupport.h"
+#include "assets/bundle/cache/AssetBundleDownloadOperation.h"
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

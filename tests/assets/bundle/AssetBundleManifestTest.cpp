@@ -1,13 +1,13 @@
-#include "assets/bundle/AssetBundleManifest.h"
+#include "assets/bundle/format/AssetBundleManifest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "assets/bundle/AssetBundleFile.h"
-#include "assets/bundle/BundleName.h"
-#include "assets/bundle/BundleServerFiles.h"
+#include "assets/bundle/format/AssetBundleFile.h"
+#include "assets/bundle/format/BundleName.h"
+#include "assets/bundle/format/BundleServerFiles.h"
 
 namespace tavor::test {
 namespace {

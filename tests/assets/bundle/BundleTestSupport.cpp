@@ -3,16 +3,16 @@
 #include <fstream>
 #include <iterator>
 
-#include "assets/bundle/AssetBundleCache.h"
-#include "assets/bundle/AssetBundleDownloadOperation.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/bundle/AssetBundleUtils.h"
+#include "assets/bundle/cache/AssetBundleCache.h"
+#include "assets/bundle/cache/AssetBundleDownloadOperation.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/prefs/Configuration.h"
 #include "foundation/logging/ErrorReport.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 
 namespace tavor::test {
 

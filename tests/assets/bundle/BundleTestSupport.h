@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "assets/bundle/AssetBundleErrorUi.h"
-#include "assets/bundle/AssetBundleFile.h"
 #include "assets/bundle/AssetBundleLoader.h"
-#include "assets/bundle/BundleRootBuilder.h"
+#include "assets/bundle/format/AssetBundleFile.h"
+#include "assets/bundle/format/BundleRootBuilder.h"
 #include "platform/files/DataRoot.h"
 #include "platform/http/CurlHttpClient.h"
 #include "support/HttpTestPump.h"

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "assets/bundle/AssetBundleDownloadOperation.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/bundle/BundleTestSupport.h"
+#include "assets/bundle/cache/AssetBundleDownloadOperation.h"
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/bundle/AssetBundleDownloadOperation.h"
 #include "assets/bundle/AssetBundleLoader.h"
 #include "assets/bundle/BundleTestSupport.h"
+#include "assets/bundle/cache/AssetBundleDownloadOperation.h"
 #include "assets/resources/SpriteResource.h"
 #include "assets/sound/AudioClipTable.h"
 #include "assets/sound/SoundManager.h"
@@ -21,8 +21,8 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "foundation/prefs/Configuration.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "support/TestPaths.h"
 
 namespace tavor::test {

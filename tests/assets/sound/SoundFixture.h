@@ -13,8 +13,8 @@
 #include "assets/sound/SoundPanel.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 
 namespace tavor::test {
 

@@ -16,8 +16,8 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
-#include "platform/DeviceInfo.h"
-#include "platform/PreferenceStore.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "support/NonRegularFiles.h"
 
 namespace tavor {

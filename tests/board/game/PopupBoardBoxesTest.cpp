@@ -10,8 +10,8 @@
 #include "board/game/BoardFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "ui/popup/PopupManager.h"
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 

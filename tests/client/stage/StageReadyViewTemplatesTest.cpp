@@ -16,8 +16,8 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Transform.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "popups/stage/ready/views/PopupStageReady_Bg_Overlay_BonusStage.h"
 #include "popups/stage/ready/views/PopupStageReady_Mission.h"
 #include "popups/stage/ready/views/PopupStageReady_StartButton.h"
@@ -29,7 +29,7 @@
 #include "ui/popup/PopupManager.h"
 #include "ui/widgets/icons/AssetHelper.h"
 #include "popups/stage/ready/StageReadyLinks.h"
-#include "world/map/QuestionBoxIcon.h"
+#include "world/map/nodes/QuestionBoxIcon.h"
 
 namespace tavor::test {
 namespace {

@@ -16,11 +16,11 @@
 #include "roles/Scenes.h"
 #include "roles/Sounds.h"
 #include "support/FakeGameServer.h"
-#include "versus/game/PuxmGameField.h"
-#include "versus/game/PuxmGameFinish.h"
-#include "versus/game/PuxmGameHurryUp.h"
-#include "versus/game/PuxmGamePause.h"
-#include "versus/game/PuxmGameReady.h"
+#include "versus/game/banners/PuxmGameFinish.h"
+#include "versus/game/banners/PuxmGameHurryUp.h"
+#include "versus/game/banners/PuxmGamePause.h"
+#include "versus/game/banners/PuxmGameReady.h"
+#include "versus/game/field/PuxmGameField.h"
 
 namespace tavor {
 namespace {

@@ -18,8 +18,8 @@
 #include "roles/Sounds.h"
 #include "support/FakeGameServer.h"
 #include "support/StageMapBuilder.h"
-#include "versus/game/PuxmGameBoardMiniMap.h"
-#include "versus/game/PuxmGameField.h"
+#include "versus/game/board/PuxmGameBoardMiniMap.h"
+#include "versus/game/field/PuxmGameField.h"
 
 namespace tavor {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "foundation/prefs/PrefKeys.h"
-#include "platform/MemoryPreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
 
 namespace tavor {
 

@@ -9,7 +9,7 @@
 #include "TavorSourceDir.h"
 #include "engine/Debug.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
-#include "platform/MemoryPreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
 
 namespace tavor {
 

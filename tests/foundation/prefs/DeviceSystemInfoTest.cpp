@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 
 namespace tavor {
 

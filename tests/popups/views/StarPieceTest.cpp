@@ -8,8 +8,8 @@
 
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "popups/stage/ready/StageReadyLinks.h"
 #include "popups/stage/ready/views/PopupStarPieceMissionDescription.h"
 #include "popups/stage/ready/views/PopupStarSpecialStage.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/prefs/Configuration.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 
 namespace tavor {
 namespace {

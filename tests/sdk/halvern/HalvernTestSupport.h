@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
 #include "platform/WallClock.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "sdk/halvern/PushMessaging.h"
 #include "sdk/halvern/SocialHalvern.h"
 #include "sdk/kestra/KestraTestSupport.h"

@@ -6,9 +6,9 @@
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "platform/KestraNativeStandIn.h"
-#include "platform/NativeCode.h"
 #include "platform/PlatformUtil.h"
+#include "platform/account/KestraNativeStandIn.h"
+#include "platform/bridge/NativeCode.h"
 #include "sdk/kestra/KestraSDK.h"
 #include "sdk/kestra/NativeBridgeImpl.h"
 

@@ -15,7 +15,7 @@
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/Configuration.h"
 #include "foundation/prefs/PrefKeys.h"
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/http/RecordingHttpClient.h"
 #include "sdk/attribution/AttributionWrapper.h"
 #include "sdk/halvern/PopupLinkHalvern.h"

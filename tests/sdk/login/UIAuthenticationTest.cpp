@@ -13,7 +13,7 @@
 #include "assets/text/Localization.h"
 #include "engine/ui/CanvasGroup.h"
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 #include "sdk/analytics/UlmeterWrapper.h"
 #include "sdk/halvern/PopupLinkHalvern.h"
 #include "sdk/halvern/SocialHalvern.h"

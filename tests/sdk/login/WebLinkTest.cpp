@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 
 namespace tavor {
 namespace {

@@ -9,7 +9,7 @@
 #include "support/SdkNativeStandIn.h"
 #include "engine/Debug.h"
 #include "foundation/logging/CLog.h"
-#include "platform/NativeCode.h"
+#include "platform/bridge/NativeCode.h"
 
 namespace tavor::promotion {
 namespace {

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/prefs/Configuration.h"
-#include "platform/CrashReporter.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/analytics/CrashReporter.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 
 namespace tavor {
 namespace {

@@ -7,8 +7,8 @@
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/Configuration.h"
 #include "foundation/prefs/PrefKeys.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "support/FakeGameServer.h"
 
 namespace tavor {

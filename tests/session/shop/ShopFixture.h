@@ -9,8 +9,8 @@
 
 #include "app/master/GlobalMaster.h"
 #include "app/player/GlobalMyInfo.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "support/FakeGameServer.h"
 
 namespace tavor::test {

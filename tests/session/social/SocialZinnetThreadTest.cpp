@@ -13,10 +13,10 @@
 
 #include "engine/app/MainThreadQueue.h"
 #include "foundation/prefs/Configuration.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
 #include "platform/WallClock.h"
 #include "platform/native/YlemNativeStandIn.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "social/links/SocialZinnet.h"
 
 namespace tavor::social {

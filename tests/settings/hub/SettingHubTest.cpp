@@ -16,7 +16,7 @@
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/Configuration.h"
 #include "foundation/prefs/PrefKeys.h"
-#include "platform/FilePreferenceStore.h"
+#include "platform/preferences/FilePreferenceStore.h"
 #include "sdk/login/WebLink.h"
 #include "settings/hub/PopupCreateNickname.h"
 #include "settings/hub/PopupSetting.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/Engine.h"
-#include "platform/KestraNativeStandIn.h"
+#include "platform/account/KestraNativeStandIn.h"
 #include "settings/platform/PopupWebview.h"
 
 namespace tavor {

@@ -12,7 +12,7 @@
 #include "assets/bundle/AssetBundleErrorUi.h"
 #include "assets/bundle/AssetBundleUtils.h"
 #include "engine/Debug.h"
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 #include "ui/popup/MsgBoxFixture.h"
 
 namespace tavor {

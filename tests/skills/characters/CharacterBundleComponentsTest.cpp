@@ -8,7 +8,7 @@
 
 #include "CharacterFixture.h"
 #include "assets/bundle/AssetBundle.h"
-#include "assets/bundle/AssetBundleFile.h"
+#include "assets/bundle/format/AssetBundleFile.h"
 #include "engine/ui/Image.h"
 #include "ui/widgets/icons/ImageSelector.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
-#include "platform/AttributionClient.h"
+#include "platform/analytics/AttributionClient.h"
 #include "sdk/attribution/AttributionWrapper.h"
 #include "ui/popup/MsgBoxFixture.h"
 

@@ -14,10 +14,10 @@
 #include "foundation/prefs/AdvancedPlayerPrefs.h"
 #include "foundation/prefs/Configuration.h"
 #include "foundation/prefs/PrefKeys.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
 #include "platform/WallClock.h"
 #include "platform/native/YlemNativeStandIn.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 
 namespace tavor::social {
 namespace {

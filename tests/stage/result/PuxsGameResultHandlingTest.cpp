@@ -18,8 +18,8 @@
 #include "app/play/GlobalPlayInfo.h"
 #include "app/player/GlobalMyInfo.h"
 #include "engine/Engine.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "stage/field/PuxsGameField.h"
 #include "support/FakeGameServer.h"
 

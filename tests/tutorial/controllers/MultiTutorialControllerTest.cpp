@@ -18,7 +18,7 @@
 #include "engine/Engine.h"
 #include "support/FakeGameServer.h"
 #include "support/StageMapBuilder.h"
-#include "versus/game/PuxmGameField.h"
+#include "versus/game/field/PuxmGameField.h"
 
 namespace tavor::test {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/DeviceInfo.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/preferences/MemoryPreferenceStore.h"
+#include "platform/preferences/PreferenceStore.h"
 #include "ui/UiFixture.h"
 
 namespace tavor::test {

@@ -27,7 +27,7 @@
 #include "ui/popup/msgbox/PopupMsgErrorBox.h"
 #include "ui/system/DeepLink.h"
 #include "ui/system/ServicePopups.h"
-#include "platform/DeviceInfo.h"
+#include "platform/device/DeviceInfo.h"
 
 namespace tavor {
 

@@ -1,7 +1,7 @@
 // The 2D character controller of the versus screens: the trigger it fires
 // for the state to reach, a skill that an idle request does not cut short
 // unless forced, and the action that runs once the state has played out.
-#include "versus/game/PuxmCharacterController.h"
+#include "versus/game/hud/PuxmCharacterController.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/TweenComponents.h"
 #include "engine/ui/Text.h"
-#include "versus/game/PuxmGameHurryUp.h"
-#include "versus/game/PuxmGameReady.h"
-#include "versus/game/PuxmStillCut.h"
+#include "versus/game/banners/PuxmGameHurryUp.h"
+#include "versus/game/banners/PuxmGameReady.h"
+#include "versus/game/banners/PuxmStillCut.h"
 #include "versus/VersusFrames.h"
 
 namespace tavor::test {

@@ -18,11 +18,11 @@
 #include "engine/tasks/Observable.h"
 #include "rules/map/MapInfoParser.h"
 #include "rules/records/PuxUpdateAddCell.h"
-#include "versus/game/PuxmGameBoard.h"
-#include "versus/game/PuxmGameBoardMiniMap.h"
-#include "versus/game/PuxmGameField.h"
-#include "versus/game/PuxmGameHud.h"
-#include "versus/game/PuxmPanelPlay.h"
+#include "versus/game/board/PuxmGameBoard.h"
+#include "versus/game/board/PuxmGameBoardMiniMap.h"
+#include "versus/game/field/PuxmGameField.h"
+#include "versus/game/field/PuxmPanelPlay.h"
+#include "versus/game/hud/PuxmGameHud.h"
 
 namespace tavor::testing {
 namespace {

@@ -1,7 +1,7 @@
 // The board frames that shake on hits and the regen-line arrows above the
 // own board.
-#include "versus/game/PuxmGameBaseGrid.h"
-#include "versus/game/PuxmGameRegenInfo.h"
+#include "versus/game/hud/PuxmGameBaseGrid.h"
+#include "versus/game/hud/PuxmGameRegenInfo.h"
 
 #include <gtest/gtest.h>
 

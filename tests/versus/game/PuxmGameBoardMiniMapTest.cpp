@@ -1,8 +1,8 @@
 // The opponent's mini-board: its texture and pixels, the cell model under
 // breaks, shifts and new lines, and the skill, condition and disconnection
 // displays.
-#include "versus/game/PuxmGameBoardMiniMap.h"
-#include "versus/game/PuxmMiniMapSkillWidgets.h"
+#include "versus/game/board/PuxmGameBoardMiniMap.h"
+#include "versus/game/board/PuxmMiniMapSkillWidgets.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "board/field/PuxGameField.h"
 #include "board/game/PlayFieldFixture.h"
 #include "roles/Sounds.h"
-#include "versus/game/PuxmGameBoard.h"
 #include "versus/game/VersusFieldTestUtil.h"
+#include "versus/game/board/PuxmGameBoard.h"
 
 namespace tavor::testing {
 namespace {

@@ -1,7 +1,7 @@
 // The versus skill button in its bottom area: the gauge edge that follows
 // the skill points, the press that acts only in play, codes above the
 // doctors without an icon, the sub-skill gauge fill and the shake.
-#include "versus/game/PuxmGameBottomArea.h"
+#include "versus/game/hud/PuxmGameBottomArea.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The top area's two 3D characters: my main character in my costume, the
 // opponent's without one, and the versus-mode parts of the one doctor that
 // has them.
-#include "versus/game/PuxmGameCharacterModel.h"
+#include "versus/game/hud/PuxmGameCharacterModel.h"
 
 #include <gtest/gtest.h>
 

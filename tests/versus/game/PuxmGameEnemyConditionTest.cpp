@@ -1,13 +1,13 @@
 // The enemy-condition marker: the line it keeps and clamps, the warning that
 // starts once at line 2 and ends above it, the mini-map's pinch, the move to
 // the line beside the own board and the hide after a move above line 7.
-#include "versus/game/PuxmGameEnemyCondition.h"
+#include "versus/game/hud/PuxmGameEnemyCondition.h"
 
 #include <gtest/gtest.h>
 
 #include "PuxmHudFixture.h"
 #include "engine/animation/AnimatorController.h"
-#include "versus/game/PuxmGameBoardMiniMap.h"
+#include "versus/game/board/PuxmGameBoardMiniMap.h"
 
 namespace tavor::test {
 namespace {

@@ -22,9 +22,9 @@
 #include "skills/effects/PuxEffectManager.h"
 #include "support/FakeGameServer.h"
 #include "support/StageMapBuilder.h"
-#include "versus/game/PuxmGameBoardMiniMap.h"
-#include "versus/game/PuxmGameField.h"
-#include "versus/game/PuxmGameHud.h"
+#include "versus/game/board/PuxmGameBoardMiniMap.h"
+#include "versus/game/field/PuxmGameField.h"
+#include "versus/game/hud/PuxmGameHud.h"
 #include "versus/VersusSounds.h"
 #include "versus/game/VersusFieldTestUtil.h"
 

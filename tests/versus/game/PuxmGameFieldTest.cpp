@@ -21,9 +21,9 @@
 #include "support/StageMapBuilder.h"
 #include "roles/Popups.h"
 #include "versus/VersusSounds.h"
-#include "versus/game/PuxmGameBoardMiniMap.h"
-#include "versus/game/PuxmGameField.h"
 #include "versus/game/VersusFieldTestUtil.h"
+#include "versus/game/board/PuxmGameBoardMiniMap.h"
+#include "versus/game/field/PuxmGameField.h"
 
 namespace tavor::test {
 namespace {

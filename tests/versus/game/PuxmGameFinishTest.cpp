@@ -17,10 +17,10 @@
 #include "skills/characters/CharacterFixture.h"
 #include "skills/characters/Pux3DModelController.h"
 #include "support/FakeGameServer.h"
-#include "versus/game/PuxmGameBoardMiniMap.h"
-#include "versus/game/PuxmGameField.h"
-#include "versus/game/PuxmGameFinish.h"
-#include "versus/game/PuxmGameOutcome.h"
+#include "versus/game/banners/PuxmGameFinish.h"
+#include "versus/game/banners/PuxmGameOutcome.h"
+#include "versus/game/board/PuxmGameBoardMiniMap.h"
+#include "versus/game/field/PuxmGameField.h"
 #include "versus/VersusFrames.h"
 
 namespace tavor::test {

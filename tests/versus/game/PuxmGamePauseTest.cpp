@@ -13,7 +13,7 @@
 #include "engine/Engine.h"
 #include "roles/Scenes.h"
 #include "support/FakeGameServer.h"
-#include "versus/game/PuxmGamePause.h"
+#include "versus/game/banners/PuxmGamePause.h"
 
 namespace tavor::test {
 namespace {

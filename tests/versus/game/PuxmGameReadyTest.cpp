@@ -17,11 +17,11 @@
 #include "roles/Sounds.h"
 #include "skills/manager/PuxSkillManager.h"
 #include "support/FakeGameServer.h"
-#include "versus/game/PuxmGameBoard.h"
-#include "versus/game/PuxmGameField.h"
-#include "versus/game/PuxmGameReady.h"
-#include "versus/game/PuxmStillCut.h"
 #include "versus/game/VersusFieldTestUtil.h"
+#include "versus/game/banners/PuxmGameReady.h"
+#include "versus/game/banners/PuxmStillCut.h"
+#include "versus/game/board/PuxmGameBoard.h"
+#include "versus/game/field/PuxmGameField.h"
 #include "versus/VersusFrames.h"
 
 namespace tavor::test {

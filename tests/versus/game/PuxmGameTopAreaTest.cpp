@@ -2,7 +2,7 @@
 // side's points, the attack request of a full gauge (only mine, in play,
 // outside tutorials, never for a maximum of 0), the sub-skill full gauge,
 // the lock animator, the reset and the opponent's name and points.
-#include "versus/game/PuxmGameTopArea.h"
+#include "versus/game/hud/PuxmGameTopArea.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "engine/Engine.h"
 #include "roles/Sounds.h"
 #include "support/FakeGameServer.h"
-#include "versus/game/PuxmGameField.h"
-#include "versus/game/PuxmHudServices.h"
+#include "versus/game/field/PuxmGameField.h"
+#include "versus/game/hud/PuxmHudServices.h"
 
 namespace tavor::test {
 

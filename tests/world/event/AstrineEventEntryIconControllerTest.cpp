@@ -1,7 +1,7 @@
 // The lobby's entry icon: shown from the record's arrival, one reward check
 // after the finish (kept only while a reward waits, blocked after a failed
 // answer), hidden at the close; the tap behind the service gate.
-#include "world/event/AstrineEventEntryIconController.h"
+#include "world/event/astrine/AstrineEventEntryIconController.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // hides; tapped outside the event world it loads the event world's scene.
 // (Inside it, the tap goes to the lobby through the root's scene flow: see
 // tests/tools/EventEntryRoadTest.cpp.)
-#include "world/event/AstrineEventIconController.h"
+#include "world/event/astrine/AstrineEventIconController.h"
 
 #include <gtest/gtest.h>
 

@@ -16,10 +16,10 @@
 #include "app/player/BadgeData.h"
 #include "roles/Clock.h"
 #include "ui/widgets/icons/BadgeGainHelper.h"
-#include "world/event/AstrineEventWorld.h"
-#include "world/event/AstrineEventWorldScene.h"
-#include "world/event/AstrineEventWorldStageBase.h"
 #include "world/event/WorldFrameFixture.h"
+#include "world/event/astrine/AstrineEventWorld.h"
+#include "world/event/astrine/AstrineEventWorldScene.h"
+#include "world/event/astrine/AstrineEventWorldStageBase.h"
 
 namespace tavor::test {
 

@@ -27,7 +27,7 @@
 #include "session/events/PuxEventManager.h"
 #include "support/FakeGameServer.h"
 #include "ui/v2/UIManager.h"
-#include "world/event/AstrineEventProgressInfo.h"
+#include "world/event/astrine/AstrineEventProgressInfo.h"
 
 namespace tavor::test {
 

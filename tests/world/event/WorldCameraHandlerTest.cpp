@@ -8,8 +8,8 @@
 #include "engine/events/PointerEventData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "world/event/WorldCameraHandler.h"
-#include "world/event/WorldChapter.h"
+#include "world/event/base/WorldCameraHandler.h"
+#include "world/event/base/WorldChapter.h"
 
 namespace tavor::test {
 namespace {

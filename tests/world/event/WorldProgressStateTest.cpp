@@ -9,7 +9,7 @@
 #include "Single.pb.h"
 #include "rules/map/MapInfo.h"
 #include "stage/field/PuxsGameField.h"
-#include "world/event/WorldProgressState.h"
+#include "world/event/base/WorldProgressState.h"
 
 namespace tavor::test {
 namespace {

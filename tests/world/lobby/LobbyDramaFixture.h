@@ -25,12 +25,12 @@
 #include "ui/widgets/icons/BadgeGainHelper.h"
 #include "world/lobby/LobbyFixture.h"
 #include "world/map/LobbyCharacter.h"
-#include "world/map/LobbyCoin.h"
-#include "world/map/LobbyFriends.h"
-#include "world/map/LobbyHiddenStageBase.h"
-#include "world/map/LobbyStageBase.h"
 #include "world/map/LobbyWorldMap.h"
 #include "world/map/LobbyWorldMapDragging.h"
+#include "world/map/nodes/LobbyCoin.h"
+#include "world/map/nodes/LobbyFriends.h"
+#include "world/map/nodes/LobbyHiddenStageBase.h"
+#include "world/map/nodes/LobbyStageBase.h"
 
 namespace tavor::test {
 

@@ -13,7 +13,7 @@
 #include "popups/rewards/PopupCrosswayReward.h"
 #include "popups/rewards/PopupOpenNotices.h"
 #include "world/lobby/LobbyDramaFixture.h"
-#include "world/map/LobbyPipe.h"
+#include "world/map/chapters/LobbyPipe.h"
 
 namespace tavor::test {
 namespace {

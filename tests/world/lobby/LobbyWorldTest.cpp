@@ -10,13 +10,13 @@
 #include "engine/ui/Image.h"
 #include "ui/widgets/icons/ProfileIcon.h"
 #include "world/lobby/LobbyFixture.h"
-#include "world/map/LobbyChapter.h"
 #include "world/map/LobbyCharacter.h"
-#include "world/map/LobbyCoin.h"
-#include "world/map/LobbyCoinVirus.h"
 #include "world/map/LobbyWorldMap.h"
 #include "world/map/LobbyWorldMapDragging.h"
-#include "world/map/QuestionBoxIcon.h"
+#include "world/map/chapters/LobbyChapter.h"
+#include "world/map/nodes/LobbyCoin.h"
+#include "world/map/nodes/LobbyCoinVirus.h"
+#include "world/map/nodes/QuestionBoxIcon.h"
 
 namespace tavor::test {
 namespace {

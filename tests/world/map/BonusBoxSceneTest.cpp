@@ -17,9 +17,9 @@
 #include "engine/ui/Text.h"
 #include "skills/characters/Pux3DModelController.h"
 #include "skills/characters/Pux3DModelSkin.h"
-#include "world/map/BonusQuestionBox.h"
-#include "world/map/BonusStageIconPaidTag.h"
-#include "world/map/BonusStageScene.h"
+#include "world/map/bonus/BonusQuestionBox.h"
+#include "world/map/bonus/BonusStageIconPaidTag.h"
+#include "world/map/bonus/BonusStageScene.h"
 
 namespace tavor::test {
 namespace {

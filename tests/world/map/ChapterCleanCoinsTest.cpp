@@ -9,7 +9,7 @@
 
 #include "engine/animation/Animation.h"
 #include "world/map/ChapterFixture.h"
-#include "world/map/LobbyCoinVirus.h"
+#include "world/map/nodes/LobbyCoinVirus.h"
 
 namespace tavor::test {
 namespace {

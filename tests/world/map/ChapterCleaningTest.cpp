@@ -12,9 +12,9 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/TweenComponents.h"
 #include "world/map/ChapterFixture.h"
-#include "world/map/LobbyChapter16.h"
-#include "world/map/LobbyChapter18.h"
 #include "world/map/LobbyWorldMapDragging.h"
+#include "world/map/chapters/LobbyChapter16.h"
+#include "world/map/chapters/LobbyChapter18.h"
 
 namespace tavor::test {
 namespace {

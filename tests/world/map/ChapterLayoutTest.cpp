@@ -1,5 +1,5 @@
 // The chapter layout reader, the builder, and the world 1 sample chapters.
-#include "world/map/ChapterLayout.h"
+#include "world/map/chapters/ChapterLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 #include "engine/Engine.h"
 #include "engine/animation/Animation.h"
 #include "rules/map/MapInfoParser.h"
-#include "world/map/LobbyChapter.h"
-#include "world/map/LobbyCoinVirus.h"
+#include "world/map/chapters/LobbyChapter.h"
+#include "world/map/nodes/LobbyCoinVirus.h"
 
 namespace tavor::test {
 namespace {

@@ -10,9 +10,9 @@
 #include "app/root/RandomSource.h"
 #include "engine/ui/RectTransform.h"
 #include "world/map/ChapterFixture.h"
-#include "world/map/LobbyCastle.h"
-#include "world/map/LobbyPipe.h"
-#include "world/map/QuestionBoxIcon.h"
+#include "world/map/chapters/LobbyCastle.h"
+#include "world/map/chapters/LobbyPipe.h"
+#include "world/map/nodes/QuestionBoxIcon.h"
 
 namespace tavor::test {
 namespace {

@@ -21,7 +21,7 @@
 #include "roles/Sounds.h"
 #include "world/WorldTestSounds.h"
 #include "world/lobby/LobbyWorld.h"
-#include "world/map/LobbyStageBase.h"
+#include "world/map/nodes/LobbyStageBase.h"
 
 namespace tavor::test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "WorldMapFixture.h"
-#include "world/map/LobbyCastle.h"
+#include "world/map/chapters/LobbyCastle.h"
 
 namespace tavor::test {
 namespace {

@@ -31,14 +31,14 @@
 #include "roles/Sounds.h"
 #include "engine/render/Camera.h"
 #include "world/lobby/LobbyWorld.h"
-#include "world/map/LobbyChapter.h"
 #include "world/map/LobbyCharacter.h"
-#include "world/map/LobbyCoin.h"
-#include "world/map/LobbyFriends.h"
-#include "world/map/LobbyHiddenStageBase.h"
-#include "world/map/LobbyStageBase.h"
 #include "world/map/LobbyWorldMap.h"
 #include "world/map/LobbyWorldMapDragging.h"
+#include "world/map/chapters/LobbyChapter.h"
+#include "world/map/nodes/LobbyCoin.h"
+#include "world/map/nodes/LobbyFriends.h"
+#include "world/map/nodes/LobbyHiddenStageBase.h"
+#include "world/map/nodes/LobbyStageBase.h"
 
 namespace tavor::test {
 
