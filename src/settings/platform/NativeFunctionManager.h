@@ -5,7 +5,7 @@
 // and quitting. `NativeFunctionManager` is the platform-neutral front; each
 // operation forwards to `NativeFunctionAndroid`, which calls the
 // application's Android helper class and Android's share intent through the
-// native bridge (platform/DeviceFunctions.h names the methods).
+// native bridge (platform/bridge/DeviceFunctions.h names the methods).
 //
 // Rectangles are (x, y, width, height). The cut-out bounds carry the insets
 // as (left, top, right, bottom); the safe area is a real rectangle.
